@@ -1,0 +1,16 @@
+// The library's exported entry points.
+#pragma once
+
+#include "dm_types.h"
+#include "host_device.h"
+
+#if defined(_WIN32)
+#define DM_EXPORT
+#else
+#define DM_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" {
+DM_EXPORT int DM_CDECL SetLogger(LogCallback callback);
+DM_EXPORT int DM_CDECL CanUnload();
+}

@@ -1,0 +1,31 @@
+// Every wait and limit of the plug-in, in one table, on the monotonic clock.
+#pragma once
+
+#include <chrono>
+
+namespace dm {
+
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::milliseconds;
+
+struct Timing {
+    Millis exchangeStep{500};        // one timed wait of a request
+    Millis exchangeLimit{5000};      // a request's whole wait for its reply
+    Millis negotiationStep{500};     // one wait of the protocol-version negotiation
+    Millis metadataWait{5000};       // a connected device's wait for its metadata
+    Millis supportQueryStep{1000};   // one sleep of a support query waiting for metadata
+    Millis serialNumberWait{300};    // wait for a serial-number reply over the HID pipe
+    Millis muteWindow{1000};         // the delayed-write window of mute requests
+    Millis timerStopPause{10};       // pause of a timer's Stop before it cancels
+};
+
+// The table in force.
+const Timing& timing();
+
+namespace test {
+// Tests only: the shared library does not export this.
+void setTiming(const Timing& values);
+void resetTiming();
+}  // namespace test
+
+}  // namespace dm

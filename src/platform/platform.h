@@ -1,0 +1,27 @@
+// The only door to the operating system. Windows builds call Win32; elsewhere a
+// small stand-in answers the way the plug-in expects Windows to.
+#pragma once
+
+#include <cstdint>
+
+#include "dm_types.h"
+
+namespace dm::platform {
+
+constexpr uint32_t LOCALE_SSHORTDATE = 0x1F;
+constexpr uint32_t LOCALE_STIMEFORMAT = 0x1003;
+
+// GetLocaleInfoW: capacity 0 asks for the length (characters, terminator included);
+// returns 0 on failure, with the reason in lastError().
+int getLocaleInfo(uint32_t locale, uint32_t item, DMChar* buffer, int capacity);
+uint32_t lastError();
+
+// Names the calling thread for debuggers and tools (cut to what the OS accepts).
+void setThreadName(const char* name);
+
+namespace test {
+// Makes the first (length) or second (text) locale call fail with error 87; 0 clears.
+void failLocaleCall(int which);
+}  // namespace test
+
+}  // namespace dm::platform

@@ -1,0 +1,44 @@
+// Win32 side of the platform layer.
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <atomic>
+
+#include "platform/platform.h"
+
+namespace dm::platform {
+namespace {
+std::atomic<int> failingCall{0};
+}
+
+int getLocaleInfo(uint32_t locale, uint32_t item, DMChar* buffer, int capacity) {
+    int which = capacity == 0 ? 1 : 2;
+    if (failingCall.load() == which) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return GetLocaleInfoW(static_cast<LCID>(locale), static_cast<LCTYPE>(item), buffer, capacity);
+}
+
+uint32_t lastError() { return static_cast<uint32_t>(GetLastError()); }
+
+void setThreadName(const char* name) {
+    // The debugger convention: exception 0x406D1388 carries the thread's name.
+#pragma pack(push, 8)
+    struct ThreadNameInfo {
+        DWORD type;
+        LPCSTR name;
+        DWORD threadId;
+        DWORD flags;
+    } info{0x1000, name, static_cast<DWORD>(-1), 0};
+#pragma pack(pop)
+    if (!IsDebuggerPresent()) return;
+    RaiseException(0x406D1388, 0, sizeof(info) / sizeof(ULONG_PTR), reinterpret_cast<const ULONG_PTR*>(&info));
+}
+
+namespace test {
+void failLocaleCall(int which) { failingCall.store(which); }
+}  // namespace test
+
+}  // namespace dm::platform
+#endif

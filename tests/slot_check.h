@@ -1,0 +1,52 @@
+// Reads and calls interface slots by vtable index, the way a host built by
+// another compiler does. Both targets use the Itanium C++ ABI, where a pointer to
+// a virtual member is 1 + the slot's byte offset in the vtable.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace slots {
+
+struct MemberPointerRep {
+    std::uintptr_t ptr;
+    std::ptrdiff_t adj;
+};
+
+template <class PMF>
+long indexOf(PMF pmf) {
+    static_assert(sizeof(PMF) == sizeof(MemberPointerRep), "Itanium member pointer layout");
+    MemberPointerRep rep;
+    std::memcpy(&rep, &pmf, sizeof rep);
+    if ((rep.ptr & 1) == 0 || rep.adj != 0) return -1;  // not a virtual of the primary table
+    return static_cast<long>((rep.ptr - 1) / sizeof(void*));
+}
+
+// A member pointer of the given signature that calls whatever stands at slot N.
+template <class PMF>
+PMF atIndex(long index) {
+    MemberPointerRep rep{static_cast<std::uintptr_t>(1 + index * static_cast<long>(sizeof(void*))), 0};
+    PMF pmf;
+    std::memcpy(&pmf, &rep, sizeof pmf);
+    return pmf;
+}
+
+struct Row {
+    const char* interfaceName;
+    long slot;
+    const char* name;
+    long actual;
+};
+
+// Every slot of an interface must be listed, once, in order.
+template <class I>
+constexpr long slotCount() {
+    return -1;
+}
+
+}  // namespace slots
+
+#define SLOT_ROW(I, N, NAME) ::slots::Row{#I, N, #NAME, ::slots::indexOf(&I::NAME)}
