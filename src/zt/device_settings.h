@@ -97,6 +97,8 @@ public:
     int reservedCookieOperation();
 
     std::shared_ptr<ZTAddress> getRootAddress() const;
+    // Packets filed for a connected device and not claimed yet.
+    size_t storedPacketCount(const ZTAddressPtr& address) const;
     const DMString& getDevicePath() const { return devicePath; }
     IDevice* getHostDevice() const { return hostDevice; }
 

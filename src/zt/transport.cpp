@@ -127,6 +127,12 @@ bool ZTDeviceSettings::isRootAddress(const ZTPacket& packet) const {
     return address && rootAddress->equals(*address);
 }
 
+size_t ZTDeviceSettings::storedPacketCount(const ZTAddressPtr& address) const {
+    std::lock_guard<std::mutex> received(dm::zt::state().receivedPacketsMutex);
+    auto it = packetsByAddress.find(address);
+    return it == packetsByAddress.end() ? 0 : it->second->size();
+}
+
 uint64_t ZTDeviceSettings::storeCount(bool root) const {
     if (!root) return connectedStores;
     auto& counts = dm::zt::state().rootStoresByPath;
