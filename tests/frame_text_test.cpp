@@ -33,7 +33,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntToHexWide,
                                            HexCase{0xABCDEF, 7, 0, u"ABCDEF"}, HexCase{0xF, 1, -1, u""},
                                            HexCase{0, 1, 0, u""}, HexCase{0x1, 0, -1, u""},
                                            HexCase{-1, 9, 0, u"FFFFFFFF"}, HexCase{-1, 8, -1, u""},
-                                           HexCase{0x12, -3, -1, u""}));
+                                           HexCase{0x12, -3, -1, u""}),
+                         [](const auto& info) {
+                             return "v" + std::to_string(static_cast<uint32_t>(info.param.value)) + "_cap" +
+                                    (info.param.capacity < 0 ? "neg" : std::to_string(info.param.capacity));
+                         });
 
 TEST(IntToHexWideNull, NullBufferIsRefused) { EXPECT_EQ(intToHexWide(5, nullptr, 8), -1); }
 
