@@ -28,9 +28,13 @@ size_t fileTransferOperands(uint16_t code) {
         default: return 0;
     }
 }
+// Final, so the shared pointer's destruction of it is not a warning.
+struct ZtTestDevice final : TestDevice {
+    using TestDevice::TestDevice;
+};
 }  // namespace
 
-std::unique_ptr<TestDevice> makeZtDevice(const ZtDeviceOptions& o) {
+std::shared_ptr<TestDevice> makeZtDevice(const ZtDeviceOptions& o) {
     std::vector<UsageDecl> usages = o.extraUsages;
     UsageDecl out{kZtPage, kZtUsage, HID_REPORT_OUTPUT, o.reportId, false};
     UsageDecl in = out;
@@ -38,8 +42,8 @@ std::unique_ptr<TestDevice> makeZtDevice(const ZtDeviceOptions& o) {
     usages.push_back(out);
     usages.push_back(in);
     auto hid = std::make_shared<TestHid>(std::move(usages), o.inputLength, o.outputLength);
-    if (o.path.empty()) return std::make_unique<TestDevice>(std::move(hid));
-    return std::make_unique<TestDevice>(std::move(hid), o.path);
+    if (o.path.empty()) return std::make_shared<ZtTestDevice>(std::move(hid));
+    return std::make_shared<ZtTestDevice>(std::move(hid), o.path);
 }
 
 std::optional<uint16_t> Request::id() const {
