@@ -88,28 +88,26 @@ void Node::list(std::vector<uint16_t>& ids, uint16_t id, bool listed) {
     if (!listed && it != ids.end()) ids.erase(it);
 }
 
-void Node::setSetting(uint16_t id, std::vector<zt::Element> value, bool listed) {
+void Node::put(bool setting, uint16_t id, Answer answer, bool listed) {
     std::lock_guard<std::mutex> lock(base_.mutex_);
-    settings_[id] = {zt::SettingSuccess, std::move(value)};
-    list(metadata_.settings, id, listed);
+    (setting ? settings_ : commands_)[id] = std::move(answer);
+    list(setting ? metadata_.settings : metadata_.commands, id, listed);
+}
+
+void Node::setSetting(uint16_t id, std::vector<zt::Element> value, bool listed) {
+    put(true, id, {zt::SettingSuccess, std::move(value)}, listed);
 }
 
 void Node::failSetting(uint16_t id, std::vector<zt::Element> extra, bool listed) {
-    std::lock_guard<std::mutex> lock(base_.mutex_);
-    settings_[id] = {zt::SettingException, std::move(extra)};
-    list(metadata_.settings, id, listed);
+    put(true, id, {zt::SettingException, std::move(extra)}, listed);
 }
 
 void Node::setCommand(uint16_t id, std::vector<zt::Element> reply, bool listed) {
-    std::lock_guard<std::mutex> lock(base_.mutex_);
-    commands_[id] = {zt::CommandSuccess, std::move(reply)};
-    list(metadata_.commands, id, listed);
+    put(false, id, {zt::CommandSuccess, std::move(reply)}, listed);
 }
 
 void Node::failCommand(uint16_t id, std::vector<zt::Element> extra, bool listed) {
-    std::lock_guard<std::mutex> lock(base_.mutex_);
-    commands_[id] = {zt::CommandException, std::move(extra)};
-    list(metadata_.commands, id, listed);
+    put(false, id, {zt::CommandException, std::move(extra)}, listed);
 }
 
 void Node::injectFault(FaultPlan plan) {

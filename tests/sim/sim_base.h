@@ -139,6 +139,7 @@ private:
     zt::Packet metadataLocked() const;
     zt::Packet eventLocked(uint16_t id, std::vector<zt::Element> elements) const;
     void list(std::vector<uint16_t>& ids, uint16_t id, bool listed);
+    void put(bool setting, uint16_t id, Answer answer, bool listed);
 
     SimBase& base_;
     zt::Route route_;
