@@ -64,7 +64,7 @@ struct Rig {
 
     const DMString& path() const { return settings->getDevicePath(); }
 
-    std::unique_ptr<sim::TestDevice> device;
+    std::shared_ptr<sim::TestDevice> device;
     sim::SimBase base;
     szt::Reassembler reassembler;
     std::unique_ptr<ZTDeviceSettings> settings;

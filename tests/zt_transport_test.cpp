@@ -25,7 +25,7 @@ struct Bare {
         device = sim::makeZtDevice(o);
         settings = std::make_unique<ZTDeviceSettings>(device.get());
     }
-    std::unique_ptr<sim::TestDevice> device;
+    std::shared_ptr<sim::TestDevice> device;
     std::unique_ptr<ZTDeviceSettings> settings;
 };
 
