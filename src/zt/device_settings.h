@@ -111,10 +111,15 @@ public:
 
     // Newest packets kept per connected-device address; older unclaimed ones are dropped.
     static constexpr size_t kMaxPacketsPerAddress = 32;
+    // Source addresses kept at once; a new one pushes out the one heard from longest ago.
+    static constexpr size_t kMaxAddresses = 64;
 
 private:
-    using PacketsByAddress =
-        std::unordered_map<ZTAddressPtr, std::shared_ptr<std::vector<ZTPacket>>, ZTAddressHash, ZTAddressEqual>;
+    struct FiledPackets {
+        std::vector<ZTPacket> packets;  // in arrival order
+        uint64_t lastStore = 0;         // connectedStores when the newest came
+    };
+    using PacketsByAddress = std::unordered_map<ZTAddressPtr, FiledPackets, ZTAddressHash, ZTAddressEqual>;
 
     struct ExchangeRules;
     int exchange(ZTPacket& packet, const ZTTarget& target, const ExchangeRules& rules);
