@@ -50,7 +50,7 @@ struct Calls {
     }
 };
 
-struct Subscriber : ITestCallback {
+struct Subscriber final : ITestCallback {
     Subscriber(Calls& calls, std::string name) : calls(calls), name(std::move(name)) {}
     void onValue(int value) override {
         calls.add(name);
@@ -275,7 +275,7 @@ TEST_F(ObservableBase, SelfCancelInsideANestedFire) {
 // Subscribers that are cancelled while other threads fire are never called
 // once their cancel has returned.
 TEST(ObservableBaseStress, NoCallAfterCancelReturned) {
-    struct Guarded : ITestCallback {
+    struct Guarded final : ITestCallback {
         std::atomic<bool> gone{false};
         std::atomic<int>* violations = nullptr;
         void onValue(int) override {

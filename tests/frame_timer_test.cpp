@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <future>
 #include <latch>
 #include <memory>
@@ -13,6 +15,7 @@
 #endif
 
 #include "frame/lifetime.h"
+#include "frame/log.h"
 #include "frame/timer.h"
 #include "frame/timing.h"
 #include "sim/log_recorder.h"
@@ -27,6 +30,50 @@ constexpr const char* kBody = "Kessendrale::Timer::start::<lambda_637464cc339e58
 constexpr const char* kWrapper = "Kessendrale::Timer::callback_wrapper";
 constexpr const char* kBusy = "Thread: Timer_BaseDeviceListener2_DelayedMuteTimer: unable to acquire lock";
 constexpr int64_t kNever = 3600 * 1000;  // a deadline no test reaches
+
+// Holds the timer thread inside the service's run, right after its handler has
+// returned from the callback (at the handler's exit line), for a while or until
+// let go: the window in which the thread is done with the callback but alive.
+class HoldAfterCallback {
+public:
+    HoldAfterCallback() {
+        instance.store(this);
+        dm::setLogCallback(&hook);
+    }
+    ~HoldAfterCallback() {
+        letGo();
+        dm::setLogCallback(nullptr);
+        instance.store(nullptr);
+    }
+    void waitHeld() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return held_; });
+    }
+    void letGo() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    static void DM_CDECL hook(int level, const char* message, const char* function, const char*) {
+        if (level == 5 && std::strcmp(message, "exit ") == 0 && std::strcmp(function, kWrapper) == 0)
+            if (HoldAfterCallback* self = instance.load()) self->hold();
+    }
+    void hold() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (held_) return;  // only the first thread
+        held_ = true;
+        changed_.notify_all();
+        // Bounded, so that a join of this thread only waits, never hangs.
+        changed_.wait_for(lock, 500ms, [&] { return released_; });
+    }
+
+    static inline std::atomic<HoldAfterCallback*> instance{nullptr};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false, released_ = false;
+};
 
 struct TimerTest : ::testing::Test {
     ~TimerTest() override { dm::test::resetTiming(); }
@@ -222,20 +269,49 @@ TEST(Timer, DestructorWaitsForABusyLock) {
     EXPECT_EQ(dm::liveLibraryObjectCount(), 0);
 }
 
-// Arming and stopping back to back: the stopping side always joins the timer
-// thread itself, so none is left running after Stop returns.
-TEST(TimerStress, StopAlwaysLeavesNoThreadBehind) {
+// The thread is never released unjoined: Stop after the callback returned
+// still joins it, so no thread outlives Stop (nor the timer).
+TEST(Timer, StopJoinsAThreadThatIsDoneWithTheCallback) {
+    HoldAfterCallback hold;
+    Kessendrale::Timer timer(kName);
+    timer.StartOnce([] {}, 0);
+    hold.waitHeld();
+    EXPECT_FALSE(timer.IsRunning());
+    timer.Stop();
+    EXPECT_EQ(dm::liveLibraryObjectCount(), 0);
+}
+
+// Re-arming restarts the service only after the previous thread has left it.
+TEST(Timer, RearmJoinsThePreviousThreadFirst) {
+    HoldAfterCallback hold;
+    Kessendrale::Timer timer(kName);
+    timer.StartOnce([] {}, 0);
+    hold.waitHeld();
+    std::latch entered(1), release(1);
+    timer.StartOnce(
+        [&] {
+            entered.count_down();
+            release.wait();
+        },
+        0);
+    entered.wait();
+    EXPECT_EQ(dm::liveLibraryObjectCount(), 1);  // the held thread is gone
+    release.count_down();
+}
+
+// Stop right after the callback ran, racing the end of the timer thread.
+TEST(TimerStress, StopRightAfterTheCallbackRan) {
     dm::Timing fast = dm::timing();
     fast.timerStopPause = dm::Millis(0);
     dm::test::setTiming(fast);
     Kessendrale::Timer timer(kName);
-    std::atomic<int> runs{0};
-    for (int i = 0; i < 300; ++i) {
-        timer.StartOnce([&] { ++runs; }, 0);
-        timer.Stop();  // races the handler, which used to release the thread
+    for (int i = 0; i < 200; ++i) {
+        std::promise<void> ran;
+        timer.StartOnce([&] { ran.set_value(); }, 0);
+        ran.get_future().get();
+        timer.Stop();
         ASSERT_EQ(dm::liveLibraryObjectCount(), 0) << "iteration " << i;
         ASSERT_FALSE(timer.IsRunning());
     }
-    EXPECT_LE(runs, 300);
     dm::test::resetTiming();
 }
