@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/observable.h"
+#include "sim/blocker.h"
 #include "sim/log_recorder.h"
 
 using sim::LogLine;
@@ -211,23 +212,19 @@ TEST_F(ObservableBase, TracesUnderTheInterfacesOwnNames) {
 // cancel must not return while another thread is still inside its call.
 TEST_F(ObservableBase, CancelWaitsForACallInProgressOnAnotherThread) {
     LogRecorder log;
-    std::latch entered(1), release(1);
+    sim::Blocker call;
     std::atomic<bool> callReturned{false};
-    a.body = [&](int) {
-        entered.count_down();
-        release.wait();
-        callReturned = true;
-    };
+    a.body = [blocked = call.call([&] { callReturned = true; })](int) { blocked(); };
     list.subscribe(&a);
     std::thread firing([&] { fire(); });
-    entered.wait();
+    call.waitEntered();
     bool returnedBeforeCall = true;
     std::thread cancelling([&] {
         EXPECT_EQ(list.cancel_subscription(&a), 4);
         returnedBeforeCall = !callReturned;
     });
     ASSERT_TRUE(log.waitFor(6, "entry", kCancel));
-    release.count_down();
+    call.letGo();
     cancelling.join();
     firing.join();
     EXPECT_FALSE(returnedBeforeCall);

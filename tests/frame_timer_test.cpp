@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <future>
-#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +17,7 @@
 #include "frame/log.h"
 #include "frame/timer.h"
 #include "frame/timing.h"
+#include "sim/blocker.h"
 #include "sim/log_recorder.h"
 
 using sim::LogLine;
@@ -126,22 +126,16 @@ TEST_F(TimerTest, NegativeDelayDoesNothing) {
 }
 
 TEST_F(TimerTest, StartOnceWhileRunningIsIgnored) {
-    std::latch entered(1), release(1);
-    std::atomic<int> first{0}, second{0};
-    timer.StartOnce(
-        [&] {
-            ++first;
-            entered.count_down();
-            release.wait();
-        },
-        0);
-    entered.wait();
+    sim::Blocker first;
+    std::atomic<int> firstRuns{0}, second{0};
+    timer.StartOnce(first.call([&] { ++firstRuns; }), 0);
+    first.waitEntered();
     timer.StartOnce([&] { ++second; }, 0);
     EXPECT_TRUE(timer.IsRunning());
-    release.count_down();
+    first.letGo();
     ASSERT_TRUE(callbackReturned());
     timer.Stop();  // joins: nothing can run after this
-    EXPECT_EQ(first, 1);
+    EXPECT_EQ(firstRuns, 1);
     EXPECT_EQ(second, 0);
 }
 
@@ -162,18 +156,11 @@ TEST_F(TimerTest, RearmsOnceTheCallbackHasReturned) {
     ASSERT_TRUE(callbackReturned());
     EXPECT_FALSE(timer.IsRunning());  // false as soon as the callback returned
 
-    std::latch entered(1), release(1);
-    timer.StartOnce(
-        [&] {
-            entered.count_down();
-            release.wait();
-        },
-        0);
-    entered.wait();
-    // The first thread was joined before the service was restarted: only the
-    // new one is alive.
-    EXPECT_EQ(dm::liveLibraryObjectCount(), 1);
-    release.count_down();
+    sim::Blocker second;
+    timer.StartOnce(second.call(), 0);
+    second.waitEntered();
+    EXPECT_EQ(dm::liveLibraryObjectCount(), 1);  // one thread per arming
+    second.letGo();
     ASSERT_TRUE(callbackReturned(2));
     timer.Stop();
     EXPECT_EQ(joiningLines(), 0u);  // an ended thread is joined without the line
@@ -183,16 +170,11 @@ TEST_F(TimerTest, RearmsOnceTheCallbackHasReturned) {
 // Another thread's Stop holds the timer lock while it joins a callback that
 // is still running; every public operation then gives up at once.
 TEST_F(TimerTest, BusyLockIsNeverWaitedFor) {
-    std::latch entered(1), release(1);
+    sim::Blocker callback;
     bool runningFromCallback = false;
-    timer.StartOnce(
-        [&] {
-            entered.count_down();
-            release.wait();
-            runningFromCallback = timer.IsRunning();  // the timer thread does not block either
-        },
-        0);
-    entered.wait();
+    // The timer thread does not block on the busy lock either.
+    timer.StartOnce(callback.call([&] { runningFromCallback = timer.IsRunning(); }), 0);
+    callback.waitEntered();
     std::thread stopper([&] { timer.Stop(); });
     ASSERT_TRUE(log.waitFor(5, "joining...", "Kessendrale::Timer::stop"));
 
@@ -203,7 +185,7 @@ TEST_F(TimerTest, BusyLockIsNeverWaitedFor) {
     EXPECT_EQ(log.countMatching(5, kBusy, "Kessendrale::Timer::StartOnce"), 1u);
     EXPECT_EQ(log.countMatching(5, kBusy, "Kessendrale::Timer::stop"), 1u);
 
-    release.count_down();
+    callback.letGo();
     stopper.join();
     EXPECT_TRUE(runningFromCallback);
     EXPECT_EQ(log.countMatching(5, kBusy, "Kessendrale::Timer::IsRunning"), 2u);
@@ -244,22 +226,16 @@ TEST(Timer, DestroyingAnArmedTimerCancelsAndJoins) {
 TEST(Timer, DestructorWaitsForABusyLock) {
     LogRecorder log;
     auto timer = std::make_unique<Kessendrale::Timer>(kName);
-    std::latch entered(1), release(1);
+    sim::Blocker callback;
     std::atomic<bool> callbackDone{false};
-    timer->StartOnce(
-        [&] {
-            entered.count_down();
-            release.wait();
-            callbackDone = true;
-        },
-        0);
-    entered.wait();
+    timer->StartOnce(callback.call([&] { callbackDone = true; }), 0);
+    callback.waitEntered();
     Kessendrale::Timer* raw = timer.get();
     std::thread stopper([raw] { raw->Stop(); });  // holds the lock while it joins
     ASSERT_TRUE(log.waitFor(5, "joining...", "Kessendrale::Timer::stop"));
     std::thread releaser([&] {
         log.waitFor(6, "entry", "Kessendrale::Timer::~Timer");
-        release.count_down();
+        callback.letGo();
     });
     timer.reset();
     EXPECT_TRUE(callbackDone);
@@ -269,34 +245,31 @@ TEST(Timer, DestructorWaitsForABusyLock) {
     EXPECT_EQ(dm::liveLibraryObjectCount(), 0);
 }
 
+// A timer whose first thread is held just after its callback has returned.
+struct HeldTimerThread : ::testing::Test {
+    HeldTimerThread() {
+        timer.StartOnce([] {}, 0);
+        hold.waitHeld();
+    }
+    HoldAfterCallback hold;
+    Kessendrale::Timer timer{kName};
+};
+
 // The thread is never released unjoined: Stop after the callback returned
 // still joins it, so no thread outlives Stop (nor the timer).
-TEST(Timer, StopJoinsAThreadThatIsDoneWithTheCallback) {
-    HoldAfterCallback hold;
-    Kessendrale::Timer timer(kName);
-    timer.StartOnce([] {}, 0);
-    hold.waitHeld();
+TEST_F(HeldTimerThread, StopJoinsAThreadThatIsDoneWithTheCallback) {
     EXPECT_FALSE(timer.IsRunning());
     timer.Stop();
     EXPECT_EQ(dm::liveLibraryObjectCount(), 0);
 }
 
 // Re-arming restarts the service only after the previous thread has left it.
-TEST(Timer, RearmJoinsThePreviousThreadFirst) {
-    HoldAfterCallback hold;
-    Kessendrale::Timer timer(kName);
-    timer.StartOnce([] {}, 0);
-    hold.waitHeld();
-    std::latch entered(1), release(1);
-    timer.StartOnce(
-        [&] {
-            entered.count_down();
-            release.wait();
-        },
-        0);
-    entered.wait();
+TEST_F(HeldTimerThread, RearmJoinsThePreviousThreadFirst) {
+    sim::Blocker second;
+    timer.StartOnce(second.call(), 0);
+    second.waitEntered();
     EXPECT_EQ(dm::liveLibraryObjectCount(), 1);  // the held thread is gone
-    release.count_down();
+    second.letGo();
 }
 
 // Stop right after the callback ran, racing the end of the timer thread.
