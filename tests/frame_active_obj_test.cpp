@@ -93,8 +93,8 @@ TEST(ActiveObj, RunsEveryJobQueuedBeforeItsDestructionInOrderOnItsThread) {
     Ran ran;
     std::thread::id jobThread;
     {
+        sim::Blocker first;  // the others queue up behind it; outlives the worker
         ActiveObj worker;
-        sim::Blocker first;  // the others queue up behind it
         worker.send(first.call([&] { jobThread = std::this_thread::get_id(); }));
         for (int n : {1, 2, 3}) worker.send(ran.job(n));
         first.letGo();
@@ -110,8 +110,8 @@ TEST(ActiveObjExt, StopLetsTheRunningJobFinishAndDropsTheQueuedOnes) {
     std::weak_ptr<int> secondSeen = second, thirdSeen = third;
     bool firstFinished = false;
     {
+        sim::Blocker first;  // outlives the worker
         ActiveObjExt worker;
-        sim::Blocker first;
         worker.queue().Enqueue(first.call([&] { firstFinished = true; }));
         first.waitEntered();
         worker.queue().Enqueue([&ran, p = std::move(second)] { ran.job(*p)(); });

@@ -270,6 +270,7 @@ TEST_F(HeldTimerThread, RearmJoinsThePreviousThreadFirst) {
     second.waitEntered();
     EXPECT_EQ(dm::liveLibraryObjectCount(), 1);  // the held thread is gone
     second.letGo();
+    timer.Stop();  // before the blocker goes
 }
 
 // Stop right after the callback ran, racing the end of the timer thread.
