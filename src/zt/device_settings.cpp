@@ -252,12 +252,12 @@ bool ZTDeviceSettings::isDeviceWaiting() {
     return std::find(s.waitingDevices.begin(), s.waitingDevices.end(), hostDevice) != s.waitingDevices.end();
 }
 
-int ZTDeviceSettings::Add() {
+int ZTDeviceSettings::Add(int, int, int) {
     DM_TRACE("ZTDeviceSettings::Add");
     return 5;
 }
 
-int ZTDeviceSettings::Remove() {
+int ZTDeviceSettings::Remove(int) {
     DM_TRACE("ZTDeviceSettings::Remove");
     return 5;
 }
