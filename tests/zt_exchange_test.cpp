@@ -126,6 +126,20 @@ TEST_F(SessionTest, RequestCopyKeepsTheCallersPacketAndTheReplyGoesToTheSharedSl
     EXPECT_EQ(dm::zt::state().matchedResponsePacket.getType(), 6);
 }
 
+TEST_F(SessionTest, APacketBeyondTheFormatIsRefusedBeforeAnythingHappens) {
+    ZtRig rig;
+    rig.base.root().setCommand(kCommand);
+    rig.initWithMetadata();
+    ZTPacket packet = command(kCommand);
+    packet.addElement(ZTElement<std::vector<uint8_t>>::create(std::vector<uint8_t>(4088, 0x55)));  // L = 4096
+    EXPECT_EQ(rig.settings->RequestX(packet, nullptr), 1);
+    EXPECT_EQ(rig.device->beginRequests.load(), 0);
+    EXPECT_EQ(waitLines(log, true, false) + waitLines(log, true, true), 0u);
+    rig.base.waitIdle();
+    EXPECT_TRUE(rig.base.requests().empty());
+    EXPECT_TRUE(rig.base.outputReports().empty());
+}
+
 TEST_F(SessionTest, ARepeatedReadDoesNotTakeTheEarlierReplyAgain) {
     ZtRig rig;
     sim::Node& root = rig.base.root();
