@@ -9,9 +9,8 @@
 #include <memory>
 
 #include "frame/timing.h"
-#include "sim/sim_zt.h"
-#include "sim/test_device.h"
 #include "sim/sim_base.h"
+#include "sim/sim_zt.h"
 #include "zt/connected_hooks.h"
 #include "zt/device_settings.h"
 #include "zt/process_state.h"
@@ -40,6 +39,9 @@ struct Harness {
         dm::zt::setConnectedDeviceHooks(hooks);
         device = sim::makeZtDevice();
         settings = std::make_unique<ZTDeviceSettings>(device.get());
+        // Inited from the start, so exchanges look through what was filed instead of negotiating.
+        const uint8_t metadata[] = {0x10, 0x0C, 0, 0, 0, 0x09, 0, 0, 0, 0, 0, 0, 0, 0};
+        settings->setZTData(10, metadata, sizeof metadata);
     }
     std::shared_ptr<sim::TestDevice> device;
     std::unique_ptr<ZTDeviceSettings> settings;

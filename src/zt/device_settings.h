@@ -137,8 +137,9 @@ private:
     struct ExchangeRules;
     int exchange(ZTPacket& packet, const ZTTarget& target, const ExchangeRules& rules);
     // The tests every exchange makes before it takes deviceOperationMutex; a
-    // value means the exchange ends with it.
-    std::optional<int> prepareExchange(const char* function, const char* disabledLine);
+    // value means the exchange ends with it. One that waits for a reply is
+    // refused on the input-report thread.
+    std::optional<int> prepareExchange(const char* function, const char* disabledLine, bool waits);
 
     // Stores filed so far for the base (per path) or for its connected devices
     // (per object); a change means something new arrived. The caller holds

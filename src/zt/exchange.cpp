@@ -80,9 +80,9 @@ Verdict judgeFileTransfer(const ZTPacket& request, const ZTPacket& reply) {
 }
 }  // namespace
 
-std::optional<int> ZTDeviceSettings::prepareExchange(const char* function, const char* disabledLine) {
-    // The reply could only come through this very thread.
-    if (dm::zt::onInputReportThread()) {
+std::optional<int> ZTDeviceSettings::prepareExchange(const char* function, const char* disabledLine, bool waits) {
+    // A reply could only come through this very thread.
+    if (waits && dm::zt::onInputReportThread()) {
         error("Exchange refused on the input-report thread.", function);
         return 1;
     }
@@ -100,7 +100,7 @@ std::optional<int> ZTDeviceSettings::prepareExchange(const char* function, const
 
 int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const ExchangeRules& rules) {
     return DM_xcptnet([&] {
-        if (auto early = prepareExchange(rules.function, rules.disabledLine)) return *early;
+        if (auto early = prepareExchange(rules.function, rules.disabledLine, true)) return *early;
         auto& s = dm::zt::state();
         std::lock_guard<dm::zt::OperationMutex> operation(s.deviceOperationMutex);
 
@@ -130,6 +130,12 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
         response.unlock();
         request.end();
 
+        // The outcome of a packet that is the reply; it goes to the shared slot.
+        auto take = [&](const ZTPacket& reply, const Verdict& verdict) {
+            s.matchedResponsePacket = reply;
+            if (verdict.handBack) packet = s.matchedResponsePacket;
+            return verdict.result;
+        };
         for (;;) {
             {
                 std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
@@ -143,10 +149,9 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
                         for (auto p = packets.begin(); p != packets.end(); ++p) {
                             Verdict verdict = rules.judge(packet, *p);
                             if (!verdict.isReply) continue;
-                            s.matchedResponsePacket = *p;
+                            ZTPacket reply = *p;
                             packets.erase(p);
-                            if (verdict.handBack) packet = s.matchedResponsePacket;
-                            return verdict.result;
+                            return take(reply, verdict);
                         }
                         error(rules.notReceived, rules.function);
                     }
@@ -155,11 +160,7 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
                     auto it = s.rootPacketsByPath.find(devicePath);
                     if (it != s.rootPacketsByPath.end()) {
                         Verdict verdict = rules.judge(packet, it->second);
-                        if (verdict.isReply) {
-                            s.matchedResponsePacket = it->second;
-                            if (verdict.handBack) packet = s.matchedResponsePacket;
-                            return verdict.result;
-                        }
+                        if (verdict.isReply) return take(it->second, verdict);
                     }
                 }
             }
@@ -224,16 +225,9 @@ int ZTDeviceSettings::FileTransferResponseX(ZTPacket& packet, ZTTarget target) {
 int ZTDeviceSettings::FileTransferNoResponseX(ZTPacket& packet, ZTTarget) {
     DM_TRACE("ZTDeviceSettings::FileTransferNoResponseX");
     return DM_xcptnet([&] {
-        const char* fn = "ZTDeviceSettings::FileTransferNoResponseX";
-        auto controller = dm::zt::controller();
-        if (!controller->isZTEnabled(devicePath)) {
-            info("Response: ZT Device disabled.", fn);
-            return 1;
-        }
-        if (!controller->isDeviceInited(devicePath)) {
-            int result = InitDevice();
-            if (result != 0) return result;
-        }
+        // Nothing is awaited, so this may also run on the input-report thread.
+        if (auto early = prepareExchange("ZTDeviceSettings::FileTransferNoResponseX", "Response: ZT Device disabled.", false))
+            return *early;
         std::deque<uint8_t> queue;
         if (!serialize(packet, queue)) return 1;
         return sendPacket(11, queue);
@@ -244,7 +238,7 @@ int ZTDeviceSettings::TuningRequest(ZTPacket& packet, unsigned timeoutMs) {
     return DM_xcptnet([&] {
         const char* fn = "ZTDeviceSettings::TuningRequest";
         const char* waitLine = "Request back from timed wait.";
-        if (auto early = prepareExchange(fn, "Request: ZT Device disabled.")) return *early;
+        if (auto early = prepareExchange(fn, "Request: ZT Device disabled.", true)) return *early;
         const unsigned tag = tuningTag(packet);
         auto& s = dm::zt::state();
         std::lock_guard<dm::zt::OperationMutex> operation(s.deviceOperationMutex);
