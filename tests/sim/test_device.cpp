@@ -231,7 +231,7 @@ int TestReport::setValue(uint16_t page, uint16_t usage, int value) {
 int TestReport::findReportId(uint16_t page, uint16_t usage, uint8_t* reportId) {
     if (fails(16)) return 1;
     const UsageDecl* u = hid_->find(page, usage, type_);
-    if (!u) u = hid_->findAny(page, usage);
+    if (!u && !hid_->strictReportIds) u = hid_->findAny(page, usage);
     if (!u) return 1;
     *reportId = u->reportId;
     return 0;

@@ -82,6 +82,9 @@ public:
     void failSlotWith(int slot, int status);
     int failStatus(int slot) const;
 
+    // findReportId looks only at the report's own type (else any type).
+    bool strictReportIds = false;
+
     // Called with each raw output report (writeRaw): the HID pipe.
     std::function<void(const Bytes&)> onRawOutput;
 

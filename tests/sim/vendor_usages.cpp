@@ -49,6 +49,8 @@ std::vector<Bytes> rawOutputs(const TestHid& hid) {
 }
 
 VendorDevice::VendorDevice(std::vector<UsageDecl> usages, uint16_t inputLength, uint16_t outputLength)
-    : hid(std::make_shared<TestHid>(std::move(usages), inputLength, outputLength)), device(hid) {}
+    : hid(std::make_shared<TestHid>(std::move(usages), inputLength, outputLength)), device(hid) {
+    hid->strictReportIds = true;
+}
 
 }  // namespace sim

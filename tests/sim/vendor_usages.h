@@ -26,7 +26,8 @@ std::vector<Bytes> sentReports(const TestHid& hid);
 // Each raw output report written (IReport::writeRaw), in order.
 std::vector<Bytes> rawOutputs(const TestHid& hid);
 
-// A device with the given usages, its attributes and the host device object.
+// A device with the given usages, its attributes and the host device object;
+// its report-id lookups see only the report type asked for.
 struct VendorDevice {
     explicit VendorDevice(std::vector<UsageDecl> usages, uint16_t inputLength = 64, uint16_t outputLength = 64);
     std::shared_ptr<TestHid> hid;
