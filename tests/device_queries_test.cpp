@@ -42,11 +42,7 @@ struct QueriesTest : ::testing::Test {
     void value(uint16_t usage, int v) { device->hid->setDeviceValue(0xFFA2, usage, v); }
     TestHid& host() { return *device->hid; }
     std::vector<ReportEvent> writes() { return eventsOf(host(), ReportEvent::SetValue); }
-    size_t errorLines() const {
-        size_t n = 0;
-        for (const auto& l : log.lines()) n += l.level == 2;
-        return n;
-    }
+    size_t errorLines() const { return linesAtLevel(log, 2); }
 
     LogRecorder log;
     std::unique_ptr<VendorDevice> device;

@@ -21,11 +21,7 @@ struct HidUsageTest : ::testing::Test {
         hid.attach(device->attributes());
     }
     TestHid& host() { return *device->hid; }
-    size_t errorLines() const {
-        size_t n = 0;
-        for (const auto& l : log.lines()) n += l.level == 2;
-        return n;
-    }
+    size_t errorLines() const { return linesAtLevel(log, 2); }
 
     LogRecorder log;
     std::unique_ptr<VendorDevice> device;

@@ -12,11 +12,14 @@ namespace dm {
 namespace {
 const std::map<int, uint16_t> requestIds{{0, 0x0A15}, {1, 0x0A17}, {2, 0x0A19}};
 
-// A zero frame of the output report length with its report id and command.
-std::vector<uint8_t> frame(uint16_t length, uint8_t reportId, uint8_t command) {
-    std::vector<uint8_t> bytes(length, 0);
-    if (length > 0) bytes[0] = reportId;
-    if (length > 1) bytes[1] = command;
+// A zero frame of the output report length: the head bytes, then the payload.
+// Callers check the limits first; nothing is written beyond the frame anyway.
+std::vector<uint8_t> frame(int length, std::initializer_list<uint8_t> head, const uint8_t* payload = nullptr,
+                           int count = 0) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(length, 0)), 0);
+    size_t at = std::min(head.size(), bytes.size());
+    std::copy_n(head.begin(), at, bytes.begin());
+    if (payload && count > 0) std::copy_n(payload, std::min<size_t>(static_cast<size_t>(count), bytes.size() - at), bytes.begin() + static_cast<long>(at));
     return bytes;
 }
 
@@ -25,6 +28,13 @@ void logLimit(const char* function, const char* text, Value value) {
     std::ostringstream s;
     s << text << value;
     logStreamError(s, function);
+}
+
+// Logs the text followed by the limit when the length exceeds it.
+bool tooLarge(const char* function, const char* text, int length, int limit) {
+    if (length <= limit) return false;
+    logLimit(function, text, limit);
+    return true;
 }
 }  // namespace
 
@@ -36,22 +46,18 @@ int HidPipe::getPassword() {
     if (n < 2) return DM_RESULT_FAIL;
     uint8_t id = 0;
     hid_.getInputReportIDForUsage(0, &id);  // a failed lookup leaves id 0
-    return hid_.writeOutput(frame(n, id, pipe::kPasswordRead));
+    return hid_.writeOutput(frame(n, {id, pipe::kPasswordRead}));
 }
 
 int HidPipe::setPassword(const uint8_t* bytes, int length) {
     DM_TRACE("BaseHostCommand2::setPassword");
     int n = hid_.getOutputReportSize();
-    if (length > n - 3) {
-        logLimit("BaseHostCommand2::setPassword", "Password buffer too large. Max allowed is ", n - 3);
+    if (tooLarge("BaseHostCommand2::setPassword", "Password buffer too large. Max allowed is ", length, n - 3))
         return DM_RESULT_FAIL;
-    }
     uint8_t id = 0;
     hid_.getInputReportIDForUsage(0, &id);
-    std::vector<uint8_t> f = frame(static_cast<uint16_t>(n), id, pipe::kPasswordWrite);
-    f[2] = static_cast<uint8_t>(length & 0xFF);
-    std::copy_n(bytes, length, f.begin() + 3);
-    return hid_.writeOutput(std::move(f));
+    uint8_t size = static_cast<uint8_t>(length & 0xFF);
+    return hid_.writeOutput(frame(n, {id, pipe::kPasswordWrite, size}, bytes, length));
 }
 
 int HidPipe::requestSerialNumber(int kind) {
@@ -61,10 +67,8 @@ int HidPipe::requestSerialNumber(int kind) {
     int status = hid_.getReportIdForUsage(0, 0, &id);
     if (status != 0 || n < 4 || id == 0) return DM_RESULT_FAIL;
     uint16_t setting = requestIds.at(kind);
-    std::vector<uint8_t> f = frame(n, id, pipe::kSerialNumberRequest);
-    f[2] = static_cast<uint8_t>(setting >> 8);
-    f[3] = static_cast<uint8_t>(setting & 0xFF);
-    return hid_.writeOutput(std::move(f));
+    uint8_t high = static_cast<uint8_t>(setting >> 8), low = static_cast<uint8_t>(setting & 0xFF);
+    return hid_.writeOutput(frame(n, {id, pipe::kSerialNumberRequest, high, low}));
 }
 
 int HidPipe::setSerialNumber(int kind, const uint8_t* bytes, int length) {
@@ -82,10 +86,8 @@ int HidPipe::setSerialNumber(int kind, const uint8_t* bytes, int length) {
         uint8_t id = 0;
         if (hid_.getReportIdForUsage(0, 0, &id) != 0) return DM_RESULT_NOT_SUPPORTED;
         if (length > n - 2) return DM_RESULT_BUFFER_TOO_SMALL;
-        std::vector<uint8_t> f =
-            frame(static_cast<uint16_t>(n), id, kind == 1 ? pipe::kSerialNumberWrite1 : pipe::kSerialNumberWrite2);
-        std::copy_n(bytes, length, f.begin() + 2);
-        return hid_.writeOutput(std::move(f));
+        uint8_t command = kind == 1 ? pipe::kSerialNumberWrite1 : pipe::kSerialNumberWrite2;
+        return hid_.writeOutput(frame(n, {id, command}, bytes, length));
     }
     if (kind == 1) return setMorelGUID_ ? setMorelGUID_(bytes, length) : DM_RESULT_NOT_SUPPORTED;
     return DM_RESULT_NOT_SUPPORTED;
@@ -94,28 +96,18 @@ int HidPipe::setSerialNumber(int kind, const uint8_t* bytes, int length) {
 int HidPipe::writeRawData(const uint8_t* bytes, int length) {
     DM_TRACE("BaseHostCommand2::writeRawData");
     int n = hid_.getOutputReportSize();
-    if (length > n) {
-        logLimit("BaseHostCommand2::writeRawData", "DataBuffer too large: ", n);
-        return DM_RESULT_FAIL;
-    }
-    std::vector<uint8_t> f(static_cast<size_t>(n), 0);
-    std::copy_n(bytes, length, f.begin());
-    return hid_.writeOutput(std::move(f));
+    if (tooLarge("BaseHostCommand2::writeRawData", "DataBuffer too large: ", length, n)) return DM_RESULT_FAIL;
+    return hid_.writeOutput(frame(n, {}, bytes, length));
 }
 
 int HidPipe::writeRawHidPipeData(const uint8_t* bytes, int length) {
     DM_TRACE("BaseHostCommand2::writeRawHidPipeData");
     int n = hid_.getOutputReportSize();
-    if (length > n - 1) {
-        logLimit("BaseHostCommand2::writeRawHidPipeData", "Data buffer too large. Max allowed is ", n - 1);
+    if (tooLarge("BaseHostCommand2::writeRawHidPipeData", "Data buffer too large. Max allowed is ", length, n - 1))
         return DM_RESULT_BUFFER_TOO_SMALL;
-    }
     uint8_t id = 0;
     if (hid_.getOutputReportIDForUsage(0, &id) != 0 || id == 0) return DM_RESULT_BUFFER_TOO_SMALL;
-    std::vector<uint8_t> f(static_cast<size_t>(n), 0);
-    f[0] = id;
-    std::copy_n(bytes, length, f.begin() + 1);
-    return hid_.writeOutput(std::move(f));
+    return hid_.writeOutput(frame(n, {id}, bytes, length));
 }
 
 int HidPipe::readRawData(const uint8_t* bytes, int length) {

@@ -25,6 +25,17 @@ int withReport(IDeviceAttributes* attributes, HidReportType type, Steps steps) {
     return steps(*report);
 }
 
+// Feature writes: stage the change, read the report, apply the change, send.
+template <class Stage, class Apply>
+int writeFeature(IDeviceAttributes* attributes, Stage stage, Apply apply) {
+    return withReport(attributes, HID_REPORT_FEATURE, [&](IReport& r) {
+        if (int s = stage(r)) return s;
+        if (int s = r.readFeature()) return mapUnsupported(s);
+        if (int s = apply(r)) return s;
+        return r.sendFeature();
+    });
+}
+
 // Feature and input reads of an on/off usage differ only in the report type and
 // in whether a host 8 is mapped.
 int readOnOff(IDeviceAttributes* attributes, HidReportType type, uint16_t page, uint16_t usage, uint8_t* on) {
@@ -119,12 +130,8 @@ int HidUsage::getFeatureUsage(uint16_t page, uint16_t usage, uint8_t* on) {
 
 int HidUsage::setFeatureUsage(uint16_t page, uint16_t usage, uint8_t on) {
     DM_TRACE("BaseHostCommand2::setFeatureUsage");
-    return withReport(attributes_, HID_REPORT_FEATURE, [&](IReport& r) {
-        if (int s = r.setUsage(page, usage, on)) return s;
-        if (int s = r.readFeature()) return mapUnsupported(s);
-        if (int s = r.applyUsages()) return s;
-        return r.sendFeature();
-    });
+    return writeFeature(
+        attributes_, [&](IReport& r) { return r.setUsage(page, usage, on); }, [](IReport& r) { return r.applyUsages(); });
 }
 
 int HidUsage::getFeatureValue(uint16_t page, uint16_t usage, int* value) {
@@ -153,12 +160,9 @@ int HidUsage::getInputValue(uint16_t page, uint16_t usage, int* value) {
 
 int HidUsage::setFeatureValue(uint16_t page, uint16_t usage, int value) {
     DM_TRACE("BaseHostCommand2::setFeatureValue");
-    return withReport(attributes_, HID_REPORT_FEATURE, [&](IReport& r) {
-        if (int s = r.selectValue(page, usage)) return s;
-        if (int s = r.readFeature()) return mapUnsupported(s);
-        if (int s = r.applyValue(value)) return s;
-        return r.sendFeature();
-    });
+    return writeFeature(
+        attributes_, [&](IReport& r) { return r.selectValue(page, usage); },
+        [&](IReport& r) { return r.applyValue(value); });
 }
 
 int HidUsage::getReportIdForOutputUsage(uint16_t page, uint16_t usage, uint8_t* id) {

@@ -48,6 +48,12 @@ std::vector<Bytes> rawOutputs(const TestHid& hid) {
     return out;
 }
 
+size_t linesAtLevel(const LogRecorder& log, int level) {
+    size_t n = 0;
+    for (const auto& l : log.lines()) n += l.level == level;
+    return n;
+}
+
 VendorDevice::VendorDevice(std::vector<UsageDecl> usages, uint16_t inputLength, uint16_t outputLength)
     : hid(std::make_shared<TestHid>(std::move(usages), inputLength, outputLength)), device(hid) {
     hid->strictReportIds = true;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "sim/log_recorder.h"
 #include "sim/test_device.h"
 
 namespace sim {
@@ -25,6 +26,9 @@ std::vector<ReportEvent> eventsOf(const TestHid& hid, ReportEvent::Kind kind);
 std::vector<Bytes> sentReports(const TestHid& hid);
 // Each raw output report written (IReport::writeRaw), in order.
 std::vector<Bytes> rawOutputs(const TestHid& hid);
+
+// How many lines of the given level were logged.
+size_t linesAtLevel(const LogRecorder& log, int level);
 
 // A device with the given usages, its attributes and the host device object;
 // its report-id lookups see only the report type asked for.
