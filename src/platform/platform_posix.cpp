@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/platform_detail.h"
 
 namespace dm::platform {
 namespace {
@@ -32,7 +33,6 @@ constexpr LocaleRow localeRows[] = {
 
 thread_local uint32_t lastErrorValue = 0;
 std::atomic<int> failingCall{0};
-std::atomic<int> callsSeen{0};
 }  // namespace
 
 int getLocaleInfo(uint32_t locale, uint32_t item, DMChar* buffer, int capacity) {
@@ -69,6 +69,15 @@ void setThreadName(const char* name) {
     cut[sizeof cut - 1] = '\0';
     pthread_setname_np(pthread_self(), cut);
 }
+
+namespace detail {
+// A current desktop Windows: what the plug-in meets on its real host.
+bool systemVersion(uint32_t& major, uint32_t& minor) {
+    major = 10;
+    minor = 0;
+    return true;
+}
+}  // namespace detail
 
 namespace test {
 void failLocaleCall(int which) { failingCall.store(which); }
