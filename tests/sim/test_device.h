@@ -101,7 +101,7 @@ private:
     std::map<int, int> failStatus_;
 };
 
-class TestDeviceAttributes : public IDeviceAttributes, public IReportCapsTable, public IUsageItemTable {
+class TestDeviceAttributes final : public IDeviceAttributes, public IReportCapsTable, public IUsageItemTable {
 public:
     explicit TestDeviceAttributes(std::shared_ptr<TestHid> hid);
 
