@@ -11,6 +11,7 @@
 #include "hostcommand/host_command.h"
 #include "sim/log_recorder.h"
 #include "sim/sim_base.h"
+#include "sim/test_manager.h"
 #include "sim/vendor_usages.h"
 #include "slot_check.h"
 #include "zt/controller.h"
@@ -33,29 +34,6 @@ dm::Timing shortTiming() {
     return t;
 }
 
-struct CountingManager : IDeviceManager {
-    int managerSlot0() override { return 0; }
-    int managerSlot1() override { return 0; }
-    int managerSlot2() override { return 0; }
-    int managerSlot3() override { return 0; }
-    int managerSlot4() override { return 0; }
-    int managerSlot5() override { return 0; }
-    int managerSlot6() override { return 0; }
-    int managerSlot7() override { return 0; }
-    int managerSlot8() override { return 0; }
-    int managerSlot9() override { return 0; }
-    int managerSlot10() override { return 0; }
-    int registerCallback(IDeviceManagerCallback*) override { return 0; }
-    int managerSlot12() override { return 0; }
-    int managerSlot13() override { return 0; }
-    int managerSlot14() override { return 0; }
-    int managerSlot15() override { return 0; }
-    IDeviceBaseExt* getDeviceExt(IDevice* device, int flag) override {
-        extCalls.push_back({device, flag});
-        return nullptr;
-    }
-    std::vector<std::pair<IDevice*, int>> extCalls;
-};
 
 struct HostCommandTest : ::testing::Test {
     void SetUp() override { dm::test::setTiming(shortTiming()); }
@@ -84,7 +62,7 @@ struct HostCommandTest : ::testing::Test {
     }
 
     LogRecorder log;
-    CountingManager manager;
+    TestDeviceManager manager;
     std::unique_ptr<VendorDevice> device;
     BaseHostCommand2* command = nullptr;
 };
