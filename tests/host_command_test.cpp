@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <latch>
 #include <thread>
 
 #include "frame/dllwrap.h"
@@ -322,6 +323,24 @@ TEST_F(HostCommandTest, KindThreeReachesTheDeviceTypeWithoutALockHeld) {
     auto answer = std::async(std::launch::async, [&] { return version(3); });
     ASSERT_EQ(answer.wait_for(10s), std::future_status::ready);
     EXPECT_EQ(answer.get(), "42");
+}
+
+// The host sets identity texts on one thread while another reads versions.
+TEST_F(HostCommandTest, VersionTextsAreCopiedUnderTheLock) {
+    make(wireless({inValue(0x84)}));
+    const WString a = wide("base version text long enough to live on the heap, one");
+    const WString b = wide("base version text long enough to live on the heap, two");
+    std::latch start(2);
+    std::thread writer([&] {
+        start.arrive_and_wait();
+        for (int i = 0; i < 500; ++i) command->setBaseVersion((i % 2 ? a : b).c_str());
+    });
+    start.arrive_and_wait();
+    for (int i = 0; i < 500; ++i) {
+        std::string seen = version(2, 64);
+        ASSERT_TRUE(seen.empty() || seen == narrow(a) || seen == narrow(b)) << seen;
+    }
+    writer.join();
 }
 
 TEST_F(HostCommandTest, FeatureValueVersionIsHexadecimal) {
