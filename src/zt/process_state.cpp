@@ -1,0 +1,22 @@
+#include "zt/process_state.h"
+
+#include "zt/controller.h"
+
+namespace dm::zt {
+namespace {
+// One object, so its members are built in declaration order and torn down in reverse.
+ProcessState processState;
+}  // namespace
+
+ProcessState& state() { return processState; }
+
+void setConnectedDeviceHooks(const ConnectedDeviceHooks& hooks) {
+    std::lock_guard<std::mutex> lock(processState.connectedHooksMutex);
+    processState.connectedHooks = hooks;
+}
+
+ConnectedDeviceHooks connectedDeviceHooks() {
+    std::lock_guard<std::mutex> lock(processState.connectedHooksMutex);
+    return processState.connectedHooks;
+}
+}  // namespace dm::zt
