@@ -11,6 +11,7 @@
 #include "frame/lifetime.h"
 #include "sim/blocker.h"
 #include "sim/log_recorder.h"
+#include "sim/wait.h"
 
 using sim::LogLine;
 using sim::LogRecorder;
@@ -33,17 +34,6 @@ struct Ran {
         };
     }
 };
-
-// Waits (bounded) for a condition that only another thread can make true.
-template <class Pred>
-bool eventually(Pred pred) {
-    auto until = std::chrono::steady_clock::now() + 30s;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 }  // namespace
 
 TEST(BlockingQueue, TracesEachOperationUnderItsName) {
@@ -113,7 +103,7 @@ TEST(ActiveObjExt, StopLetsTheRunningJobFinishAndDropsTheQueuedOnes) {
         sim::Blocker first;  // outlives the worker
         ActiveObjExt worker;
         worker.queue().Enqueue(first.call([&] { firstFinished = true; }));
-        first.waitEntered();
+        ASSERT_TRUE(first.waitEntered());
         worker.queue().Enqueue([&ran, p = std::move(second)] { ran.job(*p)(); });
         worker.queue().Enqueue([&ran, p = std::move(third)] { ran.job(*p)(); });
         worker.stop();
@@ -133,7 +123,7 @@ TEST(ActiveObjExt, BusyWhileAJobRunsAndNotWhileItWaits) {
 
     sim::Blocker job;
     worker.queue().Enqueue(job.call());
-    job.waitEntered();
+    ASSERT_TRUE(job.waitEntered());
     EXPECT_TRUE(worker.isBusy());
     job.letGo();
     ASSERT_TRUE(log.waitFor(6, "entry", kDequeue, 2));  // back to waiting
@@ -144,13 +134,13 @@ TEST(ActiveObjExt, NotBusyOnceStoppedWhileAJobRan) {
     ActiveObjExt worker;
     sim::Blocker job;
     worker.queue().Enqueue(job.call());
-    job.waitEntered();
+    ASSERT_TRUE(job.waitEntered());
     worker.stop();
     EXPECT_TRUE(worker.isBusy());
     job.letGo();
     // The loop ends after this job without waiting again; it must not read as
     // busy for ever.
-    EXPECT_TRUE(eventually([&] { return !worker.isBusy(); }));
+    EXPECT_TRUE(sim::eventually([&] { return !worker.isBusy(); }));
 }
 
 TEST(ActiveObjExt, StopTwiceThenPostThenDestroyIsHarmless) {

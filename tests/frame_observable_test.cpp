@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <functional>
-#include <latch>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include "frame/observable.h"
 #include "sim/blocker.h"
 #include "sim/log_recorder.h"
+#include "sim/wait.h"
 
 using sim::LogLine;
 using sim::LogRecorder;
@@ -218,7 +218,7 @@ TEST_F(ObservableBase, CancelWaitsForACallInProgressOnAnotherThread) {
     a.body = [blocked = call.call([&] { callReturned = true; })](int) { blocked(); };
     list.subscribe(&a);
     std::thread firing([&] { fire(); });
-    call.waitEntered();
+    ASSERT_TRUE(call.waitEntered());
     bool returnedBeforeCall = true;
     std::thread cancelling([&] {
         EXPECT_EQ(list.cancel_subscription(&a), 4);
@@ -234,17 +234,17 @@ TEST_F(ObservableBase, CancelWaitsForACallInProgressOnAnotherThread) {
 // Two threads inside the same subscriber; one call cancels it. That call must
 // not wait for itself, whichever thread entered last.
 TEST_F(ObservableBase, SelfCancelWhileAnotherThreadIsInTheSameSubscriber) {
-    std::latch bothInside(2);
+    sim::Latch bothInside(2);
     std::atomic<bool> claimed{false};
     std::atomic<int> result{-1};
-    std::latch cancelled(1);
+    sim::Latch cancelled(1);
     a.body = [&](int) {
-        bothInside.arrive_and_wait();
+        EXPECT_TRUE(bothInside.arrive_and_wait());
         if (!claimed.exchange(true)) {
             result = list.cancel_subscription(&a);
             cancelled.count_down();
         } else {
-            cancelled.wait();  // still inside while the other call cancels
+            EXPECT_TRUE(cancelled.wait());  // still inside while the other call cancels
         }
     };
     list.subscribe(&a);

@@ -19,6 +19,7 @@
 #include "frame/timing.h"
 #include "sim/blocker.h"
 #include "sim/log_recorder.h"
+#include "sim/wait.h"
 
 using sim::LogLine;
 using sim::LogRecorder;
@@ -45,9 +46,9 @@ public:
         dm::setLogCallback(nullptr);
         instance.store(nullptr);
     }
-    void waitHeld() {
+    bool waitHeld() {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return held_; });
+        return changed_.wait_for(lock, sim::kWaitLimit, [&] { return held_; });
     }
     void letGo() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -88,6 +89,7 @@ struct TimerTest : ::testing::Test {
 
 TEST_F(TimerTest, ZeroDelayRunsAtOnceOnANamedThreadOfItsOwn) {
     std::promise<std::thread::id> ran;
+    auto ranOn = ran.get_future();
     std::string threadName;
     timer.StartOnce(
         [&] {
@@ -99,7 +101,8 @@ TEST_F(TimerTest, ZeroDelayRunsAtOnceOnANamedThreadOfItsOwn) {
             ran.set_value(std::this_thread::get_id());
         },
         0);
-    EXPECT_NE(ran.get_future().get(), std::this_thread::get_id());
+    ASSERT_TRUE(sim::ready(ranOn));
+    EXPECT_NE(ranOn.get(), std::this_thread::get_id());
     ASSERT_TRUE(callbackReturned());
     EXPECT_FALSE(timer.IsRunning());
     EXPECT_EQ(log.countMatching(5, std::string("Thread: ") + kName, kBody), 1u);
@@ -129,7 +132,7 @@ TEST_F(TimerTest, StartOnceWhileRunningIsIgnored) {
     sim::Blocker first;
     std::atomic<int> firstRuns{0}, second{0};
     timer.StartOnce(first.call([&] { ++firstRuns; }), 0);
-    first.waitEntered();
+    ASSERT_TRUE(first.waitEntered());
     timer.StartOnce([&] { ++second; }, 0);
     EXPECT_TRUE(timer.IsRunning());
     first.letGo();
@@ -152,13 +155,13 @@ TEST_F(TimerTest, StopBeforeTheDeadlineCancels) {
 TEST_F(TimerTest, RearmsOnceTheCallbackHasReturned) {
     std::promise<void> firstRan;
     timer.StartOnce([&] { firstRan.set_value(); }, 0);
-    firstRan.get_future().get();
+    ASSERT_TRUE(sim::ready(firstRan.get_future()));
     ASSERT_TRUE(callbackReturned());
     EXPECT_FALSE(timer.IsRunning());  // false as soon as the callback returned
 
     sim::Blocker second;
     timer.StartOnce(second.call(), 0);
-    second.waitEntered();
+    ASSERT_TRUE(second.waitEntered());
     EXPECT_EQ(dm::liveLibraryObjectCount(), 1);  // one thread per arming
     second.letGo();
     ASSERT_TRUE(callbackReturned(2));
@@ -174,7 +177,7 @@ TEST_F(TimerTest, BusyLockIsNeverWaitedFor) {
     bool runningFromCallback = false;
     // The timer thread does not block on the busy lock either.
     timer.StartOnce(callback.call([&] { runningFromCallback = timer.IsRunning(); }), 0);
-    callback.waitEntered();
+    ASSERT_TRUE(callback.waitEntered());
     std::thread stopper([&] { timer.Stop(); });
     ASSERT_TRUE(log.waitFor(5, "joining...", "Kessendrale::Timer::stop"));
 
@@ -201,7 +204,7 @@ TEST_F(TimerTest, StopFromItsOwnCallbackDoesNotJoin) {
         },
         0);
     auto result = stopped.get_future();
-    ASSERT_EQ(result.wait_for(30s), std::future_status::ready);
+    ASSERT_TRUE(sim::ready(result));
     EXPECT_TRUE(result.get());
     ASSERT_TRUE(callbackReturned());
     EXPECT_FALSE(timer.IsRunning());
@@ -229,7 +232,7 @@ TEST(Timer, DestructorWaitsForABusyLock) {
     sim::Blocker callback;
     std::atomic<bool> callbackDone{false};
     timer->StartOnce(callback.call([&] { callbackDone = true; }), 0);
-    callback.waitEntered();
+    ASSERT_TRUE(callback.waitEntered());
     Kessendrale::Timer* raw = timer.get();
     std::thread stopper([raw] { raw->Stop(); });  // holds the lock while it joins
     ASSERT_TRUE(log.waitFor(5, "joining...", "Kessendrale::Timer::stop"));
@@ -247,9 +250,9 @@ TEST(Timer, DestructorWaitsForABusyLock) {
 
 // A timer whose first thread is held just after its callback has returned.
 struct HeldTimerThread : ::testing::Test {
-    HeldTimerThread() {
+    void SetUp() override {
         timer.StartOnce([] {}, 0);
-        hold.waitHeld();
+        ASSERT_TRUE(hold.waitHeld());
     }
     HoldAfterCallback hold;
     Kessendrale::Timer timer{kName};
@@ -267,7 +270,7 @@ TEST_F(HeldTimerThread, StopJoinsAThreadThatIsDoneWithTheCallback) {
 TEST_F(HeldTimerThread, RearmJoinsThePreviousThreadFirst) {
     sim::Blocker second;
     timer.StartOnce(second.call(), 0);
-    second.waitEntered();
+    ASSERT_TRUE(second.waitEntered());
     EXPECT_EQ(dm::liveLibraryObjectCount(), 1);  // the held thread is gone
     second.letGo();
     timer.Stop();  // before the blocker goes
@@ -282,7 +285,7 @@ TEST(TimerStress, StopRightAfterTheCallbackRan) {
     for (int i = 0; i < 200; ++i) {
         std::promise<void> ran;
         timer.StartOnce([&] { ran.set_value(); }, 0);
-        ran.get_future().get();
+        ASSERT_TRUE(sim::ready(ran.get_future())) << "iteration " << i;
         timer.Stop();
         ASSERT_EQ(dm::liveLibraryObjectCount(), 0) << "iteration " << i;
         ASSERT_FALSE(timer.IsRunning());

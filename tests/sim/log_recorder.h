@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dm_types.h"
+#include "sim/wait.h"
 
 namespace sim {
 
@@ -38,7 +39,7 @@ public:
     // Blocks until the matching line has been logged this many times (from any
     // thread); false when the timeout passes first.
     bool waitFor(int level, const std::string& message, const std::string& function, size_t occurrences = 1,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+                 std::chrono::milliseconds timeout = kWaitLimit) const;
     // Every line, one per row, for failure messages.
     std::string dump() const;
 
