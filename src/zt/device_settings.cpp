@@ -148,7 +148,7 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
     if (!serialize(request, queue)) return 1;
 
     const dm::Millis step = dm::timing().negotiationStep;
-    std::unique_lock<std::recursive_mutex> response(s.responseMutex);
+    std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
     const bool root = !address;
     uint64_t seen = lockedStoreCount(root);
     sendPacket(11, queue);
@@ -201,14 +201,14 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
     if (!address) {
         // The base's metadata marks the path inited; it may have come already.
         auto controller = dm::zt::controller();
-        bool inited = s.responseReceived.wait_for(response, step, [&] { return controller->isDeviceInited(devicePath); });
+        bool inited = dm::zt::waitForResponse(response, step, [&] { return controller->isDeviceInited(devicePath); });
         if (!inited) {
             error("Init: Metadata not received.", fn);
             return 1;
         }
         return 0;
     }
-    if (s.responseReceived.wait_for(response, step) == std::cv_status::timeout) {
+    if (!dm::zt::waitForResponse(response, step)) {
         error("Init: Metadata not received.", fn);
         return 1;
     }

@@ -20,6 +20,7 @@
 #include "zt/connected_device_data.h"
 #include "zt/metadata.h"
 #include "zt/packet.h"
+#include "zt/process_state.h"
 #include "zt_settings_interfaces.h"
 
 class ZTDeviceSettings final : public IZTSettings,
@@ -147,7 +148,7 @@ private:
     uint64_t storeCount(bool root) const;
     // Waits on the response condition (the caller holds responseMutex once)
     // until the count moves past seen or the time is up; true when it moved.
-    bool waitForStore(std::unique_lock<std::recursive_mutex>& lock, bool root, uint64_t seen, dm::Millis limit);
+    bool waitForStore(std::unique_lock<dm::zt::ResponseMutex>& lock, bool root, uint64_t seen, dm::Millis limit);
     uint64_t lockedStoreCount(bool root) const;
 
     // False when the packet does not fit the ZT format; nothing may be sent then.

@@ -116,7 +116,7 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
         DeviceWaitingAdder waiting(this);
         EndRequestGuard request(hostDevice);
 
-        std::unique_lock<std::recursive_mutex> response(s.responseMutex);
+        std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
         const uint64_t sentAt = lockedStoreCount(root);
         int sent = sendPacket(11, queue);
         if (rules.sendFailureEnds && sent == 1) {
@@ -248,7 +248,7 @@ int ZTDeviceSettings::TuningRequest(ZTPacket& packet, unsigned timeoutMs) {
         std::deque<uint8_t> queue;
         if (!serialize(packet, queue)) return 1;
         const dm::Millis timeout{timeoutMs};
-        std::unique_lock<std::recursive_mutex> response(s.responseMutex);
+        std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
         uint64_t seen = lockedStoreCount(true);
         sendPacket(11, queue);
         const auto start = dm::Clock::now();

@@ -4,10 +4,12 @@
 // device's requester waits.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
+
+#include <boost/thread/condition_variable.hpp>
+#include <boost/thread/mutex.hpp>
 
 namespace dm::zt {
 
@@ -15,7 +17,7 @@ class FairRecursiveMutex {
 public:
     void lock() {
         const auto me = std::this_thread::get_id();
-        std::unique_lock<std::mutex> guard(mutex_);
+        boost::unique_lock<boost::mutex> guard(mutex_);
         if (owner_ == me) {
             ++depth_;
             return;
@@ -28,7 +30,7 @@ public:
 
     bool try_lock() {
         const auto me = std::this_thread::get_id();
-        std::lock_guard<std::mutex> guard(mutex_);
+        boost::lock_guard<boost::mutex> guard(mutex_);
         if (owner_ == me) {
             ++depth_;
             return true;
@@ -41,7 +43,7 @@ public:
     }
 
     void unlock() {
-        std::lock_guard<std::mutex> guard(mutex_);
+        boost::lock_guard<boost::mutex> guard(mutex_);
         if (--depth_ != 0) return;
         owner_ = std::thread::id();
         ++serving_;
@@ -49,8 +51,8 @@ public:
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable turn_;
+    boost::mutex mutex_;
+    boost::condition_variable turn_;
     std::thread::id owner_;
     unsigned depth_ = 0;
     uint64_t next_ = 0;     // ticket of the next thread to ask

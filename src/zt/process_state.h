@@ -12,14 +12,17 @@
 //   sendMutex (per device-settings object): only around a fragment loop
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include <boost/thread/condition_variable.hpp>
+#include <boost/thread/recursive_mutex.hpp>
+
 #include "frame/text.h"
+#include "frame/timing.h"
 #include "host_device.h"
 #include "zt/connected_hooks.h"
 #include "zt/fair_mutex.h"
@@ -32,13 +35,16 @@ namespace dm::zt {
 
 // Held across a whole exchange of any device; first come, first served.
 using OperationMutex = FairRecursiveMutex;
+// Held by a requester while it sends and, once, while it waits; its waits are
+// Boost's, which are monotonic on every target.
+using ResponseMutex = boost::recursive_mutex;
 
 // Device paths are read and keyed with this capacity (characters, terminator included).
 constexpr int kDevicePathCapacity = 256;
 
 struct ProcessState {
     std::map<DMString, DeviceMetadata> deviceMetadataByPath;  // metadataMutex
-    std::condition_variable_any responseReceived;             // with responseMutex
+    boost::condition_variable_any responseReceived;           // with responseMutex
     std::mutex metadataMutex;
     OperationMutex deviceOperationMutex;
     std::map<DMString, ZTPacket> rootPacketsByPath;  // the last root packet of each path; receivedPacketsMutex
@@ -46,7 +52,7 @@ struct ProcessState {
     // that came after its request; receivedPacketsMutex.
     std::map<DMString, uint64_t> rootStoresByPath;
     std::mutex receivedPacketsMutex;
-    std::recursive_mutex responseMutex;
+    ResponseMutex responseMutex;
     std::recursive_mutex waitingDevicesMutex;
     std::vector<IDevice*> waitingDevices;  // borrowed; waitingDevicesMutex
     // Its own small lock: the controller may be made on the input-report thread,
@@ -61,5 +67,17 @@ struct ProcessState {
 };
 
 ProcessState& state();
+
+// Waits on responseReceived, the caller holding responseMutex once, until the
+// predicate holds or the time is up; true when it holds.
+// (Boost measures a relative wait on its monotonic clock.)
+template <class Pred>
+bool waitForResponse(std::unique_lock<ResponseMutex>& lock, Millis limit, Pred pred) {
+    return state().responseReceived.timed_wait(lock, boost::posix_time::milliseconds(limit.count()), pred);
+}
+// The same for any notification; true when one came.
+inline bool waitForResponse(std::unique_lock<ResponseMutex>& lock, Millis limit) {
+    return state().responseReceived.timed_wait(lock, boost::posix_time::milliseconds(limit.count()));
+}
 
 }  // namespace dm::zt

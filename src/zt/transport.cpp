@@ -56,7 +56,7 @@ int ZTDeviceSettings::setZTData(int direction, const uint8_t* bytes, int length)
         // A file-transfer packet carries a file-transfer payload whatever its type.
         if (type == 9 && packet.getKind() != 3) {
             {
-                std::lock_guard<std::recursive_mutex> response(s.responseMutex);
+                std::lock_guard<dm::zt::ResponseMutex> response(s.responseMutex);
                 populateMetadata(packet);
             }
             responseIsReceived();
@@ -74,7 +74,7 @@ int ZTDeviceSettings::setZTData(int direction, const uint8_t* bytes, int length)
 
 void ZTDeviceSettings::fileReceived(const ZTPacket& packet) {
     auto& s = dm::zt::state();
-    std::lock_guard<std::recursive_mutex> response(s.responseMutex);
+    std::lock_guard<dm::zt::ResponseMutex> response(s.responseMutex);
     std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
     if (isRootAddress(packet)) {
         s.rootPacketsByPath[devicePath] = packet;
@@ -151,7 +151,7 @@ uint64_t ZTDeviceSettings::lockedStoreCount(bool root) const {
     return storeCount(root);
 }
 
-bool ZTDeviceSettings::waitForStore(std::unique_lock<std::recursive_mutex>& lock, bool root, uint64_t seen,
+bool ZTDeviceSettings::waitForStore(std::unique_lock<dm::zt::ResponseMutex>& lock, bool root, uint64_t seen,
                                     dm::Millis limit) {
-    return dm::zt::state().responseReceived.wait_for(lock, limit, [&] { return lockedStoreCount(root) != seen; });
+    return dm::zt::waitForResponse(lock, limit, [&] { return lockedStoreCount(root) != seen; });
 }
