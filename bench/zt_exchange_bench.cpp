@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <latch>
 #include <mutex>
 #include <thread>
 
+#include "sim/wait.h"
 #include "sim/zt_rig.h"
 
 namespace {
@@ -92,13 +92,13 @@ void BM_EightDevicesInParallel(benchmark::State& state) {
     int64_t completed = 0, failed = 0;
     double worstMs = 0;
     for (auto _ : state) {
-        std::latch start(kDevices);
+        sim::Latch start(kDevices);
         std::vector<int> ok(kDevices, 0);
         std::vector<double> worst(kDevices, 0);
         std::vector<std::thread> threads;
         for (int i = 0; i < kDevices; ++i) {
             threads.emplace_back([&, i] {
-                start.arrive_and_wait();
+                (void)start.arrive_and_wait();
                 for (int n = 0; n < perThread; ++n) {
                     ZTPacket packet = getSetting();
                     auto t0 = dm::Clock::now();

@@ -1,11 +1,11 @@
 // Request and reply exchanges through a simulated base station.
 #include <functional>
 #include <future>
-#include <latch>
 #include <thread>
 
 #include "frame/log.h"
 #include "zt/input_thread.h"
+#include "sim/wait.h"
 #include "zt_session_fixture.h"
 
 using namespace zttest;
@@ -419,11 +419,11 @@ TEST_F(SessionTest, DevicesExchangingInParallelAllComplete) {
         rigs.back()->base.root().setSetting(kSetting, {szt::u8(static_cast<uint8_t>(i))});
         rigs.back()->initWithMetadata();
     }
-    std::latch start(kDevices);
+    sim::Latch start(kDevices);
     std::vector<std::future<int>> done;
     for (int i = 0; i < kDevices; ++i) {
         done.push_back(std::async(std::launch::async, [&, i] {
-            start.arrive_and_wait();
+            EXPECT_TRUE(start.arrive_and_wait());
             int ok = 0;
             for (int round = 0; round < kRounds; ++round) {
                 ZTPacket packet = getSetting(kSetting);

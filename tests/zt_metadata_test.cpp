@@ -1,8 +1,8 @@
 // Device metadata, the support queries and the base's connection technologies.
 #include <future>
-#include <latch>
 
 #include "zt/connected_hooks.h"
+#include "sim/wait.h"
 #include "zt_session_fixture.h"
 
 using namespace zttest;
@@ -71,7 +71,7 @@ TEST_F(SessionTest, ACommandQueryEntersThePathSoSettingQueriesNoLongerWait) {
 
 TEST_F(SessionTest, SettingQueryAnswersOnceMetadataArrives) {
     ZtRig rig;
-    std::latch sleeping(1);
+    sim::Latch sleeping(1);
     auto t = shortTiming();
     t.supportQueryStep = 20ms;
     t.supportQueryTries = 1000;
@@ -80,7 +80,7 @@ TEST_F(SessionTest, SettingQueryAnswersOnceMetadataArrives) {
         sleeping.count_down();
         return rig.settings->isSettingSupported(0x0F16);
     });
-    sleeping.wait();
+    EXPECT_TRUE(sleeping.wait());
     rig.receive(metadataFrom(szt::kRoot, {}, {0x0F16}, {}));
     EXPECT_TRUE(answer.get());
 }
@@ -211,14 +211,14 @@ TEST_F(SessionTest, ConnectionTechnologiesAreReadWhileBeingWritten) {
     ZtRig rig;
     rig.base.root().setSetting(0x0C04, {szt::bytes({1, 2}), szt::bytes({7, 8})});
     rig.initWithMetadata();
-    std::latch start(2);
+    sim::Latch start(2);
     auto writer = std::async(std::launch::async, [&] {
-        start.arrive_and_wait();
+        EXPECT_TRUE(start.arrive_and_wait());
         int failures = 0;
         for (int i = 0; i < 5; ++i) failures += rig.settings->populateConnectionTechnologies() != 0;
         return failures;
     });
-    start.arrive_and_wait();
+    EXPECT_TRUE(start.arrive_and_wait());
     int state = 0;
     for (int i = 0; i < 2000; ++i) rig.settings->connectionTechnologyState(2, &state);
     EXPECT_EQ(writer.get(), 0);
