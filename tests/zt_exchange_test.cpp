@@ -290,9 +290,13 @@ TEST_F(SessionTest, ConnectedDuplicateReplyIsKeptForTheNextExchange) {
     headset.setSetting(kSetting, {szt::u8(3)});
     headset.injectFault(FaultPlan(Fault::Duplicate).times(1));
     auto t = target(address(kHeadsetRoute), headsetMetadata());
+    // Another exchange of the device keeps it waiting, so the second copy is
+    // kept even when it comes after the first exchange ended.
+    rig.settings->addWaitingDevice();
     ZTPacket first = getSetting(kSetting, t->address);
     EXPECT_EQ(rig.settings->ResponseX(first, t), 0);
     rig.base.waitIdle();
+    rig.settings->removeWaitingDevice();
     headset.injectFault(Fault::NoAnswer);
     ZTPacket second = getSetting(kSetting, t->address);
     EXPECT_EQ(rig.settings->ResponseX(second, t), 0) << "the second copy of the first reply";
