@@ -13,12 +13,9 @@ const char* kPopulateFn = "ZTDeviceSettings::populateMetadata";
 
 szt::Packet metadataFrom(szt::Route route, std::vector<uint16_t> commands, std::vector<uint16_t> settings,
                          std::vector<uint16_t> events, szt::Bytes extra = {}) {
-    szt::Packet p;
-    p.type = szt::Metadata;
-    p.route = route;
-    p.elements = {szt::u16s(std::move(commands)), szt::u16s(std::move(settings)), szt::u16s(std::move(events)),
-                  szt::bytes(std::move(extra))};
-    return p;
+    return {szt::KindType1, szt::Metadata, route,
+            {szt::u16s(std::move(commands)), szt::u16s(std::move(settings)), szt::u16s(std::move(events)),
+             szt::bytes(std::move(extra))}};
 }
 
 }  // namespace

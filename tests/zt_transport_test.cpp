@@ -208,12 +208,7 @@ TEST_F(SessionTest, OnePacketsFragmentsAreNeverInterleavedWithAnothers) {
 
 namespace {
 szt::Packet from(szt::Route route, uint8_t type, std::vector<szt::Element> elements, uint8_t kind = szt::KindType1) {
-    szt::Packet p;
-    p.kind = kind;
-    p.type = type;
-    p.route = route;
-    p.elements = std::move(elements);
-    return p;
+    return {kind, type, route, std::move(elements)};
 }
 const szt::Route kHeadset{0x21, 0, 0, 0};
 const szt::Route kHeadsetShifted{0x02, 0x10, 0, 0};
