@@ -96,6 +96,15 @@ public:
     int Remove();
     int reservedCookieOperation();
 
+    // Settings catalogue (zt/settings/): X accessors take the connected device
+    // last (empty: the base); the short forms address the base.
+    int getVOIPRingX(int* value, ZTTarget target);
+    int setVOIPRingX(int value, ZTTarget target);
+    int getVOIPRing(int* value);
+    int setVOIPRing(int value);
+    int getVOIPToneControl(int* value);
+    int setVOIPToneControl(int value);
+
     std::shared_ptr<ZTAddress> getRootAddress() const;
     // Packets filed for a connected device and not claimed yet.
     size_t storedPacketCount(const ZTAddressPtr& address) const;
