@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "frame/xcptnet.h"
+#include "slot_check.h"
 #include "zt/settings/accessor_frame.h"
 #include "zt_session_fixture.h"
 #include "zt_test_util.h"
@@ -19,7 +20,7 @@ constexpr uint16_t kToneControl = 0x0F1A;
 constexpr int kUntouched = 77;
 
 // Requests the base took after the negotiation.
-std::vector<std::string> settingRequests(const Rig& rig) {
+std::vector<std::string> settingRequests(const ZtRig& rig) {
     std::vector<std::string> out;
     for (const auto& r : rig.base.requests())
         if (r.packet.type == szt::GetSetting || r.packet.type == szt::PerformCommand) out.push_back(toHex(r.bytes));
@@ -42,7 +43,7 @@ protected:
         f(rig.base.root());
         rig.initWithMetadata();
     }
-    Rig rig;
+    ZtRig rig;
     sim::LogRecorder log;
 };
 
@@ -101,6 +102,27 @@ TEST_F(FrameTest, RingReadShortFormIsTheBaseRead) {
     EXPECT_EQ(rig.settings->getVOIPRing(&shortForm), 0);
     EXPECT_EQ(x, shortForm);
     EXPECT_EQ(settingRequests(rig), (std::vector<std::string>{kGetRing, kGetRing}));
+}
+
+// The host-command object reaches the accessors through the object's
+// IDeviceSettings table: slots 0, 1, 6 and 7.
+TEST_F(FrameTest, DeviceSettingsSlotsReachTheAccessors) {
+    arrange([](sim::Node& n) {
+        n.setSetting(kRing, {szt::u8(1)});
+        n.setCommand(kRing);
+        n.setSetting(kToneControl, {});
+        n.setCommand(kToneControl);
+    });
+    IDeviceSettings* table = rig.settings.get();
+    int value = kUntouched;
+    EXPECT_EQ((table->*slots::atIndex<int (IDeviceSettings::*)(int*)>(0))(&value), 0);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ((table->*slots::atIndex<int (IDeviceSettings::*)(int)>(1))(3), 0);
+    EXPECT_EQ((table->*slots::atIndex<int (IDeviceSettings::*)(int*)>(6))(&value), 1);
+    EXPECT_EQ((table->*slots::atIndex<int (IDeviceSettings::*)(int)>(7))(2), 0);
+    EXPECT_EQ(settingRequests(rig), (std::vector<std::string>{kGetRing, "10 07 00 00 00 05 0F 16 03",
+                                                              "10 06 00 00 00 02 0F 1A",
+                                                              "10 08 00 00 00 05 0F 1A 01 02"}));
 }
 
 TEST_F(FrameTest, RingReadTracedOnceWithNoLineOfItsOwn) {

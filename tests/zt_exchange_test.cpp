@@ -29,7 +29,7 @@ struct OutcomeCase {
     const char* name;
     bool command;
     std::function<void(sim::Node&)> arrange;  // before the base's metadata goes out
-    std::function<void(Rig&)> then;           // after the device is inited
+    std::function<void(ZtRig&)> then;           // after the device is inited
     int expected;
     size_t requestsSeen;     // by the base
     int timedOutWaits;       // -1: not counted
@@ -41,9 +41,9 @@ void listed(sim::Node& n) {
     n.setSetting(kSetting, {szt::u8(2)});
     n.setCommand(kCommand);
 }
-void nothing(Rig&) {}
-void disable(Rig& r) { r.settings->ZTEnable(false); }
-void failWrites(Rig& r) { r.device->hid->failSlot(35); }
+void nothing(ZtRig&) {}
+void disable(ZtRig& r) { r.settings->ZTEnable(false); }
+void failWrites(ZtRig& r) { r.device->hid->failSlot(35); }
 auto listedWith(FaultPlan plan) {
     return [plan](sim::Node& n) { listed(n), n.injectFault(plan); };
 }
@@ -76,7 +76,7 @@ class ExchangeOutcome : public SessionTest, public ::testing::WithParamInterface
 
 TEST_P(ExchangeOutcome, ResultLinesAndWire) {
     const OutcomeCase& c = GetParam();
-    Rig rig;
+    ZtRig rig;
     c.arrange(rig.base.root());
     rig.initWithMetadata();
     c.then(rig);
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, ExchangeOutcome, ::testing::ValuesIn(kOutcome
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, RequestCopyKeepsTheCallersPacketAndTheReplyGoesToTheSharedSlot) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setCommand(kCommand, {});
     rig.initWithMetadata();
     ZTPacket packet = command(kCommand);
@@ -127,7 +127,7 @@ TEST_F(SessionTest, RequestCopyKeepsTheCallersPacketAndTheReplyGoesToTheSharedSl
 }
 
 TEST_F(SessionTest, ARepeatedReadDoesNotTakeTheEarlierReplyAgain) {
-    Rig rig;
+    ZtRig rig;
     sim::Node& root = rig.base.root();
     root.setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
@@ -143,7 +143,7 @@ TEST_F(SessionTest, ARepeatedReadDoesNotTakeTheEarlierReplyAgain) {
 }
 
 TEST_F(SessionTest, AnEventRightBeforeTheReplyNeverLosesTheReply) {
-    Rig rig;
+    ZtRig rig;
     sim::Node& root = rig.base.root();
     root.setSetting(kSetting, {szt::u8(2)});
     root.injectFault(Fault::EventBefore);
@@ -157,7 +157,7 @@ TEST_F(SessionTest, AnEventRightBeforeTheReplyNeverLosesTheReply) {
 }
 
 TEST_F(SessionTest, AnExceptionInsideTheExchangeLeavesNoWaitingDeviceAndClosesTheBracket) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
     // A log callback that throws at the first wait line: the exchange unwinds
@@ -179,7 +179,7 @@ TEST_F(SessionTest, AnExceptionInsideTheExchangeLeavesNoWaitingDeviceAndClosesTh
 }
 
 TEST_F(SessionTest, HostBracketIsClosedOnlyWhenItOpened) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
     rig.device->refuseRequests = true;
@@ -189,7 +189,7 @@ TEST_F(SessionTest, HostBracketIsClosedOnlyWhenItOpened) {
 }
 
 TEST_F(SessionTest, ExchangesOnTheInputReportThreadFailAtOnceWithoutSending) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.base.root().setCommand(kCommand);
     {
@@ -209,7 +209,7 @@ TEST_F(SessionTest, ExchangesOnTheInputReportThreadFailAtOnceWithoutSending) {
 }
 
 TEST_F(SessionTest, ACallbackOnTheReceivePathThatStartsAnExchangeIsRefused) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
     // A host callback fired by an event calls back in from the input-report thread.
@@ -248,7 +248,7 @@ DeviceMetadata headsetMetadata() {
 }  // namespace
 
 TEST_F(SessionTest, ConnectedDeviceReplyFromTheShiftedRouteIsFound) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     sim::Node& headset = rig.base.node(kHeadset);
     headset.setSetting(kSetting, {szt::u8(3)});
@@ -261,7 +261,7 @@ TEST_F(SessionTest, ConnectedDeviceReplyFromTheShiftedRouteIsFound) {
 }
 
 TEST_F(SessionTest, ConnectedDeviceSupportComesFromTheTargetsOwnMetadata) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setCommand(kCommand);  // the base lists it, the headset does not
     rig.initWithMetadata();
     DeviceMetadata none;
@@ -270,7 +270,7 @@ TEST_F(SessionTest, ConnectedDeviceSupportComesFromTheTargetsOwnMetadata) {
 }
 
 TEST_F(SessionTest, ConnectedDuplicateReplyIsKeptForTheNextExchange) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     sim::Node& headset = rig.base.node(kHeadset);
     headset.setSetting(kSetting, {szt::u8(3)});
@@ -291,7 +291,7 @@ TEST_F(SessionTest, ConnectedDuplicateReplyIsKeptForTheNextExchange) {
 }
 
 TEST_F(SessionTest, ConnectedDeviceThatNeverAnsweredHasNoVector) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     sim::LogRecorder log;
     auto t = target(address({0x23, 0, 0, 0}), headsetMetadata());
@@ -311,7 +311,7 @@ class FileTransferReply : public SessionTest, public ::testing::WithParamInterfa
 }  // namespace
 
 TEST_P(FileTransferReply, KindThreeReplyDecidesByBit15) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     sim::Node& headset = rig.base.node(kHeadset);
     const uint16_t code = GetParam().code;
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, FileTransferReply,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, FileTransferWithoutReplySendsOnceAndHonoursDisable) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     ZTPacket packet;
     packet.setKind(3);
@@ -366,7 +366,7 @@ class Tuning : public SessionTest, public ::testing::WithParamInterface<TuningCa
 }  // namespace
 
 TEST_P(Tuning, ReplyTagDecides) {
-    Rig rig;
+    ZtRig rig;
     sim::Node& root = rig.base.root();
     root.setCommand(kTuning, {szt::bytes(GetParam().replyTag)});
     rig.initWithMetadata();
@@ -387,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, Tuning,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, TuningCommandTheBaseDoesNotListIsNotSupported) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     ZTPacket packet = command(kTuning);
     EXPECT_EQ(rig.settings->TuningRequest(packet, 100), 5);
@@ -397,11 +397,11 @@ TEST_F(SessionTest, TuningCommandTheBaseDoesNotListIsNotSupported) {
 TEST_F(SessionTest, DevicesExchangingInParallelAllComplete) {
     constexpr int kDevices = 4;
     constexpr int kRounds = 10;
-    std::vector<std::unique_ptr<Rig>> rigs;
+    std::vector<std::unique_ptr<ZtRig>> rigs;
     for (int i = 0; i < kDevices; ++i) {
         sim::ZtDeviceOptions o;
         o.path = "\\\\?\\hid#vid_047f&pid_0001#" + std::to_string(i);
-        rigs.push_back(std::make_unique<Rig>(o));
+        rigs.push_back(std::make_unique<ZtRig>(o));
         rigs.back()->base.root().setSetting(kSetting, {szt::u8(static_cast<uint8_t>(i))});
         rigs.back()->initWithMetadata();
     }
@@ -425,7 +425,7 @@ TEST_F(SessionTest, DevicesExchangingInParallelAllComplete) {
 // ---- at the real timing ----
 
 TEST(ExchangeRealTiming, AReplyEndsTheFirstWaitAtOnce) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
     sim::LogRecorder log;
@@ -436,7 +436,7 @@ TEST(ExchangeRealTiming, AReplyEndsTheFirstWaitAtOnce) {
 }
 
 TEST(ExchangeRealTiming, NoAnswerRunsTenWaitsOfTheLimit) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.base.root().injectFault(Fault::NoAnswer);
     rig.initWithMetadata();

@@ -20,7 +20,7 @@ class MetadataTimingTest : public SessionTest, public ::testing::WithParamInterf
 }  // namespace
 
 TEST_P(MetadataTimingTest, InitDeviceResult) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setMetadataTiming(GetParam().timing, 300ms);
     sim::LogRecorder log;
     // Back to back the metadata lands while the requester takes its lock back
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Timings, MetadataTimingTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, BaseThatDoesNotAnswerTheVersionRequestGivesSix) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().ignoreVersionRequests();
     sim::LogRecorder log;
     EXPECT_EQ(rig.settings->InitDevice(), 6);
@@ -60,7 +60,7 @@ TEST_F(SessionTest, BaseThatDoesNotAnswerTheVersionRequestGivesSix) {
 }
 
 TEST_F(SessionTest, RootPacketOfAnotherTypeAtTheNotifiedWaitGivesSix) {
-    Rig rig;
+    ZtRig rig;
     sim::Node& root = rig.base.root();
     root.setHandler([&](const sim::Request&) { return std::vector<szt::Packet>{root.eventPacket(0x0A0F)}; });
     EXPECT_EQ(rig.settings->InitDevice(), 6);
@@ -76,7 +76,7 @@ class VersionRange : public SessionTest, public ::testing::WithParamInterface<Ve
 }  // namespace
 
 TEST_P(VersionRange, AgreedVersion) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setVersion(GetParam().lowest, GetParam().highest);
     int version = 99;
     EXPECT_EQ(rig.settings->ZTHostVersionNegotiation(&version, nullptr), GetParam().result);
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, VersionRange,
                                            VersionCase{2, 0, -1, 5}, VersionCase{1, 2, 2, 0}));
 
 TEST_F(SessionTest, InitDeviceShortCuts) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     sim::LogRecorder log;
     EXPECT_EQ(rig.settings->InitDevice(), 0);
@@ -109,7 +109,7 @@ TEST_F(SessionTest, InitDeviceShortCuts) {
 }
 
 TEST_F(SessionTest, ExitDeviceTwiceAndWhileDisabled) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     sim::LogRecorder log;
     EXPECT_EQ(rig.settings->ExitDevice(), 0);
@@ -122,7 +122,7 @@ TEST_F(SessionTest, ExitDeviceTwiceAndWhileDisabled) {
 }
 
 TEST_F(SessionTest, FirstExchangeNegotiatesThenSends) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(0x0F16, {szt::u8(1)});
     ZTPacket packet = getSetting(0x0F16);
     EXPECT_EQ(rig.settings->ResponseX(packet, nullptr), 0);
@@ -134,7 +134,7 @@ TEST_F(SessionTest, FirstExchangeNegotiatesThenSends) {
 
 TEST_F(SessionTest, RootMetadataWithoutAnyDeviceManagerMarksTheDeviceInited) {
     // No host device offered a manager: the controller exists all the same.
-    Rig rig;
+    ZtRig rig;
     ASSERT_EQ(rig.device->manager, nullptr);
     ASSERT_NE(dm::zt::existingController(), nullptr);
     rig.base.sendMetadata();
@@ -147,7 +147,7 @@ const szt::Route kHeadset{0x21, 0, 0, 0};
 }
 
 TEST_F(SessionTest, ConnectedDeviceNegotiation) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     rig.base.node(kHeadset).setShiftedSource(true);
     int version = 0;
@@ -159,7 +159,7 @@ TEST_F(SessionTest, ConnectedDeviceNegotiation) {
 }
 
 TEST_F(SessionTest, ConnectedDeviceThatNeverAnswersGivesFiveAfterSevenChecks) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     rig.base.node(kHeadset).ignoreVersionRequests();
     sim::LogRecorder log;
@@ -172,7 +172,7 @@ TEST_F(SessionTest, ConnectedDeviceThatNeverAnswersGivesFiveAfterSevenChecks) {
 }
 
 TEST_F(SessionTest, ConnectedDeviceWithoutMetadataGivesOne) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     rig.base.node(kHeadset).setMetadataTiming(sim::MetadataTiming::Never);
     int version = 0;
@@ -181,7 +181,7 @@ TEST_F(SessionTest, ConnectedDeviceWithoutMetadataGivesOne) {
 }
 
 TEST(NegotiationRealTiming, AtOnceAndNever) {
-    Rig rig;
+    ZtRig rig;
     EXPECT_EQ(rig.settings->InitDevice(), 0);
     rig.base.waitIdle();
     rig.settings->ExitDevice();

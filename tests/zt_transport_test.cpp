@@ -220,7 +220,7 @@ const szt::Route kHeadsetShifted{0x02, 0x10, 0, 0};
 }  // namespace
 
 TEST_F(SessionTest, RootPacketsOfADeviceThatDoesNotWait) {
-    Rig rig;
+    ZtRig rig;
     sim::LogRecorder log;
     EXPECT_EQ(rig.receive(from(szt::kRoot, szt::Event, {szt::u16(0x0A0F)})), 0);
     auto& root = dm::zt::state().rootPacketsByPath;
@@ -238,7 +238,7 @@ TEST_F(SessionTest, RootPacketsOfADeviceThatDoesNotWait) {
 }
 
 TEST_F(SessionTest, OnlyTheLastRootPacketRemains) {
-    Rig rig;
+    ZtRig rig;
     rig.settings->addWaitingDevice();
     rig.receive(from(szt::kRoot, szt::SettingSuccess, {szt::u16(0x0F16), szt::u8(1)}));
     rig.receive(from(szt::kRoot, szt::SettingSuccess, {szt::u16(0x0F16), szt::u8(2)}));
@@ -247,7 +247,7 @@ TEST_F(SessionTest, OnlyTheLastRootPacketRemains) {
 }
 
 TEST_F(SessionTest, ConnectedPacketsAreFiledUnderTheShiftedRoute) {
-    Rig rig;
+    ZtRig rig;
     rig.receive(from(kHeadsetShifted, szt::Event, {szt::u16(0x0A0F)}));
     rig.receive(from(kHeadset, szt::Event, {szt::u16(0x0A0F)}));
     EXPECT_EQ(rig.settings->storedPacketCount(address({0x21, 0, 0, 0})), 2u);
@@ -255,13 +255,29 @@ TEST_F(SessionTest, ConnectedPacketsAreFiledUnderTheShiftedRoute) {
 }
 
 TEST_F(SessionTest, UnclaimedConnectedPacketsAreCapped) {
-    Rig rig;
+    ZtRig rig;
     for (int i = 0; i < 40; ++i) rig.receive(from(kHeadset, szt::Event, {szt::u16(0x0A0F)}));
     EXPECT_EQ(rig.settings->storedPacketCount(address({0x21, 0, 0, 0})), ZTDeviceSettings::kMaxPacketsPerAddress);
 }
 
+TEST_F(SessionTest, RoutesADeviceMakesUpAreCapped) {
+    ZtRig rig;
+    auto route = [](int i) {
+        return std::vector<uint8_t>{static_cast<uint8_t>(0x10 | (1 + i % 15)), static_cast<uint8_t>((1 + i / 15) << 4), 0, 0};
+    };
+    const int kRoutes = 100;
+    for (int i = 0; i < kRoutes; ++i) {
+        auto r = route(i);
+        rig.receive(from({r[0], r[1], 0, 0}, szt::Event, {szt::u16(0x0A0F)}));
+    }
+    // The routes heard from longest ago made room for the newest.
+    const int kept = static_cast<int>(ZTDeviceSettings::kMaxAddresses);
+    for (int i = 0; i < kRoutes; ++i)
+        EXPECT_EQ(rig.settings->storedPacketCount(address(route(i))), i >= kRoutes - kept ? 1u : 0u) << "route " << i;
+}
+
 TEST_F(SessionTest, AFileTransferPacketOfTypeNineIsNotMetadata) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(0x0F16, {szt::u8(1)});
     rig.initWithMetadata();
     rig.settings->ExitDevice();
@@ -283,7 +299,7 @@ class ReceiveIgnores : public SessionTest, public ::testing::WithParamInterface<
 }  // namespace
 
 TEST_P(ReceiveIgnores, NothingStoredNothingSent) {
-    Rig rig;
+    ZtRig rig;
     rig.settings->addWaitingDevice();
     const auto& c = GetParam();
     EXPECT_EQ(rig.settings->setZTData(c.direction, c.bytes ? c.bytes->data() : nullptr, c.length), c.expected);
