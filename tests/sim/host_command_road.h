@@ -14,6 +14,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "settings_interfaces.h"
 #include "sim/sim_base.h"
@@ -33,6 +35,10 @@ struct HostCommandRoad {
     // before the host-command object is released.
     void detach();
 
+    // The packets handed on so far, each cut to its own length.
+    std::vector<zt::Bytes> delivered() const;
+    void clearDelivered();
+
     std::shared_ptr<TestDevice> device;
     SimBase base;
 
@@ -40,6 +46,8 @@ private:
     void deliver(const uint8_t* report, uint32_t length);  // on the pump thread only
     zt::Reassembler reassembler_;
     std::atomic<IDeviceSettings*> sink_{nullptr};
+    mutable std::mutex mutex_;
+    std::vector<zt::Bytes> delivered_;
 };
 
 }  // namespace sim
