@@ -1,0 +1,137 @@
+// The full host-call road of a setting: the host thread calls the host-command
+// object, the request leaves as output reports, the simulated base answers on
+// its own thread through the input path, the reply is joined, filed and wakes
+// the caller. Each call is timed on its own: median and 99th percentile.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "frame/exports.h"
+#include "frame/timing.h"
+#include "hostcommand_interfaces.h"
+#include "sim/host_command_road.h"
+
+namespace {
+
+using Micros = std::chrono::duration<double, std::micro>;
+
+void reportLatency(benchmark::State& state, std::vector<double>& us) {
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    state.SetItemsProcessed(static_cast<int64_t>(us.size()));
+}
+
+struct Road {
+    Road() {
+        road.base.root().setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
+        road.base.root().setSetting(0x0F16, {sim::zt::u8(2)});
+        road.base.root().setCommand(0x0F16);
+        command = GetHostCommand(road.device.get());
+        auto* hostCommand = dynamic_cast<IHostCommand*>(command);
+        if (hostCommand) hostCommand->getInterfaceQuery()->queryDeviceSettings(&settings);
+        if (settings) road.attach(settings);
+        if (command) command->InitDevice();
+    }
+    ~Road() {
+        road.detach();
+        if (command) command->Release();
+    }
+    sim::HostCommandRoad road;
+    IHostCommandDisposable* command = nullptr;
+    IDeviceSettings* settings = nullptr;
+};
+
+template <class Call>
+void timeCalls(benchmark::State& state, Call call) {
+    std::vector<double> us;
+    for (auto _ : state) {
+        const auto t0 = dm::Clock::now();
+        const int status = call();
+        us.push_back(Micros(dm::Clock::now() - t0).count());
+        if (status != 0) {
+            state.SkipWithError("the call failed");
+            break;
+        }
+    }
+    reportLatency(state, us);
+}
+
+void BM_HostGetVOIPRingOverZT(benchmark::State& state) {
+    Road r;
+    if (!r.settings) return state.SkipWithError("no settings interface");
+    int ring = 0;
+    timeCalls(state, [&] { return r.settings->getVOIPRing(&ring); });
+}
+BENCHMARK(BM_HostGetVOIPRingOverZT)->UseRealTime();
+
+void BM_HostSetVOIPRingOverZT(benchmark::State& state) {
+    Road r;
+    if (!r.settings) return state.SkipWithError("no settings interface");
+    timeCalls(state, [&] { return r.settings->setVOIPRing(1); });
+}
+BENCHMARK(BM_HostSetVOIPRingOverZT)->UseRealTime();
+
+// The test host's share of the road without the plug-in: the request's report
+// written to the device, the base's answer joined on its thread, a waiter
+// woken. The plug-in's overhead is the host road's figure less this one.
+void BM_TestHostShareAlone(benchmark::State& state) {
+    sim::HostCommandRoad road;
+    road.base.root().setSetting(0x0F16, {sim::zt::u8(2)});
+    std::mutex m;
+    std::condition_variable cv;
+    uint64_t replies = 0;
+    sim::zt::Reassembler reassembler;
+    road.base.connect([&](const uint8_t* report, uint32_t length) {
+        if (reassembler.add(report, length) != sim::zt::Reassembler::Status::Complete) return;
+        std::lock_guard<std::mutex> lock(m);
+        ++replies;
+        cv.notify_all();
+    });
+    IDeviceAttributes* attributes = nullptr;
+    road.device->getDeviceAttributes(&attributes);
+    IReport* out = attributes->createReport(HID_REPORT_OUTPUT);
+    std::vector<uint8_t> report{road.base.outputReportId(), 1, 1, 0x10, 0x06, 0, 0, 0, 0x02, 0x0F, 0x16};
+    report.resize(road.base.outputLength(), 0);
+    timeCalls(state, [&] {
+        uint64_t before;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            before = replies;
+        }
+        out->writeReport(report.data(), static_cast<uint32_t>(report.size()));
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return replies != before; });
+        return 0;
+    });
+    out->release();
+    road.base.connect({});
+    road.base.waitIdle();
+}
+BENCHMARK(BM_TestHostShareAlone)->UseRealTime();
+
+// The vendor path for comparison: one feature read through the test host.
+void BM_HostGetVOIPRingOverVendorUsage(benchmark::State& state) {
+    sim::ZtDeviceOptions options;
+    options.extraUsages = {{0xFFA2, 0xE4, HID_REPORT_FEATURE, 0, false}};
+    sim::HostCommandRoad road(options);
+    road.device->hid->setDeviceValue(0xFFA2, 0xE4, 3);
+    IHostCommandDisposable* command = GetHostCommand(road.device.get());
+    IDeviceSettings* settings = nullptr;
+    if (auto* hostCommand = dynamic_cast<IHostCommand*>(command))
+        hostCommand->getInterfaceQuery()->queryDeviceSettings(&settings);
+    if (settings) {
+        int ring = 0;
+        timeCalls(state, [&] { return settings->getVOIPRing(&ring); });
+    } else {
+        state.SkipWithError("no settings interface");
+    }
+    if (command) command->Release();
+}
+BENCHMARK(BM_HostGetVOIPRingOverVendorUsage)->UseRealTime();
+
+}  // namespace
