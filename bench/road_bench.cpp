@@ -1,12 +1,12 @@
 // The full host-call road of a setting: the host thread calls the host-command
 // object, the request leaves as output reports, the simulated base answers on
 // its own thread through the input path, the reply is joined, filed and wakes
-// the caller. Each call is timed on its own: median and 99th percentile.
+// the caller. Each call is timed on its own: median and 99th percentile. The
+// test host's own share of that road is BM_BaseRoundTripAlone
+// (zt_exchange_bench.cpp); the plug-in's overhead is the difference.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <vector>
 
 #include "frame/exports.h"
@@ -75,44 +75,6 @@ void BM_HostSetVOIPRingOverZT(benchmark::State& state) {
     timeCalls(state, [&] { return r.settings->setVOIPRing(1); });
 }
 BENCHMARK(BM_HostSetVOIPRingOverZT)->UseRealTime();
-
-// The test host's share of the road without the plug-in: the request's report
-// written to the device, the base's answer joined on its thread, a waiter
-// woken. The plug-in's overhead is the host road's figure less this one.
-void BM_TestHostShareAlone(benchmark::State& state) {
-    sim::HostCommandRoad road;
-    road.base.root().setSetting(0x0F16, {sim::zt::u8(2)});
-    std::mutex m;
-    std::condition_variable cv;
-    uint64_t replies = 0;
-    sim::zt::Reassembler reassembler;
-    road.base.connect([&](const uint8_t* report, uint32_t length) {
-        if (reassembler.add(report, length) != sim::zt::Reassembler::Status::Complete) return;
-        std::lock_guard<std::mutex> lock(m);
-        ++replies;
-        cv.notify_all();
-    });
-    IDeviceAttributes* attributes = nullptr;
-    road.device->getDeviceAttributes(&attributes);
-    IReport* out = attributes->createReport(HID_REPORT_OUTPUT);
-    std::vector<uint8_t> report{road.base.outputReportId(), 1, 1, 0x10, 0x06, 0, 0, 0, 0x02, 0x0F, 0x16};
-    report.resize(road.base.outputLength(), 0);
-    timeCalls(state, [&] {
-        uint64_t before;
-        {
-            std::lock_guard<std::mutex> lock(m);
-            before = replies;
-        }
-        out->writeReport(report.data(), static_cast<uint32_t>(report.size()));
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [&] { return replies != before; });
-        return 0;
-    });
-    out->release();
-    road.base.connect({});
-    road.base.waitIdle();
-}
-BENCHMARK(BM_TestHostShareAlone)->UseRealTime();
 
 // The vendor path for comparison: one feature read through the test host.
 void BM_HostGetVOIPRingOverVendorUsage(benchmark::State& state) {

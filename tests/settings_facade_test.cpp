@@ -245,8 +245,16 @@ TEST_P(Enumeration, ZtPathPassesTheValueUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Facade, Enumeration, ::testing::ValuesIn(kEnumerations), rowName);
 
-TEST(FacadePresets, PhoneLineStartsAtThreeTheOtherEnumerationsAtZero) {
-    for (const auto& r : kEnumerations) EXPECT_EQ(r.preset(), std::string(r.name) == "PhoneLine" ? 3 : 0) << r.name;
+// What a getter leaves in the host's variable when it reads nothing (the
+// behaviour is EveryRow's; these are the values).
+TEST(FacadePresets, PhoneLineAndToneControlThreeBandwidthsOneTheRestZero) {
+    for (const auto& r : allRows()) {
+        const std::string name = r.name;
+        const long long expected = name == "PhoneLine" || name.find("ToneControl") != std::string::npos ? 3
+                                   : name.find("Bandwidth") != std::string::npos                       ? 1
+                                                                                                      : 0;
+        EXPECT_EQ(r.preset(), expected) << name;
+    }
 }
 
 // ---- Plain values: the bandwidths ----
@@ -272,13 +280,6 @@ TEST_P(Bandwidth, ZtPathSendsOneForZero) {
     ASSERT_EQ(zt.calls.size(), 2u);
     EXPECT_EQ(zt.calls[0].value, 1);
     EXPECT_EQ(zt.calls[1].value, 5);
-}
-
-TEST_P(Bandwidth, PresetIsOne) {
-    make({}, false);
-    long long value = 0;
-    get(value);
-    EXPECT_EQ(value, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Facade, Bandwidth, ::testing::ValuesIn(kBandwidths), rowName);
@@ -316,13 +317,6 @@ TEST_P(Flag, WrittenOneForOnTwoForOff) {
     EXPECT_EQ(set(1), 0);
     EXPECT_EQ(set(0), 0);
     EXPECT_EQ(written(), (std::vector<int>{1, 2}));
-}
-
-TEST_P(Flag, PresetIsOff) {
-    make({}, false);
-    long long value = 0;
-    get(value, 1);
-    EXPECT_EQ(value, 0);
 }
 
 // A button-read flag asks for a button usage; a value usage of the same id
