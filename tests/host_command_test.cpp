@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <latch>
 #include <thread>
 
 #include "frame/dllwrap.h"
@@ -11,6 +12,7 @@
 #include "hostcommand/host_command.h"
 #include "sim/log_recorder.h"
 #include "sim/sim_base.h"
+#include "sim/test_manager.h"
 #include "sim/vendor_usages.h"
 #include "slot_check.h"
 #include "zt/controller.h"
@@ -33,29 +35,6 @@ dm::Timing shortTiming() {
     return t;
 }
 
-struct CountingManager : IDeviceManager {
-    int managerSlot0() override { return 0; }
-    int managerSlot1() override { return 0; }
-    int managerSlot2() override { return 0; }
-    int managerSlot3() override { return 0; }
-    int managerSlot4() override { return 0; }
-    int managerSlot5() override { return 0; }
-    int managerSlot6() override { return 0; }
-    int managerSlot7() override { return 0; }
-    int managerSlot8() override { return 0; }
-    int managerSlot9() override { return 0; }
-    int managerSlot10() override { return 0; }
-    int registerCallback(IDeviceManagerCallback*) override { return 0; }
-    int managerSlot12() override { return 0; }
-    int managerSlot13() override { return 0; }
-    int managerSlot14() override { return 0; }
-    int managerSlot15() override { return 0; }
-    IDeviceBaseExt* getDeviceExt(IDevice* device, int flag) override {
-        extCalls.push_back({device, flag});
-        return nullptr;
-    }
-    std::vector<std::pair<IDevice*, int>> extCalls;
-};
 
 struct HostCommandTest : ::testing::Test {
     void SetUp() override { dm::test::setTiming(shortTiming()); }
@@ -84,7 +63,7 @@ struct HostCommandTest : ::testing::Test {
     }
 
     LogRecorder log;
-    CountingManager manager;
+    TestDeviceManager manager;
     std::unique_ptr<VendorDevice> device;
     BaseHostCommand2* command = nullptr;
 };
@@ -344,6 +323,24 @@ TEST_F(HostCommandTest, KindThreeReachesTheDeviceTypeWithoutALockHeld) {
     auto answer = std::async(std::launch::async, [&] { return version(3); });
     ASSERT_EQ(answer.wait_for(10s), std::future_status::ready);
     EXPECT_EQ(answer.get(), "42");
+}
+
+// The host sets identity texts on one thread while another reads versions.
+TEST_F(HostCommandTest, VersionTextsAreCopiedUnderTheLock) {
+    make(wireless({inValue(0x84)}));
+    const WString a = wide("base version text long enough to live on the heap, one");
+    const WString b = wide("base version text long enough to live on the heap, two");
+    std::latch start(2);
+    std::thread writer([&] {
+        start.arrive_and_wait();
+        for (int i = 0; i < 500; ++i) command->setBaseVersion((i % 2 ? a : b).c_str());
+    });
+    start.arrive_and_wait();
+    for (int i = 0; i < 500; ++i) {
+        std::string seen = version(2, 64);
+        ASSERT_TRUE(seen.empty() || seen == narrow(a) || seen == narrow(b)) << seen;
+    }
+    writer.join();
 }
 
 TEST_F(HostCommandTest, FeatureValueVersionIsHexadecimal) {

@@ -4,6 +4,7 @@
 
 #include "sim/log_recorder.h"
 #include "sim/test_device.h"
+#include "sim/test_manager.h"
 #include "slot_check.h"
 #include "zt/controller.h"
 #include "zt/process_state.h"
@@ -13,29 +14,7 @@ namespace {
 using sim::wide;
 
 // A device manager that records registrations.
-struct RecordingManager : IDeviceManager {
-    int managerSlot0() override { return 0; }
-    int managerSlot1() override { return 0; }
-    int managerSlot2() override { return 0; }
-    int managerSlot3() override { return 0; }
-    int managerSlot4() override { return 0; }
-    int managerSlot5() override { return 0; }
-    int managerSlot6() override { return 0; }
-    int managerSlot7() override { return 0; }
-    int managerSlot8() override { return 0; }
-    int managerSlot9() override { return 0; }
-    int managerSlot10() override { return 0; }
-    int registerCallback(IDeviceManagerCallback* callback) override {
-        registered.push_back(callback);
-        return 0;
-    }
-    int managerSlot12() override { return 0; }
-    int managerSlot13() override { return 0; }
-    int managerSlot14() override { return 0; }
-    int managerSlot15() override { return 0; }
-    IDeviceBaseExt* getDeviceExt(IDevice*, int) override { return nullptr; }
-    std::vector<IDeviceManagerCallback*> registered;
-};
+using RecordingManager = sim::TestDeviceManager;
 
 // A host device whose slot 0 runs a callback, the way a host may call back in.
 struct CallbackDevice : sim::TestDevice {
