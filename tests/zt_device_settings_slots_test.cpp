@@ -36,7 +36,7 @@ TEST_F(SessionTest, CoreSlotsByIndexReachTheirBodies) {
 
     IZTRequest* request = &s;
     EXPECT_EQ((request->*slots::atIndex<int (IZTRequest::*)(ZTPacket)>(1))(command(0x0E04)), 0);
-    sim::LogRecorder log;
+    log.clear();
     (request->*slots::atIndex<void (IZTRequest::*)()>(2))();
     EXPECT_EQ(log.countMatching(6, "Notify all that response is received.", "ZTDeviceSettings::responseIsReceived"), 1u);
 

@@ -80,7 +80,7 @@ TEST_P(ExchangeOutcome, ResultLinesAndWire) {
     c.arrange(rig.base.root());
     rig.initWithMetadata();
     c.then(rig);
-    sim::LogRecorder log;
+    log.clear();
 
     ZTPacket packet = c.command ? command(kCommand) : getSetting(kSetting);
     int result = c.command ? rig.settings->RequestX(packet, nullptr) : rig.settings->ResponseX(packet, nullptr);
@@ -126,6 +126,20 @@ TEST_F(SessionTest, RequestCopyKeepsTheCallersPacketAndTheReplyGoesToTheSharedSl
     EXPECT_EQ(dm::zt::state().matchedResponsePacket.getType(), 6);
 }
 
+TEST_F(SessionTest, APacketBeyondTheFormatIsRefusedBeforeAnythingHappens) {
+    ZtRig rig;
+    rig.base.root().setCommand(kCommand);
+    rig.initWithMetadata();
+    ZTPacket packet = command(kCommand);
+    packet.addElement(ZTElement<std::vector<uint8_t>>::create(std::vector<uint8_t>(4088, 0x55)));  // L = 4096
+    EXPECT_EQ(rig.settings->RequestX(packet, nullptr), 1);
+    EXPECT_EQ(rig.device->beginRequests.load(), 0);
+    EXPECT_EQ(waitLines(log, true, false) + waitLines(log, true, true), 0u);
+    rig.base.waitIdle();
+    EXPECT_TRUE(rig.base.requests().empty());
+    EXPECT_TRUE(rig.base.outputReports().empty());
+}
+
 TEST_F(SessionTest, ARepeatedReadDoesNotTakeTheEarlierReplyAgain) {
     ZtRig rig;
     sim::Node& root = rig.base.root();
@@ -149,7 +163,7 @@ TEST_F(SessionTest, AnEventRightBeforeTheReplyNeverLosesTheReply) {
     root.injectFault(Fault::EventBefore);
     rig.initWithMetadata();
     for (int i = 0; i < 20; ++i) {
-        sim::LogRecorder log;
+        log.clear();
         ZTPacket packet = getSetting(kSetting);
         ASSERT_EQ(rig.settings->ResponseX(packet, nullptr), 0) << "round " << i << "\n" << log.dump();
         EXPECT_EQ(waitLines(log, false, false), 0u) << "no wait may run out with the reply stored";
@@ -282,7 +296,7 @@ TEST_F(SessionTest, ConnectedDuplicateReplyIsKeptForTheNextExchange) {
     headset.injectFault(Fault::NoAnswer);
     ZTPacket second = getSetting(kSetting, t->address);
     EXPECT_EQ(rig.settings->ResponseX(second, t), 0) << "the second copy of the first reply";
-    sim::LogRecorder log;
+    log.clear();
     ZTPacket third = getSetting(kSetting, t->address);
     EXPECT_EQ(rig.settings->ResponseX(third, t), 1);
     EXPECT_GE(log.countMatching(2, "ResponseX: Response not received in receivedPacketForAddress So far...waiting",
@@ -293,7 +307,7 @@ TEST_F(SessionTest, ConnectedDuplicateReplyIsKeptForTheNextExchange) {
 TEST_F(SessionTest, ConnectedDeviceThatNeverAnsweredHasNoVector) {
     ZtRig rig;
     rig.initWithMetadata();
-    sim::LogRecorder log;
+    log.clear();
     auto t = target(address({0x23, 0, 0, 0}), headsetMetadata());
     EXPECT_EQ(rig.settings->RequestX(command(kCommand, t->address), t), 1);
     EXPECT_EQ(log.countMatching(2, "RequestX: vector not found in receivedPacketForAddress", kRequestFn), 4u);
@@ -323,7 +337,7 @@ TEST_P(FileTransferReply, KindThreeReplyDecidesByBit15) {
         reply.elements = {szt::u16(code)};
         return std::optional<std::vector<szt::Packet>>{{reply}};
     });
-    sim::LogRecorder log;
+    log.clear();
     auto t = target(address(kHeadsetRoute));
     ZTPacket packet(t->address);
     packet.setKind(3);
@@ -348,7 +362,7 @@ TEST_F(SessionTest, FileTransferWithoutReplySendsOnceAndHonoursDisable) {
     packet.addElement(ZTElement<uint16_t>::create(0x0004));
     EXPECT_EQ(rig.settings->FileTransferNoResponse(packet), 0);
     rig.settings->ZTEnable(false);
-    sim::LogRecorder log;
+    log.clear();
     EXPECT_EQ(rig.settings->FileTransferNoResponse(packet), 1);
     EXPECT_EQ(log.countMatching(4, "Response: ZT Device disabled.", "ZTDeviceSettings::FileTransferNoResponseX"), 1u);
     EXPECT_EQ(rig.base.requests().size(), 1u);
@@ -372,7 +386,7 @@ TEST_P(Tuning, ReplyTagDecides) {
     rig.initWithMetadata();
     ZTPacket packet = command(kTuning);
     packet.addElement(ZTElement<std::vector<uint8_t>>::create({0x01, 0x00, 0x55}));
-    sim::LogRecorder log;
+    log.clear();
     EXPECT_EQ(rig.settings->TuningRequest(packet, 200), GetParam().expected) << log.dump();
     EXPECT_EQ(packet.getType(), GetParam().expected == 0 ? 6 : 5);
     EXPECT_EQ(log.countMatching(4, "Request back from timed wait.1", "ZTDeviceSettings::TuningRequest"), 1u);
@@ -424,23 +438,23 @@ TEST_F(SessionTest, DevicesExchangingInParallelAllComplete) {
 
 // ---- at the real timing ----
 
-TEST(ExchangeRealTiming, AReplyEndsTheFirstWaitAtOnce) {
+TEST_F(RealTimingTest, AReplyEndsTheFirstWaitAtOnce) {
     ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
-    sim::LogRecorder log;
+    log.clear();
     ZTPacket packet = getSetting(kSetting);
     EXPECT_EQ(rig.settings->ResponseX(packet, nullptr), 0);
     EXPECT_EQ(waitLines(log, false, true), 1u);
     EXPECT_EQ(waitLines(log, false, false), 0u);
 }
 
-TEST(ExchangeRealTiming, NoAnswerRunsTenWaitsOfTheLimit) {
+TEST_F(RealTimingTest, NoAnswerRunsTenWaitsOfTheLimit) {
     ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.base.root().injectFault(Fault::NoAnswer);
     rig.initWithMetadata();
-    sim::LogRecorder log;
+    log.clear();
     ZTPacket packet = getSetting(kSetting);
     EXPECT_EQ(rig.settings->ResponseX(packet, nullptr), 1);
     EXPECT_EQ(waitLines(log, false, false), 10u);

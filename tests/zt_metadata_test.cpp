@@ -25,7 +25,7 @@ szt::Packet metadataFrom(szt::Route route, std::vector<uint16_t> commands, std::
 
 TEST_F(SessionTest, MetadataKeepsRegisteredIdentifiersAndWarnsAboutOthers) {
     ZtRig rig;
-    sim::LogRecorder log;
+    log.clear();
     rig.receive(metadataFrom(szt::kRoot, {0x0E04, 0x7778}, {0x0F16, 0x7777}, {0x0050, 0x1234}, {1, 2}));
     EXPECT_TRUE(rig.settings->isEventSupported(0x0050));
     EXPECT_FALSE(rig.settings->isEventSupported(0x1234));

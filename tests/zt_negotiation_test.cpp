@@ -22,7 +22,7 @@ class MetadataTimingTest : public SessionTest, public ::testing::WithParamInterf
 TEST_P(MetadataTimingTest, InitDeviceResult) {
     ZtRig rig;
     rig.base.root().setMetadataTiming(GetParam().timing, 300ms);
-    sim::LogRecorder log;
+    log.clear();
     // Back to back the metadata lands while the requester takes its lock back
     // after the version reply; it must count whenever it lands.
     const int rounds = GetParam().timing == sim::MetadataTiming::BackToBack ? 10 : 1;
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Timings, MetadataTimingTest,
 TEST_F(SessionTest, BaseThatDoesNotAnswerTheVersionRequestGivesSix) {
     ZtRig rig;
     rig.base.root().ignoreVersionRequests();
-    sim::LogRecorder log;
+    log.clear();
     EXPECT_EQ(rig.settings->InitDevice(), 6);
     EXPECT_EQ(log.countMatching(2, "Init: Protocol response not received. for root address ", kNegotiationFn), 1u);
     EXPECT_EQ(log.countMatching(4, "Init: ZT Device needs init.", kInitFn), 1u);
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, VersionRange,
 TEST_F(SessionTest, InitDeviceShortCuts) {
     ZtRig rig;
     rig.initWithMetadata();
-    sim::LogRecorder log;
+    log.clear();
     EXPECT_EQ(rig.settings->InitDevice(), 0);
     EXPECT_EQ(log.countMatching(4, "Init: ZT Device already inited.", kInitFn), 1u);
     rig.settings->ExitDevice();
@@ -111,7 +111,7 @@ TEST_F(SessionTest, InitDeviceShortCuts) {
 TEST_F(SessionTest, ExitDeviceTwiceAndWhileDisabled) {
     ZtRig rig;
     rig.initWithMetadata();
-    sim::LogRecorder log;
+    log.clear();
     EXPECT_EQ(rig.settings->ExitDevice(), 0);
     EXPECT_EQ(rig.settings->ExitDevice(), 1);
     EXPECT_EQ(log.countMatching(3, "Closing a closed device", "ZTDeviceSettings::ExitDevice"), 1u);
@@ -162,7 +162,7 @@ TEST_F(SessionTest, ConnectedDeviceThatNeverAnswersGivesFiveAfterSevenChecks) {
     ZtRig rig;
     rig.initWithMetadata();
     rig.base.node(kHeadset).ignoreVersionRequests();
-    sim::LogRecorder log;
+    log.clear();
     int version = 0;
     EXPECT_EQ(rig.settings->ZTHostVersionNegotiation(&version, address({0x21, 0, 0, 0})), 5);
     EXPECT_EQ(log.countMatching(2, "Init: Protocol response vector not found in receivedPacketForAddress", kNegotiationFn) +
@@ -180,7 +180,7 @@ TEST_F(SessionTest, ConnectedDeviceWithoutMetadataGivesOne) {
     EXPECT_EQ(version, 2);
 }
 
-TEST(NegotiationRealTiming, AtOnceAndNever) {
+TEST_F(RealTimingTest, NegotiationWithMetadataAtOnceAndNever) {
     ZtRig rig;
     EXPECT_EQ(rig.settings->InitDevice(), 0);
     rig.base.waitIdle();

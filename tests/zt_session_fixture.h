@@ -52,7 +52,14 @@ inline ZTTarget target(const ZTAddressPtr& address, DeviceMetadata metadata = {}
     return t;
 }
 
-class SessionTest : public ::testing::Test {
+// The recorder is the fixture's, so it outlives the rigs of a test body and
+// their input-report threads.
+class RealTimingTest : public ::testing::Test {
+protected:
+    sim::LogRecorder log;
+};
+
+class SessionTest : public RealTimingTest {
 protected:
     void SetUp() override { dm::test::setTiming(shortTiming()); }
     void TearDown() override { dm::test::resetTiming(); }

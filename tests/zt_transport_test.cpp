@@ -121,7 +121,7 @@ TEST_F(SessionTest, NothingIsWrittenWithoutTheZTReportOrAttributes) {
 
 TEST_F(SessionTest, SendingLogsTheDescriptionAndWritesTheWireBytes) {
     Bare bare;
-    sim::LogRecorder log;
+    log.clear();
     std::deque<uint8_t> queue{0x10, 0x06, 0, 0, 0, 0x02, 0x0F, 0x16};
     EXPECT_EQ(bare.settings->sendPacket(11, queue), 0);
     auto reports = written(*bare.device);
@@ -148,7 +148,7 @@ TEST_P(CloseSession, WireBytesAndWaitingForTheSend) {
     bare.device->hid->onOutput = [&](HidReportType, const sim::Bytes&) {
         waitingWhileSent = bare.settings->isDeviceWaiting();
     };
-    sim::LogRecorder log;
+    log.clear();
     ZTTarget t = GetParam().route.empty() ? nullptr : target(address(GetParam().route));
     EXPECT_EQ(bare.settings->ZTCloseSession(t), 0);
     auto reports = written(*bare.device);
@@ -221,7 +221,7 @@ const szt::Route kHeadsetShifted{0x02, 0x10, 0, 0};
 
 TEST_F(SessionTest, RootPacketsOfADeviceThatDoesNotWait) {
     ZtRig rig;
-    sim::LogRecorder log;
+    log.clear();
     EXPECT_EQ(rig.receive(from(szt::kRoot, szt::Event, {szt::u16(0x0A0F)})), 0);
     auto& root = dm::zt::state().rootPacketsByPath;
     ASSERT_EQ(root.count(rig.path()), 1u);
