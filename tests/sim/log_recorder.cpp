@@ -37,8 +37,11 @@ void LogRecorder::callback(int level, const char* message, const char* function,
 }
 
 void LogRecorder::add(LogLine line) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    lines_.push_back(std::move(line));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.push_back(std::move(line));
+    }
+    added_.notify_all();
 }
 
 std::vector<LogLine> LogRecorder::lines() const {
@@ -58,11 +61,21 @@ size_t LogRecorder::count(const std::string& message) const {
     return n;
 }
 
-size_t LogRecorder::countMatching(int level, const std::string& message, const std::string& function) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+size_t LogRecorder::countLocked(int level, const std::string& message, const std::string& function) const {
     size_t n = 0;
     for (const auto& l : lines_) n += l.level == level && l.message == message && l.function == function;
     return n;
+}
+
+size_t LogRecorder::countMatching(int level, const std::string& message, const std::string& function) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return countLocked(level, message, function);
+}
+
+bool LogRecorder::waitFor(int level, const std::string& message, const std::string& function, size_t occurrences,
+                          std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return added_.wait_for(lock, timeout, [&] { return countLocked(level, message, function) >= occurrences; });
 }
 
 bool LogRecorder::containsInOrder(const std::vector<LogLine>& expected) const {

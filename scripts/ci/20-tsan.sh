@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# The whole suite under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+BUILD_DIR=build-tsan DM_SANITIZE=thread bash scripts/test.sh

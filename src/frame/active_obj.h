@@ -1,0 +1,56 @@
+// Worker threads that run queued jobs one at a time, in posting order.
+#pragma once
+
+#include <functional>
+
+#include <boost/thread/mutex.hpp>
+#include <boost/thread/thread.hpp>
+
+#include "frame/blocking_queue.h"
+
+using Job = std::function<void()>;
+using JobQueue = Kessendrale::BlockingQueue<Job>;
+
+// Jobs must not throw: the loop has no handler. Stopping (the destructor) runs
+// every job queued before it.
+class ActiveObj {
+public:
+    ActiveObj();
+    ~ActiveObj();
+    ActiveObj(const ActiveObj&) = delete;
+    ActiveObj& operator=(const ActiveObj&) = delete;
+
+    void send(const Job& job);
+
+private:
+    void loop();
+
+    JobQueue queue_;
+    bool done_ = false;  // worker thread only: set by the stop job
+    boost::thread thread_;
+};
+
+// Jobs are posted with queue().Enqueue. stop ends the loop after the job that
+// runs, if any; jobs still queued are destroyed unrun.
+class ActiveObjExt {
+public:
+    ActiveObjExt();
+    ~ActiveObjExt();
+    ActiveObjExt(const ActiveObjExt&) = delete;
+    ActiveObjExt& operator=(const ActiveObjExt&) = delete;
+
+    // Does not wait for the worker.
+    void stop();
+    // True while a job runs; never waits for one.
+    bool isBusy();
+    JobQueue& queue() { return queue_; }
+
+private:
+    void loop();
+
+    JobQueue queue_;
+    boost::mutex mutex_;  // guards the two flags; never held while a job runs
+    bool stopped_ = false;
+    bool busy_ = false;
+    boost::thread thread_;
+};

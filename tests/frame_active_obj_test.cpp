@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <latch>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "frame/active_obj.h"
+#include "frame/lifetime.h"
+#include "sim/log_recorder.h"
+
+using sim::LogLine;
+using sim::LogRecorder;
+using namespace std::chrono_literals;
+
+namespace {
+#define QUEUE_NAME(op) "Kessendrale::BlockingQueue<class std::function<void __cdecl(void)> >::" op
+constexpr const char* kCtor = QUEUE_NAME("BlockingQueue");
+constexpr const char* kEnqueue = QUEUE_NAME("Enqueue");
+constexpr const char* kDequeue = QUEUE_NAME("Dequeue");
+
+// Jobs record their number here; read after the worker is gone or under the lock.
+struct Ran {
+    std::mutex mutex;
+    std::vector<int> order;
+    Job job(int n) {
+        return [this, n] {
+            std::lock_guard<std::mutex> lock(mutex);
+            order.push_back(n);
+        };
+    }
+};
+
+// Waits (bounded) for a condition that only another thread can make true.
+template <class Pred>
+bool eventually(Pred pred) {
+    auto until = std::chrono::steady_clock::now() + 30s;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+}  // namespace
+
+TEST(BlockingQueue, TracesEachOperationUnderItsName) {
+    LogRecorder log;
+    JobQueue queue;
+    queue.Enqueue([] {});
+    Job job;
+    queue.Dequeue(job);
+    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{6, "entry", kCtor, "<>"},
+                                                 {5, "exit ", kCtor, "<>"},
+                                                 {6, "entry", kEnqueue, "<>"},
+                                                 {5, "exit ", kEnqueue, "<>"},
+                                                 {6, "entry", kDequeue, "<>"},
+                                                 {5, "exit ", kDequeue, "<>"}}));
+}
+
+TEST(BlockingQueue, FirstInFirstOut) {
+    Ran ran;
+    JobQueue queue;
+    for (int n : {1, 2, 3}) queue.Enqueue(ran.job(n));
+    for (int i = 0; i < 3; ++i) {
+        Job job;
+        queue.Dequeue(job);
+        job();
+    }
+    EXPECT_EQ(ran.order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(BlockingQueue, DequeueReturnsOnlyAfterAnotherThreadsEnqueue) {
+    LogRecorder log;
+    JobQueue queue;
+    std::promise<void> ranJob;
+    auto done = ranJob.get_future();
+    std::thread consumer([&] {
+        Job job;
+        queue.Dequeue(job);
+        job();
+    });
+    ASSERT_TRUE(log.waitFor(6, "entry", kDequeue));
+    EXPECT_EQ(done.wait_for(0s), std::future_status::timeout);  // nothing queued yet
+    queue.Enqueue([&] { ranJob.set_value(); });
+    done.get();
+    consumer.join();
+}
+
+TEST(ActiveObj, RunsEveryJobQueuedBeforeItsDestructionInOrderOnItsThread) {
+    Ran ran;
+    std::thread::id jobThread;
+    {
+        ActiveObj worker;
+        std::latch hold(1);
+        worker.send([&] {
+            jobThread = std::this_thread::get_id();
+            hold.wait();  // the others queue up behind this one
+        });
+        for (int n : {1, 2, 3}) worker.send(ran.job(n));
+        hold.count_down();
+    }
+    EXPECT_EQ(ran.order, (std::vector<int>{1, 2, 3}));
+    EXPECT_NE(jobThread, std::this_thread::get_id());
+}
+
+TEST(ActiveObjExt, StopLetsTheRunningJobFinishAndDropsTheQueuedOnes) {
+    Ran ran;
+    auto second = std::make_shared<int>(2);
+    auto third = std::make_shared<int>(3);
+    std::weak_ptr<int> secondSeen = second, thirdSeen = third;
+    bool firstFinished = false;
+    {
+        ActiveObjExt worker;
+        std::latch started(1), release(1);
+        worker.queue().Enqueue([&] {
+            started.count_down();
+            release.wait();
+            firstFinished = true;
+        });
+        started.wait();
+        worker.queue().Enqueue([&ran, p = std::move(second)] { ran.job(*p)(); });
+        worker.queue().Enqueue([&ran, p = std::move(third)] { ran.job(*p)(); });
+        worker.stop();
+        release.count_down();
+    }
+    EXPECT_TRUE(firstFinished);
+    EXPECT_TRUE(ran.order.empty());
+    EXPECT_TRUE(secondSeen.expired());  // destroyed unrun, not leaked
+    EXPECT_TRUE(thirdSeen.expired());
+}
+
+TEST(ActiveObjExt, BusyWhileAJobRunsAndNotWhileItWaits) {
+    LogRecorder log;
+    ActiveObjExt worker;
+    ASSERT_TRUE(log.waitFor(6, "entry", kDequeue, 1));
+    EXPECT_FALSE(worker.isBusy());
+
+    std::latch started(1), release(1);
+    worker.queue().Enqueue([&] {
+        started.count_down();
+        release.wait();
+    });
+    started.wait();
+    EXPECT_TRUE(worker.isBusy());
+    release.count_down();
+    ASSERT_TRUE(log.waitFor(6, "entry", kDequeue, 2));  // back to waiting
+    EXPECT_FALSE(worker.isBusy());
+}
+
+TEST(ActiveObjExt, NotBusyOnceStoppedWhileAJobRan) {
+    ActiveObjExt worker;
+    std::latch started(1), release(1);
+    worker.queue().Enqueue([&] {
+        started.count_down();
+        release.wait();
+    });
+    started.wait();
+    worker.stop();
+    EXPECT_TRUE(worker.isBusy());
+    release.count_down();
+    // The loop ends after this job without waiting again; it must not read as
+    // busy for ever.
+    EXPECT_TRUE(eventually([&] { return !worker.isBusy(); }));
+}
+
+TEST(ActiveObjExt, StopTwiceThenPostThenDestroyIsHarmless) {
+    Ran ran;
+    {
+        ActiveObjExt worker;
+        worker.stop();
+        worker.stop();
+        worker.queue().Enqueue(ran.job(1));
+        EXPECT_FALSE(worker.isBusy());
+    }
+    EXPECT_TRUE(ran.order.empty());
+}
+
+template <class Worker>
+class WorkerThreadCount : public ::testing::Test {};
+using WorkerKinds = ::testing::Types<ActiveObj, ActiveObjExt>;
+TYPED_TEST_SUITE(WorkerThreadCount, WorkerKinds);
+
+TYPED_TEST(WorkerThreadCount, ThreadKeepsTheLibraryLoadedForItsWholeLife) {
+    ASSERT_EQ(dm::liveLibraryObjectCount(), 0);
+    {
+        TypeParam worker;
+        EXPECT_EQ(dm::liveLibraryObjectCount(), 1);  // counted before it starts
+        EXPECT_FALSE(dm::canUnload());
+    }
+    EXPECT_EQ(dm::liveLibraryObjectCount(), 0);
+    EXPECT_TRUE(dm::canUnload());
+}
