@@ -1,0 +1,52 @@
+// The process-wide objects through which every device's ZT exchanges meet.
+// Built at load, before any export runs; destroyed at unload. No thread starts
+// and no device is touched.
+//
+// Lock order (outermost first):
+//   deviceOperationMutex (a whole exchange, waits included)
+//     -> waitingDevicesMutex (briefly) -> responseMutex -> receivedPacketsMutex
+//   receive side: responseMutex -> receivedPacketsMutex or metadataMutex
+//   metadata path: the controller's or the connected-device registry's lock is
+//     taken and released before metadataMutex, never inside it
+//   ztControllerInstanceMutex and the controller's own mutex: innermost, alone
+//   sendMutex (per device-settings object): only around a fragment loop
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "frame/text.h"
+#include "host_device.h"
+#include "zt/metadata.h"
+
+class ZTController;
+
+namespace dm::zt {
+
+// Device paths are read and keyed with this capacity (characters, terminator included).
+constexpr int kDevicePathCapacity = 256;
+
+struct ProcessState {
+    std::map<DMString, DeviceMetadata> deviceMetadataByPath;  // metadataMutex
+    std::condition_variable_any responseReceived;             // with responseMutex
+    std::mutex metadataMutex;
+    std::recursive_mutex deviceOperationMutex;
+    std::mutex receivedPacketsMutex;
+    std::recursive_mutex responseMutex;
+    std::recursive_mutex waitingDevicesMutex;
+    std::vector<IDevice*> waitingDevices;  // borrowed; waitingDevicesMutex
+    // Its own small lock: the controller may be made on the input-report thread,
+    // which must not wait for deviceOperationMutex.
+    std::mutex ztControllerInstanceMutex;
+    std::shared_ptr<ZTController> ztControllerInstance;
+    const std::map<int, uint16_t> serialNumberRequestIds{{0, 0x0A15}, {1, 0x0A17}, {2, 0x0A19}};
+    std::recursive_mutex connectedDeviceRegistryMutex;
+};
+
+ProcessState& state();
+
+}  // namespace dm::zt
