@@ -32,7 +32,6 @@ constexpr LocaleRow localeRows[] = {
 
 thread_local uint32_t lastErrorValue = 0;
 std::atomic<int> failingCall{0};
-std::atomic<int> callsSeen{0};
 }  // namespace
 
 int getLocaleInfo(uint32_t locale, uint32_t item, DMChar* buffer, int capacity) {

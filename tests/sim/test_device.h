@@ -90,7 +90,7 @@ private:
     std::set<int> failingSlots_;
 };
 
-class TestDeviceAttributes : public IDeviceAttributes, public IReportCapsTable, public IUsageItemTable {
+class TestDeviceAttributes final : public IDeviceAttributes, public IReportCapsTable, public IUsageItemTable {
 public:
     explicit TestDeviceAttributes(std::shared_ptr<TestHid> hid);
 

@@ -1,0 +1,101 @@
+// Payloads of ZT packets: the element list in wire order, and the classes
+// that give a received payload its element layout.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "zt/element.h"
+#include "zt/message_definitions.h"
+
+class TolvanePayload : public zt_serializable {
+public:
+    TolvanePayload() = default;
+    virtual ~TolvanePayload() = default;
+
+    int serialize(ZTByteQueue& queue) const override;
+    // Each element in order; the elements' own results are not looked at, so a
+    // short payload leaves the rest at their initial values. Always 0.
+    int deserialize(ZTByteQueue& queue) override;
+    int size() const override;
+    // The element at the index, or null outside the list.
+    virtual ZTElementPtr getElement(std::size_t index) const;
+
+    void addElement(ZTElementPtr element);
+    std::size_t elementCount() const { return elements_.size(); }
+    const std::vector<ZTElementPtr>& elements() const { return elements_; }
+
+protected:
+    explicit TolvanePayload(std::vector<ZTElementPtr> elements) : elements_(std::move(elements)) {}
+    // Deserialises the elements from `first` on, in order.
+    void deserializeFrom(ZTByteQueue& queue, std::size_t first);
+
+    std::vector<ZTElementPtr> elements_;
+};
+
+class DeviceProtocolPayload final : public TolvanePayload {
+public:
+    DeviceProtocolPayload();
+};
+
+class MetadataPayload final : public TolvanePayload {
+public:
+    // Commands, settings and events (16-bit identifier lists), then the device's bytes.
+    MetadataPayload();
+};
+
+class SettingFromHostPayload final : public TolvanePayload {
+public:
+    SettingFromHostPayload();
+    int deserialize(ZTByteQueue& queue) override;
+};
+
+class CommandFromHostPayload final : public TolvanePayload {
+public:
+    CommandFromHostPayload();
+    int deserialize(ZTByteQueue& queue) override;
+};
+
+// A payload whose elements after the identifier come from a schema table.
+class SchemaPayload : public TolvanePayload {
+public:
+    int deserialize(ZTByteQueue& queue) override;
+
+protected:
+    SchemaPayload(MessageTable table, bool callStatusList);
+
+private:
+    MessageTable table_;
+    bool callStatusList_;  // reads the headset call-status list of 0x0E22 itself
+};
+
+class SettingSuccessPayload final : public SchemaPayload {
+public:
+    SettingSuccessPayload() : SchemaPayload(settingSuccessSchemas, true) {}
+};
+
+class CommandSuccessPayload final : public SchemaPayload {
+public:
+    CommandSuccessPayload() : SchemaPayload(commandSuccessSchemas, false) {}
+};
+
+class ExceptionPayload final : public SchemaPayload {
+public:
+    ExceptionPayload() : SchemaPayload(exceptionSchemas, false) {}
+};
+
+class EventPayload final : public SchemaPayload {
+public:
+    EventPayload() : SchemaPayload(eventSchemas, true) {}
+};
+
+class FileTransferPayload final : public SchemaPayload {
+public:
+    FileTransferPayload() : SchemaPayload(fileTransferSchemas, false) {}
+};
+
+// Identifier of the headset call-status list.
+inline constexpr std::uint16_t kZTHeadsetCallStatus = 0x0E22;
+// Smallest record of that list: two bytes and two empty strings.
+inline constexpr std::size_t kZTCallStatusRecordMinBytes = 6;

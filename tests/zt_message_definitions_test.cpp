@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "zt/message_definitions.h"
+#include "zt/packet.h"
+#include "zt_test_util.h"
+
+using namespace zttest;
+
+namespace {
+
+constexpr int kBool = ZT_ELEMENT_BOOL, kU8 = ZT_ELEMENT_UINT8, kI16 = ZT_ELEMENT_INT16, kU16 = ZT_ELEMENT_UINT16,
+              kU32 = ZT_ELEMENT_UINT32, kBytes = ZT_ELEMENT_BYTES, kU16s = ZT_ELEMENT_UINT16S,
+              kString = ZT_ELEMENT_STRING;
+
+struct NamedTable {
+    const char* name;
+    MessageTable table;
+};
+
+const NamedTable kTables[] = {
+    {"commandSuccessSchemas", commandSuccessSchemas}, {"exceptionSchemas", exceptionSchemas},
+    {"eventSchemas", eventSchemas},                   {"settingSuccessSchemas", settingSuccessSchemas},
+    {"fileTransferSchemas", fileTransferSchemas},     {"settingDefinitions", settingDefinitions},
+    {"eventDefinitions", eventDefinitions},           {"commandDefinitions", commandDefinitions},
+};
+
+std::vector<int> kindsOf(std::uint16_t id, MessageTable table) {
+    const MessageDefinition* row = findMessageDefinition(id, table);
+    if (!row) return {-1};
+    return std::vector<int>(row->kinds, row->kinds + row->count);
+}
+
+std::set<std::uint16_t> idSet(MessageTable t) {
+    std::set<std::uint16_t> s;
+    for (const auto& r : t) s.insert(r.identifier);
+    return s;
+}
+
+std::set<std::uint16_t> duplicates(MessageTable t) {
+    std::map<std::uint16_t, int> n;
+    for (const auto& r : t) ++n[r.identifier];
+    std::set<std::uint16_t> d;
+    for (auto [id, c] : n)
+        if (c > 1) d.insert(id);
+    return d;
+}
+
+// A value of each kind that is not the default, so a wrong layout shows.
+ZTElementPtr sample(int kind) {
+    switch (kind) {
+        case ZT_ELEMENT_BOOL: return ZTElement<bool>::create(true);
+        case ZT_ELEMENT_UINT8: return ZTElement<std::uint8_t>::create(0x81);
+        case ZT_ELEMENT_INT16: return ZTElement<std::int16_t>::create(-3);
+        case ZT_ELEMENT_UINT16: return ZTElement<std::uint16_t>::create(0xBEEF);
+        case ZT_ELEMENT_INT32: return ZTElement<std::int32_t>::create(-70000);
+        case ZT_ELEMENT_UINT32: return ZTElement<std::uint32_t>::create(0xCAFEF00D);
+        case ZT_ELEMENT_INT64: return ZTElement<std::int64_t>::create(-(1LL << 40));
+        case ZT_ELEMENT_UINT64: return ZTElement<std::uint64_t>::create(1ULL << 63);
+        case ZT_ELEMENT_BYTES: return ZTElement<std::vector<std::uint8_t>>::create({1, 0xFE});
+        case ZT_ELEMENT_UINT16S: return ZTElement<std::vector<std::uint16_t>>::create({0x0102, 0xFFFF, 0});
+        case ZT_ELEMENT_STRING: return ZTElement<std::string>::create("Hi\xC4");
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+TEST(MessageTables, RowCounts) {
+    EXPECT_EQ(commandSuccessSchemas.size(), 169u);
+    EXPECT_EQ(exceptionSchemas.size(), 17u);
+    EXPECT_EQ(eventSchemas.size(), 103u);
+    EXPECT_EQ(settingSuccessSchemas.size(), 173u);
+    EXPECT_EQ(fileTransferSchemas.size(), 19u);
+    EXPECT_EQ(settingDefinitions.size(), 173u);
+    EXPECT_EQ(eventDefinitions.size(), 102u);
+    EXPECT_EQ(commandDefinitions.size(), 173u);
+}
+
+TEST(MessageTables, RowsAreWellFormed) {
+    for (const auto& [name, table] : kTables) {
+        for (const auto& row : table) {
+            EXPECT_LE(row.count, MessageDefinition::kMaxKinds) << name << " " << row.identifier;
+            EXPECT_EQ(row.unused, 0);
+            for (int k = 0; k < MessageDefinition::kMaxKinds; ++k) {
+                if (k < row.count)
+                    EXPECT_TRUE(row.kinds[k] >= 1 && row.kinds[k] <= 11) << name << " " << row.identifier;
+                else
+                    EXPECT_EQ(row.kinds[k], 0) << name << " " << row.identifier;
+            }
+        }
+    }
+}
+
+TEST(MessageTables, DuplicateIdentifiers) {
+    using S = std::set<std::uint16_t>;
+    EXPECT_EQ(duplicates(commandSuccessSchemas), (S{0x040B, 0x0F16}));
+    EXPECT_EQ(duplicates(exceptionSchemas), S{});
+    EXPECT_EQ(duplicates(eventSchemas), S{0x0A0F});
+    EXPECT_EQ(duplicates(settingSuccessSchemas), (S{0x040B, 0x0F16, 0x0F18}));
+    EXPECT_EQ(duplicates(fileTransferSchemas), S{});
+    EXPECT_EQ(duplicates(settingDefinitions), (S{0x040B, 0x0F16, 0x0F18}));
+    EXPECT_EQ(duplicates(eventDefinitions), S{});
+    EXPECT_EQ(duplicates(commandDefinitions), (S{0x040B, 0x0F16}));
+}
+
+TEST(MessageTables, FirstRowOfADuplicateDecides) {
+    using V = std::vector<int>;
+    EXPECT_EQ(kindsOf(0x0F16, settingSuccessSchemas), V{kU8});
+    EXPECT_EQ(kindsOf(0x0F18, settingSuccessSchemas), V{kU8});
+    EXPECT_EQ(kindsOf(0x040B, settingSuccessSchemas), V{kU8});
+    EXPECT_EQ(kindsOf(0x0A0F, eventSchemas), V{});
+    EXPECT_EQ(kindsOf(0x0F16, commandSuccessSchemas), V{});
+    EXPECT_EQ(kindsOf(0x040B, commandSuccessSchemas), V{});
+    // The later rows are there, unused.
+    auto later = [](std::uint16_t id, MessageTable t) {
+        std::vector<std::vector<int>> all;
+        for (const auto& r : t)
+            if (r.identifier == id) all.emplace_back(r.kinds, r.kinds + r.count);
+        return all;
+    };
+    EXPECT_EQ(later(0x0F16, settingSuccessSchemas), (std::vector<V>{{kU8}, {kString}}));
+    EXPECT_EQ(later(0x0F18, settingSuccessSchemas), (std::vector<V>{{kU8}, {kBool}}));
+    EXPECT_EQ(later(0x0A0F, eventSchemas), (std::vector<V>{{}, {kBytes}}));
+}
+
+TEST(MessageTables, RequestTablesHoldTheSchemaIdentifiers) {
+    EXPECT_EQ(idSet(settingDefinitions), idSet(settingSuccessSchemas));
+    EXPECT_EQ(idSet(eventDefinitions), idSet(eventSchemas));
+    auto commands = idSet(commandSuccessSchemas);
+    for (std::uint16_t extra : {0x0E24, 0x0E26, 0x0814, 0x0A4C}) {
+        EXPECT_EQ(commands.count(extra), 0u);
+        commands.insert(extra);
+    }
+    EXPECT_EQ(idSet(commandDefinitions), commands);
+}
+
+// What the settings catalogue reads of setting-success replies: the first row's kinds.
+struct CatalogueCase {
+    std::vector<int> kinds;
+    std::vector<std::uint16_t> ids;
+};
+
+TEST(MessageTables, SettingSuccessLayoutsTheCatalogueReads) {
+    const CatalogueCase cases[] = {
+        {{}, {0x0F1A, 0x0F1C, 0x0F20, 0x0F22, 0x0F24, 0x0F26, 0x0F28, 0x0F2A, 0x0F2C}},
+        {{kBool}, {0x0202, 0x0206, 0x020A, 0x020E, 0x0212, 0x0214, 0x021A, 0x0407, 0x0408, 0x040D, 0x040E, 0x0411,
+                   0x0413, 0x0417, 0x0419, 0x041B, 0x041D, 0x041E, 0x041F, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425,
+                   0x0428, 0x042A, 0x0808, 0x080B, 0x0818, 0x0A0A, 0x0A0E, 0x0A21, 0x0A26, 0x0A30, 0x0A34, 0x0E09,
+                   0x0F01, 0x0F07, 0x0F0A, 0x0F0C, 0x0F0D, 0x0F1E, 0x0F3B, 0x0F3C, 0x0F54, 0x0F55}},
+        {{kU8}, {0x021B, 0x0401, 0x0402, 0x0403, 0x0405, 0x0406, 0x0409, 0x040B, 0x040C, 0x040F, 0x0410, 0x0412,
+                 0x0418, 0x041A, 0x041C, 0x0420, 0x0804, 0x080A, 0x0815, 0x0A51, 0x0F08, 0x0F0E, 0x0F10, 0x0F15,
+                 0x0F16, 0x0F17, 0x0F18, 0x0F19, 0x0F1B, 0x0F1D, 0x0F1F, 0x0F21, 0x0F2E, 0x0F3A, 0x0F45}},
+        {{kU16}, {0x0A02, 0x0A11, 0x0A13, 0x0A22, 0x0E1A, 0x0E24, 0x0F0F, 0x0F52, 0x0F53}},
+        {{kU32}, {0x0F09}},
+        {{kString}, {0x0A00, 0x0A18, 0x0A36}},
+        // 0x0F06 is a byte list as well.
+        {{kBytes}, {0x0A01, 0x0A03, 0x0A0F, 0x0A15, 0x0A17, 0x0A19, 0x0A1E, 0x0A38, 0x0F00, 0x0F02, 0x0F04, 0x0F06,
+                    0x1202}},
+        {{kU16s}, {0x0E1B, 0x0E20, 0x0F12, 0x0F14}},
+        {{kI16, kU16}, {0x0F03}},
+        {{kU16, kU16}, {0x0A04, 0x0A23}},
+        {{kU8, kString}, {0x0E02}},
+        {{kU8, kU16}, {0x0814}},
+        {{kU8, kU8}, {0x040A}},
+        {{kU16, kU16, kU32}, {0x0A07, 0x0A09, 0x0A0B}},
+        {{kU8, kU16, kU16}, {0x0A1F, 0x0A27}},
+        {{kU8, kU8, kU8}, {0x0800}},
+        {{kBytes, kBytes, kU8}, {0x0C00}},
+        {{kBytes, kBytes}, {0x0C04}},
+        {{kU16, kU16, kU16, kU16}, {0x0A1D, 0x0E1C}},
+        {{kU8, kU8, kU8, kU8}, {0x0E1E}},
+        {{kU16, kU8, kU8, kString, kString}, {0x0E22}},
+        {{kU8, kU8, kBool, kU16, kBool}, {0x0A1A}},
+        {{kU8, kBool, kBool, kBool, kBool, kBool, kBool, kU8, kU8, kI16}, {0x0806}},
+    };
+    for (const auto& c : cases)
+        for (std::uint16_t id : c.ids) EXPECT_EQ(kindsOf(id, settingSuccessSchemas), c.kinds) << std::hex << id;
+    for (std::uint16_t absent : {0x0415, 0x0416}) {
+        EXPECT_EQ(findMessageDefinition(absent, settingSuccessSchemas), nullptr);
+        EXPECT_FALSE(isSettingRegistered(absent));
+        EXPECT_FALSE(isCommandRegistered(absent));
+    }
+}
+
+TEST(MessageTables, EventAndSettingRowsOf0800And0806AreCrossed) {
+    const std::vector<int> ten{kU8, kBool, kBool, kBool, kBool, kBool, kBool, kU8, kU8, kI16};
+    const std::vector<int> three{kU8, kU8, kU8};
+    EXPECT_EQ(kindsOf(0x0800, eventSchemas), ten);
+    EXPECT_EQ(kindsOf(0x0806, settingSuccessSchemas), ten);
+    EXPECT_EQ(kindsOf(0x0806, eventSchemas), three);
+    EXPECT_EQ(kindsOf(0x0800, settingSuccessSchemas), three);
+}
+
+TEST(MessageTables, CommandSuccessLayouts) {
+    using V = std::vector<int>;
+    EXPECT_EQ(kindsOf(0x0F1A, commandSuccessSchemas), (V{kU8, kU8}));
+    EXPECT_EQ(kindsOf(0x0001, commandSuccessSchemas), V{});
+    EXPECT_EQ(kindsOf(0x0301, commandSuccessSchemas), V{kBytes});
+    EXPECT_EQ(kindsOf(0x0E24, commandSuccessSchemas), V{-1});
+    EXPECT_TRUE(isCommandRegistered(0x0E24));
+}
+
+TEST(MessageTables, RegisteredQueriesAndSchemaLookup) {
+    EXPECT_TRUE(isSettingRegistered(0x0F16));
+    EXPECT_TRUE(isEventRegistered(0x0E22));
+    EXPECT_FALSE(isEventRegistered(0x1234));
+    EXPECT_FALSE(isSettingRegistered(0x0001));
+    EXPECT_TRUE(findPayloadSchema(0x1234, eventSchemas).empty());
+    auto elems = findPayloadSchema(0x0A1A, settingSuccessSchemas);
+    ASSERT_EQ(elems.size(), 5u);
+    EXPECT_EQ(render(elems[2]), "bool:0");
+    EXPECT_EQ(render(elems[3]), "u16:0000");
+    // Fresh elements on every call.
+    EXPECT_NE(findPayloadSchema(0x0A1A, settingSuccessSchemas)[0], elems[0]);
+}
+
+// Every first row of every schema table decides how a reply built with its
+// layout reads back: same kinds, same values, nothing left over.
+struct SchemaUse {
+    const char* name;
+    MessageTable table;
+    int kind;
+    int type;
+};
+
+class EverySchemaRow : public ::testing::TestWithParam<SchemaUse> {};
+
+TEST_P(EverySchemaRow, RoundTripsThroughThePacketCodec) {
+    const auto& use = GetParam();
+    std::set<std::uint16_t> seen;
+    for (const auto& row : use.table) {
+        if (!seen.insert(row.identifier).second) continue;  // later rows never apply
+        if (row.identifier == kZTHeadsetCallStatus && (use.type == ZT_MSG_SETTING_SUCCESS || use.type == ZT_MSG_EVENT))
+            continue;  // read as a list of its own
+        ZTPacket p(std::make_shared<ZTType1Address>(hex("21 30 00 00")));
+        p.setKind(use.kind);
+        p.setType(use.type);
+        p.addElement(ZTElement<std::uint16_t>::create(row.identifier));
+        for (int k = 0; k < row.count; ++k) p.addElement(sample(row.kinds[k]));
+        std::vector<std::uint8_t> wire;
+        ASSERT_TRUE(serializePacket(p, wire));
+        ZTByteQueue q(wire.begin(), wire.end());
+        ZTPacket back;
+        ASSERT_EQ(back.deserialize(q), 0);
+        EXPECT_TRUE(q.empty()) << std::hex << row.identifier;
+        EXPECT_EQ(render(back), render(p)) << std::hex << row.identifier;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, EverySchemaRow,
+                         ::testing::Values(SchemaUse{"setting_success", settingSuccessSchemas, 1, 3},
+                                           SchemaUse{"setting_exception", exceptionSchemas, 1, 4},
+                                           SchemaUse{"command_success", commandSuccessSchemas, 1, 6},
+                                           SchemaUse{"command_exception", exceptionSchemas, 1, 7},
+                                           SchemaUse{"event", eventSchemas, 1, 10},
+                                           SchemaUse{"file_transfer", fileTransferSchemas, 3, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
