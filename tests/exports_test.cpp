@@ -33,5 +33,5 @@ TEST(PluginExports, OnlyTheEntryPointsAreExported) {
 #if defined(_WIN32)
     GTEST_SKIP() << "export table is checked by the Windows build";
 #endif
-    EXPECT_EQ(names, (std::vector<std::string>{"CanUnload", "SetLogger"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"CanUnload", "GetDeviceEvents", "SetLogger"}));
 }

@@ -4,6 +4,8 @@
 #include "dm_types.h"
 #include "host_device.h"
 
+struct IDeviceEventsDisposable;
+
 #if defined(_WIN32)
 #define DM_EXPORT
 #else
@@ -13,4 +15,6 @@
 extern "C" {
 DM_EXPORT int DM_CDECL SetLogger(LogCallback callback);
 DM_EXPORT int DM_CDECL CanUnload();
+// Null when the device has no host command of this plug-in (or creation fails).
+DM_EXPORT IDeviceEventsDisposable* DM_CDECL GetDeviceEvents(IDevice* device);
 }
