@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "dm_types.h"
 #include "sim/log_recorder.h"
 #include "sim/plugin_loader.h"
@@ -29,9 +35,89 @@ TEST_F(Plugin, SetLoggerAndCanUnloadWriteNoLinesAndAnswer) {
 }
 
 TEST(PluginExports, OnlyTheEntryPointsAreExported) {
-    auto names = sim::exportedNames(DM_PLUGIN_PATH);
+    EXPECT_EQ(sim::exportedNames(DM_PLUGIN_PATH), (std::vector<std::string>{"CanUnload", "GetDeviceEvents", "SetLogger"}));
+}
+
 #if defined(_WIN32)
-    GTEST_SKIP() << "export table is checked by the Windows build";
+// The host may bind by ordinal: CanUnload 1, GetDeviceEvents 2, GetDeviceListener 3,
+// GetHostCommand 4, SetLogger 5.
+TEST(PluginExports, OrdinalsAreTheHostsTable) {
+    EXPECT_EQ(sim::exportedOrdinals(DM_PLUGIN_PATH), (std::map<std::string, unsigned>{{"CanUnload", 1}, {"GetDeviceEvents", 2}, {"SetLogger", 5}}));
+}
+
+TEST(PluginExports, OrdinalFindsTheSameFunctionAsTheName) {
+    sim::PluginLibrary lib{DM_PLUGIN_PATH};
+    ASSERT_TRUE(lib.loaded()) << lib.error();
+    for (const auto& [name, ordinal] : sim::exportedOrdinals(DM_PLUGIN_PATH)) {
+        // An ordinal travels in the low word of the name pointer.
+        const char* byOrdinal = reinterpret_cast<const char*>(static_cast<uintptr_t>(ordinal));
+        EXPECT_EQ(lib.raw(byOrdinal), lib.raw(name.c_str())) << name;
+    }
+}
 #endif
-    EXPECT_EQ(names, (std::vector<std::string>{"CanUnload", "GetDeviceEvents", "SetLogger"}));
+
+namespace {
+// A minimal PE32 image: one section at RVA 0x1000 (file offset 0x200) holding an
+// export directory with five functions from ordinal 1 and two names.
+std::vector<unsigned char> peImage() {
+    std::vector<unsigned char> f(0x400, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) f[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    auto put16 = [&](size_t at, uint16_t v) {
+        f[at] = static_cast<unsigned char>(v);
+        f[at + 1] = static_cast<unsigned char>(v >> 8);
+    };
+    auto text = [&](size_t at, const char* s) { std::memcpy(f.data() + at, s, std::strlen(s) + 1); };
+    f[0] = 'M', f[1] = 'Z';
+    put32(0x3C, 0x40);
+    text(0x40, "PE");
+    put16(0x44, 0x14C);           // i386
+    put16(0x46, 1);               // sections
+    put16(0x54, 0xE0);            // optional header size
+    put16(0x58, 0x10B);           // PE32
+    put32(0x58 + 92, 16);         // directory count
+    put32(0x58 + 96, 0x1000);     // export directory
+    put32(0x58 + 100, 0x100);
+    text(0x138, ".edata");
+    put32(0x138 + 8, 0x200);      // virtual size
+    put32(0x138 + 12, 0x1000);    // virtual address
+    put32(0x138 + 16, 0x200);     // raw size
+    put32(0x138 + 20, 0x200);     // raw offset
+    put32(0x200 + 16, 1);         // ordinal base
+    put32(0x200 + 20, 5);         // functions
+    put32(0x200 + 24, 2);         // names
+    put32(0x200 + 28, 0x1028);
+    put32(0x200 + 32, 0x1040);
+    put32(0x200 + 36, 0x1048);
+    put32(0x240, 0x1050);
+    put32(0x244, 0x1060);
+    put16(0x248, 0);
+    put16(0x24A, 4);
+    text(0x250, "CanUnload");
+    text(0x260, "SetLogger");
+    return f;
+}
+}  // namespace
+
+TEST(PeExportReader, ReadsNamesWithOrdinals) {
+    EXPECT_EQ(sim::peExportOrdinals(peImage()), (std::map<std::string, unsigned>{{"CanUnload", 1}, {"SetLogger", 5}}));
+}
+
+TEST(PeExportReader, CutOrCorruptImagesGiveOnlyWhatIsThere) {
+    const auto full = peImage();
+    const auto all = sim::peExportOrdinals(full);
+    for (size_t size = 0; size < full.size(); ++size) {
+        auto cut = std::vector<unsigned char>(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size));
+        for (const auto& entry : sim::peExportOrdinals(cut)) EXPECT_EQ(all.at(entry.first), entry.second) << size;
+    }
+    auto huge = full;
+    huge[0x200 + 24] = huge[0x200 + 25] = huge[0x200 + 26] = huge[0x200 + 27] = 0xFF;  // 4G names
+    EXPECT_EQ(sim::peExportOrdinals(huge), all);
+    auto badOrdinal = full;
+    badOrdinal[0x24A] = 9;  // beyond the five functions
+    EXPECT_EQ(sim::peExportOrdinals(badOrdinal), (std::map<std::string, unsigned>{{"CanUnload", 1}}));
+    auto unterminated = full;
+    std::memset(unterminated.data() + 0x260, 'x', unterminated.size() - 0x260);
+    EXPECT_EQ(sim::peExportOrdinals(unterminated), (std::map<std::string, unsigned>{{"CanUnload", 1}}));
 }

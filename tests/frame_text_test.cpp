@@ -71,9 +71,12 @@ TEST(WideToAscii, DropsNonAscii) {
 TEST(LocaleFormats, KnownLocaleLogsItsFormat) {
     sim::LogRecorder log;
     DMString date = GetShortDateFormat(0x0407);
-    EXPECT_EQ(wideToAscii(date), "dd.MM.yyyy");
-    EXPECT_EQ(log.lines(), (std::vector<LogLine>{
-                               {4, "GetShortDateFormat return format=dd.MM.yyyy", "GetShortDateFormat", "<>"}}));
+#if !defined(_WIN32)
+    EXPECT_EQ(wideToAscii(date), "dd.MM.yyyy");  // the stand-in's table; Windows has its own data
+#endif
+    ASSERT_FALSE(date.empty());
+    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{4, "GetShortDateFormat return format=" + wideToAscii(date),
+                                                  "GetShortDateFormat", "<>"}}));
     log.clear();
     EXPECT_FALSE(GetShortTimeFormat(0x0407).empty());
     ASSERT_EQ(log.lines().size(), 1u);

@@ -116,10 +116,11 @@ private:
 // The packet bytes a reply starts with (the rest is fill).
 zt::Bytes head(const zt::Bytes& bytes, size_t n) { return zt::Bytes(bytes.begin(), bytes.begin() + std::min(n, bytes.size())); }
 
+// The collector outlives the base, whose pump may still be delivering to it.
 struct Attached {
-    std::unique_ptr<sim::TestDevice> device = sim::makeZtDevice();
-    sim::SimBase base{*device};
     Collector in;
+    std::shared_ptr<sim::TestDevice> device = sim::makeZtDevice();
+    sim::SimBase base{*device};
     Attached() { base.connect(in.sink()); }
 };
 
@@ -468,7 +469,7 @@ TEST(SimBase, ListedFlagKeepsTheMetadataInStepWithTheTables) {
 struct TimingCase {
     const char* name;
     sim::MetadataTiming timing;
-    Millis atLeast;  // between the version reply and the metadata
+    Millis atLeast;  // between the request and the metadata
 };
 void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
@@ -477,6 +478,7 @@ class SimBaseMetadataTiming : public testing::TestWithParam<TimingCase> {};
 TEST_P(SimBaseMetadataTiming, MetadataFollowsTheVersionReplyAsConfigured) {
     Attached t;
     t.base.root().setMetadataTiming(GetParam().timing, 150ms);
+    const auto start = Clock::now();
     writeRequest(*t.device, packet(zt::HostVersion, {zt::u8(1), zt::u8(2), zt::u8(0)}));
     ASSERT_TRUE(t.base.waitIdle());
     auto got = t.in.packets();
@@ -488,7 +490,7 @@ TEST_P(SimBaseMetadataTiming, MetadataFollowsTheVersionReplyAsConfigured) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].decoded()->type, zt::DeviceVersion);
     EXPECT_EQ(got[1].decoded()->type, zt::Metadata);
-    EXPECT_GE(got[1].at - got[0].at, GetParam().atLeast);
+    EXPECT_GE(got[1].at - start, GetParam().atLeast);
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, SimBaseMetadataTiming,

@@ -19,9 +19,17 @@ uint32_t lastError();
 // Names the calling thread for debuggers and tools (cut to what the OS accepts).
 void setThreadName(const char* name);
 
+// GetVersionExW: the system's major and minor version; false (outputs untouched)
+// when the call fails. The stand-in answers 10.0.
+bool windowsVersion(uint32_t& major, uint32_t& minor);
+
 namespace test {
 // Makes the first (length) or second (text) locale call fail with error 87; 0 clears.
 void failLocaleCall(int which);
+// Makes windowsVersion answer the given version, or fail for a negative major;
+// clearVersion() goes back to asking the system.
+void fakeVersion(int major, int minor);
+void clearVersion();
 }  // namespace test
 
 }  // namespace dm::platform

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/platform_detail.h"
 
 namespace dm::platform {
 namespace {
@@ -68,6 +69,15 @@ void setThreadName(const char* name) {
     cut[sizeof cut - 1] = '\0';
     pthread_setname_np(pthread_self(), cut);
 }
+
+namespace detail {
+// A current desktop Windows: what the plug-in meets on its real host.
+bool systemVersion(uint32_t& major, uint32_t& minor) {
+    major = 10;
+    minor = 0;
+    return true;
+}
+}  // namespace detail
 
 namespace test {
 void failLocaleCall(int which) { failingCall.store(which); }

@@ -1,10 +1,19 @@
 // Win32 side of the platform layer.
 #if defined(_WIN32)
+// Our header first: windows.h turns the LOCALE_ names into macros.
+#include "platform/platform.h"
+#include "platform/platform_detail.h"
+
+namespace {
+constexpr uint32_t ourShortDate = dm::platform::LOCALE_SSHORTDATE;
+constexpr uint32_t ourTimeFormat = dm::platform::LOCALE_STIMEFORMAT;
+}  // namespace
+
 #include <windows.h>
 
 #include <atomic>
 
-#include "platform/platform.h"
+static_assert(ourShortDate == LOCALE_SSHORTDATE && ourTimeFormat == LOCALE_STIMEFORMAT);
 
 namespace dm::platform {
 namespace {
@@ -30,11 +39,23 @@ void setThreadName(const char* name) {
         LPCSTR name;
         DWORD threadId;
         DWORD flags;
-    } info{0x1000, name, static_cast<DWORD>(-1), 0};
+    } info{0x1000, name ? name : "", static_cast<DWORD>(-1), 0};
 #pragma pack(pop)
     if (!IsDebuggerPresent()) return;
     RaiseException(0x406D1388, 0, sizeof(info) / sizeof(ULONG_PTR), reinterpret_cast<const ULONG_PTR*>(&info));
 }
+
+namespace detail {
+bool systemVersion(uint32_t& major, uint32_t& minor) {
+    OSVERSIONINFOW info{};
+    static_assert(sizeof(info) == 276, "the wide version record");
+    info.dwOSVersionInfoSize = sizeof(info);
+    if (!GetVersionExW(&info)) return false;
+    major = info.dwMajorVersion;
+    minor = info.dwMinorVersion;
+    return true;
+}
+}  // namespace detail
 
 namespace test {
 void failLocaleCall(int which) { failingCall.store(which); }

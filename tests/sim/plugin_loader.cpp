@@ -1,6 +1,7 @@
 #include "sim/plugin_loader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -44,15 +45,112 @@ std::vector<unsigned char> readFile(const std::string& path) {
 }
 
 template <class T>
-bool readAt(const std::vector<unsigned char>& f, size_t off, T* out) {
+bool readAt(const std::vector<unsigned char>& f, uint64_t off, T* out) {
     if (off > f.size() || f.size() - off < sizeof(T)) return false;
     std::memcpy(out, f.data() + off, sizeof(T));
     return true;
 }
+
+// A terminated text at the offset, or nothing when it runs past the end.
+bool readText(const std::vector<unsigned char>& f, uint64_t off, std::string* out) {
+    if (off >= f.size()) return false;
+    const char* start = reinterpret_cast<const char*>(f.data() + off);
+    size_t length = strnlen(start, f.size() - off);
+    if (length == f.size() - off) return false;
+    out->assign(start, length);
+    return true;
+}
+
+// PE files are little-endian; the fields are read as such on every host.
+uint32_t le32(const std::vector<unsigned char>& f, uint64_t off, bool* ok) {
+    unsigned char b[4];
+    if (!readAt(f, off, &b)) {
+        *ok = false;
+        return 0;
+    }
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+uint16_t le16(const std::vector<unsigned char>& f, uint64_t off, bool* ok) {
+    unsigned char b[2];
+    if (!readAt(f, off, &b)) {
+        *ok = false;
+        return 0;
+    }
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+struct PeSection {
+    uint32_t virtualAddress, virtualSize, rawSize, rawOffset;
+};
+
+// File offset of a relative virtual address, through the section that holds it.
+bool rvaToOffset(const std::vector<PeSection>& sections, uint32_t rva, uint64_t* offset) {
+    for (const auto& s : sections) {
+        uint32_t span = s.virtualSize > s.rawSize ? s.virtualSize : s.rawSize;
+        if (rva >= s.virtualAddress && rva - s.virtualAddress < span) {
+            if (rva - s.virtualAddress >= s.rawSize) return false;  // uninitialised part: not in the file
+            *offset = uint64_t{s.rawOffset} + (rva - s.virtualAddress);
+            return true;
+        }
+    }
+    return false;
+}
 }  // namespace
 
+std::map<std::string, unsigned> peExportOrdinals(const std::vector<unsigned char>& f) {
+    std::map<std::string, unsigned> result;
+    bool ok = true;
+    if (f.size() < 2 || f[0] != 'M' || f[1] != 'Z') return result;
+    uint64_t pe = le32(f, 0x3C, &ok);
+    if (!ok || le32(f, pe, &ok) != 0x00004550u || !ok) return result;  // "PE\0\0"
+    uint64_t coff = pe + 4;
+    uint16_t sectionCount = le16(f, coff + 2, &ok);
+    uint16_t optionalSize = le16(f, coff + 16, &ok);
+    uint64_t optional = coff + 20;
+    uint16_t magic = le16(f, optional, &ok);
+    if (!ok || (magic != 0x10B && magic != 0x20B)) return result;
+    uint64_t directories = optional + (magic == 0x10B ? 96 : 112);  // PE32 or PE32+
+    uint32_t directoryCount = le32(f, directories - 4, &ok);
+    if (!ok || directoryCount == 0 || directories + 8 > optional + optionalSize) return result;
+    uint32_t exportRva = le32(f, directories, &ok);
+    if (!ok || exportRva == 0) return result;
+
+    std::vector<PeSection> sections;
+    uint64_t table = optional + optionalSize;
+    for (unsigned i = 0; i < sectionCount && ok; ++i) {
+        uint64_t at = table + uint64_t{i} * 40;
+        PeSection s{le32(f, at + 12, &ok), le32(f, at + 8, &ok), le32(f, at + 16, &ok), le32(f, at + 20, &ok)};
+        if (ok) sections.push_back(s);
+    }
+    uint64_t dir = 0;
+    if (!ok || !rvaToOffset(sections, exportRva, &dir)) return result;
+    uint32_t base = le32(f, dir + 16, &ok);
+    uint32_t functionCount = le32(f, dir + 20, &ok);
+    uint32_t nameCount = le32(f, dir + 24, &ok);
+    uint64_t names = 0, ordinals = 0;
+    if (!ok || !rvaToOffset(sections, le32(f, dir + 32, &ok), &names) ||
+        !rvaToOffset(sections, le32(f, dir + 36, &ok), &ordinals))
+        return result;
+    // A count beyond the file's end stops at the first entry that is not there.
+    for (uint32_t i = 0; i < nameCount; ++i) {
+        uint32_t nameRva = le32(f, names + uint64_t{i} * 4, &ok);
+        uint16_t index = le16(f, ordinals + uint64_t{i} * 2, &ok);
+        uint64_t nameAt = 0;
+        std::string name;
+        if (!ok || !rvaToOffset(sections, nameRva, &nameAt) || !readText(f, nameAt, &name)) break;
+        if (index < functionCount) result[name] = base + index;
+    }
+    return result;
+}
+
+std::map<std::string, unsigned> exportedOrdinals(const std::string& path) { return peExportOrdinals(readFile(path)); }
+
 #if defined(_WIN32)
-std::vector<std::string> exportedNames(const std::string&) { return {}; }
+std::vector<std::string> exportedNames(const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& entry : exportedOrdinals(path)) names.push_back(entry.first);
+    return names;
+}
 #else
 // Defined, globally visible function symbols of a 64-bit ELF library.
 std::vector<std::string> exportedNames(const std::string& path) {

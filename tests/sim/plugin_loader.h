@@ -1,6 +1,7 @@
 // Loads the plug-in's shared library the way a host does and finds its exports.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,13 @@ private:
     std::string error_;
 };
 
-// The names a shared library exports, read from its dynamic symbol table.
+// The names a shared library exports, sorted: from the export directory of a PE
+// file (Windows DLL), else from the dynamic symbol table of an ELF file.
 std::vector<std::string> exportedNames(const std::string& path);
+
+// The named exports of a PE file with their ordinals; empty for anything else.
+std::map<std::string, unsigned> exportedOrdinals(const std::string& path);
+// The same from a PE image in memory; every field is checked against its size.
+std::map<std::string, unsigned> peExportOrdinals(const std::vector<unsigned char>& image);
 
 }  // namespace sim

@@ -28,9 +28,13 @@ size_t fileTransferOperands(uint16_t code) {
         default: return 0;
     }
 }
+// Final, so the shared pointer's destruction of it is not a warning.
+struct ZtTestDevice final : TestDevice {
+    using TestDevice::TestDevice;
+};
 }  // namespace
 
-std::unique_ptr<TestDevice> makeZtDevice(const ZtDeviceOptions& o) {
+std::shared_ptr<TestDevice> makeZtDevice(const ZtDeviceOptions& o) {
     std::vector<UsageDecl> usages = o.extraUsages;
     UsageDecl out{kZtPage, kZtUsage, HID_REPORT_OUTPUT, o.reportId, false};
     UsageDecl in = out;
@@ -38,8 +42,8 @@ std::unique_ptr<TestDevice> makeZtDevice(const ZtDeviceOptions& o) {
     usages.push_back(out);
     usages.push_back(in);
     auto hid = std::make_shared<TestHid>(std::move(usages), o.inputLength, o.outputLength);
-    if (o.path.empty()) return std::make_unique<TestDevice>(std::move(hid));
-    return std::make_unique<TestDevice>(std::move(hid), o.path);
+    if (o.path.empty()) return std::make_shared<ZtTestDevice>(std::move(hid));
+    return std::make_shared<ZtTestDevice>(std::move(hid), o.path);
 }
 
 std::optional<uint16_t> Request::id() const {
@@ -84,28 +88,26 @@ void Node::list(std::vector<uint16_t>& ids, uint16_t id, bool listed) {
     if (!listed && it != ids.end()) ids.erase(it);
 }
 
-void Node::setSetting(uint16_t id, std::vector<zt::Element> value, bool listed) {
+void Node::put(bool setting, uint16_t id, Answer answer, bool listed) {
     std::lock_guard<std::mutex> lock(base_.mutex_);
-    settings_[id] = {zt::SettingSuccess, std::move(value)};
-    list(metadata_.settings, id, listed);
+    (setting ? settings_ : commands_)[id] = std::move(answer);
+    list(setting ? metadata_.settings : metadata_.commands, id, listed);
+}
+
+void Node::setSetting(uint16_t id, std::vector<zt::Element> value, bool listed) {
+    put(true, id, {zt::SettingSuccess, std::move(value)}, listed);
 }
 
 void Node::failSetting(uint16_t id, std::vector<zt::Element> extra, bool listed) {
-    std::lock_guard<std::mutex> lock(base_.mutex_);
-    settings_[id] = {zt::SettingException, std::move(extra)};
-    list(metadata_.settings, id, listed);
+    put(true, id, {zt::SettingException, std::move(extra)}, listed);
 }
 
 void Node::setCommand(uint16_t id, std::vector<zt::Element> reply, bool listed) {
-    std::lock_guard<std::mutex> lock(base_.mutex_);
-    commands_[id] = {zt::CommandSuccess, std::move(reply)};
-    list(metadata_.commands, id, listed);
+    put(false, id, {zt::CommandSuccess, std::move(reply)}, listed);
 }
 
 void Node::failCommand(uint16_t id, std::vector<zt::Element> extra, bool listed) {
-    std::lock_guard<std::mutex> lock(base_.mutex_);
-    commands_[id] = {zt::CommandException, std::move(extra)};
-    list(metadata_.commands, id, listed);
+    put(false, id, {zt::CommandException, std::move(extra)}, listed);
 }
 
 void Node::injectFault(FaultPlan plan) {

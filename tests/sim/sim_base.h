@@ -33,7 +33,7 @@ struct ZtDeviceOptions {
 };
 
 // A TestDevice that declares the ZT usage as an output and an input value.
-std::unique_ptr<TestDevice> makeZtDevice(const ZtDeviceOptions& options = {});
+std::shared_ptr<TestDevice> makeZtDevice(const ZtDeviceOptions& options = {});
 
 // When a node's metadata follows its protocol-version reply.
 enum class MetadataTiming {
@@ -139,6 +139,7 @@ private:
     zt::Packet metadataLocked() const;
     zt::Packet eventLocked(uint16_t id, std::vector<zt::Element> elements) const;
     void list(std::vector<uint16_t>& ids, uint16_t id, bool listed);
+    void put(bool setting, uint16_t id, Answer answer, bool listed);
 
     SimBase& base_;
     zt::Route route_;
@@ -161,7 +162,9 @@ public:
     // output (std::invalid_argument otherwise). Reports of other ids go on to
     // the hook that was there before.
     explicit SimBase(TestDevice& device);
-    ~SimBase();  // unhooks; destroy after the plug-in's objects for the device
+    // Unhooks. Destroy it after the plug-in's objects for the device and before
+    // whatever the sink delivers to.
+    ~SimBase();
     SimBase(const SimBase&) = delete;
     SimBase& operator=(const SimBase&) = delete;
 

@@ -138,37 +138,24 @@ std::optional<size_t> Reader::count(size_t unit) {
     return n;
 }
 
+template <class T>
+std::optional<T> Reader::fixed() {
+    auto v = number(sizeof(T));
+    if (!v) return std::nullopt;
+    return static_cast<T>(*v);
+}
+
 std::optional<bool> Reader::boolean() {
     auto v = number(1);
     if (!v) return std::nullopt;
     return *v != 0;
 }
 
-std::optional<uint8_t> Reader::u8() {
-    auto v = number(1);
-    if (!v) return std::nullopt;
-    return static_cast<uint8_t>(*v);
-}
-
-std::optional<int16_t> Reader::i16() {
-    auto v = number(2);
-    if (!v) return std::nullopt;
-    return static_cast<int16_t>(static_cast<uint16_t>(*v));
-}
-
-std::optional<uint16_t> Reader::u16() {
-    auto v = number(2);
-    if (!v) return std::nullopt;
-    return static_cast<uint16_t>(*v);
-}
-
-std::optional<uint32_t> Reader::u32() {
-    auto v = number(4);
-    if (!v) return std::nullopt;
-    return static_cast<uint32_t>(*v);
-}
-
-std::optional<uint64_t> Reader::u64() { return number(8); }
+std::optional<uint8_t> Reader::u8() { return fixed<uint8_t>(); }
+std::optional<int16_t> Reader::i16() { return fixed<int16_t>(); }
+std::optional<uint16_t> Reader::u16() { return fixed<uint16_t>(); }
+std::optional<uint32_t> Reader::u32() { return fixed<uint32_t>(); }
+std::optional<uint64_t> Reader::u64() { return fixed<uint64_t>(); }
 
 std::optional<Bytes> Reader::bytes() {
     auto n = count(1);

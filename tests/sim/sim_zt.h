@@ -97,6 +97,8 @@ public:
 
 private:
     std::optional<uint64_t> number(size_t width);
+    template <class T>
+    std::optional<T> fixed();
     std::optional<size_t> count(size_t unit);
     const Bytes* data_;
     size_t pos_;

@@ -1,0 +1,61 @@
+# Dependencies of the Windows build (mingw-w64 i686):
+# - Boost headers of the build machine (Debian's libboost1.74-dev), seen by the
+#   cross compiler through a folder that holds only boost/;
+# - Boost.Thread compiled here from Debian's boost1.74 source package;
+# - GoogleTest built from /usr/src/googletest with the cross compiler.
+# Everything links statically, so the DLL and the test programs need only system DLLs.
+
+set(DM_BOOST_HEADERS /usr/include/boost CACHE PATH "Boost 1.74 header folder (boost/)")
+set(DM_BOOST_THREAD_SOURCES "" CACHE PATH
+    "Boost.Thread's libs/thread/src folder; fetched from Debian's source package when empty")
+
+if(NOT EXISTS ${DM_BOOST_HEADERS}/version.hpp)
+  message(FATAL_ERROR "Boost headers not found in ${DM_BOOST_HEADERS}: run scripts/setup-windows.sh")
+endif()
+set(dm_boost_include ${CMAKE_BINARY_DIR}/_deps/boost-include)
+file(MAKE_DIRECTORY ${dm_boost_include})
+file(CREATE_LINK ${DM_BOOST_HEADERS} ${dm_boost_include}/boost SYMBOLIC)
+
+if(NOT DM_BOOST_THREAD_SOURCES)
+  set(scratch ${CMAKE_BINARY_DIR}/_deps/boost-source)
+  file(GLOB found LIST_DIRECTORIES true ${scratch}/extract/*/libs/thread/src)
+  if(NOT found)
+    message(STATUS "Fetching Boost.Thread sources (Debian source package boost1.74)")
+    execute_process(
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fetch-debian-source.sh boost1.74 ${scratch} "*/libs/thread/src/*"
+      RESULT_VARIABLE fetch_result)
+    if(NOT fetch_result EQUAL 0)
+      message(FATAL_ERROR "Could not fetch the boost1.74 source package (exit ${fetch_result})")
+    endif()
+    file(GLOB found LIST_DIRECTORIES true ${scratch}/extract/*/libs/thread/src)
+  endif()
+  list(GET found 0 thread_src)
+  set(DM_BOOST_THREAD_SOURCES ${thread_src} CACHE PATH "" FORCE)
+endif()
+
+add_library(dm_boost_thread STATIC
+  ${DM_BOOST_THREAD_SOURCES}/win32/thread.cpp
+  ${DM_BOOST_THREAD_SOURCES}/win32/tss_pe.cpp
+  ${DM_BOOST_THREAD_SOURCES}/win32/thread_primitives.cpp
+  ${DM_BOOST_THREAD_SOURCES}/future.cpp)
+target_include_directories(dm_boost_thread SYSTEM PUBLIC ${dm_boost_include})
+target_compile_definitions(dm_boost_thread
+  PRIVATE BOOST_THREAD_BUILD_LIB
+  PUBLIC BOOST_THREAD_WIN32 BOOST_THREAD_USE_LIB BOOST_CHRONO_HEADER_ONLY BOOST_ALL_NO_LIB WIN32_LEAN_AND_MEAN)
+# Third-party code: not held to the project's warning flags.
+target_compile_options(dm_boost_thread PRIVATE -w)
+
+# Boost 1.74's asio uses std::exchange without including <utility> under C++20.
+target_compile_options(dm_boost INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include utility>")
+target_link_libraries(dm_boost INTERFACE dm_boost_thread ws2_32 mswsock)
+
+# Programs run under Wine without the compiler's runtime DLLs.
+add_link_options(-static)
+
+if(DM_BUILD_TESTS)
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_library(dm_gtest INTERFACE)
+  target_link_libraries(dm_gtest INTERFACE gmock gtest_main)
+endif()
