@@ -13,9 +13,9 @@ struct QuietHostCommand : BaseHostCommand2 {
 };
 
 struct CountingSubscriber : IBaseEventsCallback, IDFUEventsCallback, IHIDPipeEventsCallback {
-    void onBaseEventReceived(BaseEventRecord* r) override { benchmark::DoNotOptimize(r->code); ++calls; }
-    void dfuEventsCallbackSlot0(DFUEventRecord* r) override { benchmark::DoNotOptimize(r->kind); ++calls; }
-    void onHIDPipeEvent(HIDPipeEventRecord* r) override { benchmark::DoNotOptimize(r->length); ++calls; }
+    void onBaseEventReceived(const BaseEventRecord* r) override { benchmark::DoNotOptimize(r->code); ++calls; }
+    void dfuEventsCallbackSlot0(const DFUEventRecord* r) override { benchmark::DoNotOptimize(r->kind); ++calls; }
+    void onHIDPipeEvent(const HIDPipeEventRecord* r) override { benchmark::DoNotOptimize(r->length); ++calls; }
     int64_t calls = 0;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "events/event_records.h"
+#include "events/record_builders.h"
 #include "events/pipe_responses.h"
 #include "sim/test_device.h"
 
@@ -174,16 +174,16 @@ TEST(TolvaneResponses, AcousticIncidentFieldsAndMinimum) {
     putBE16(r, 17, 0xFF00);  // 255.0
     AALAcousticIncidentRecord rec{};
     ASSERT_TRUE(readAcousticIncident(r.data(), r.size(), rec));
-    EXPECT_FLOAT_EQ(rec.value0, 2.0f);
-    EXPECT_EQ(rec.value4, 0xFFFF);
-    EXPECT_EQ(rec.value6, 3);
-    EXPECT_EQ(rec.value8, 0x01020304u);
-    EXPECT_FLOAT_EQ(rec.value12, 0.5f);
-    EXPECT_FLOAT_EQ(rec.value16, 255.0f);
+    EXPECT_FLOAT_EQ(rec.first, 2.0f);
+    EXPECT_EQ(rec.second, 0xFFFF);
+    EXPECT_EQ(rec.activeLimiters, 3);
+    EXPECT_EQ(rec.incidentDuration, 0x01020304u);
+    EXPECT_FLOAT_EQ(rec.preLimiterSplEstimate, 0.5f);
+    EXPECT_FLOAT_EQ(rec.gainReduction, 255.0f);
     AALAcousticIncidentRecord untouched{};
-    untouched.value4 = 77;
+    untouched.second = 77;
     EXPECT_FALSE(readAcousticIncident(r.data(), 18, untouched));
-    EXPECT_EQ(untouched.value4, 77);
+    EXPECT_EQ(untouched.second, 77);
 }
 
 TEST(TolvaneResponses, TWAFieldsAndMinimum) {
@@ -195,11 +195,11 @@ TEST(TolvaneResponses, TWAFieldsAndMinimum) {
     putBE16(r, 17, 0x8000);
     AALTWARecord rec{};
     ASSERT_TRUE(readTWAReport(r.data(), r.size(), rec));
-    EXPECT_EQ(rec.value0, 256u);
-    EXPECT_EQ(rec.value4, 0x80000000u);
-    EXPECT_FLOAT_EQ(rec.value8, 1.0f);
-    EXPECT_FLOAT_EQ(rec.value12, 0.25f);
-    EXPECT_FLOAT_EQ(rec.value16, 128.0f);
+    EXPECT_EQ(rec.first, 256u);
+    EXPECT_EQ(rec.second, 0x80000000u);
+    EXPECT_FLOAT_EQ(rec.third, 1.0f);
+    EXPECT_FLOAT_EQ(rec.preLimiterLongTermSplEstimate, 0.25f);
+    EXPECT_FLOAT_EQ(rec.longTermAverageSplEstimate, 128.0f);
     EXPECT_FALSE(readTWAReport(r.data(), 18, rec));
 }
 
@@ -224,17 +224,17 @@ TEST_P(LinkQuality, CountIsCheckedAgainst256AndTheReport) {
     std::memset(&rec, 0xAB, sizeof rec);
     EXPECT_EQ(readLinkQuality(r.data(), c.length, rec), c.result);
     if (c.result != LinkQualityRead::Ok) {
-        EXPECT_EQ(rec.byte0, 0xAB);  // untouched
+        EXPECT_EQ(rec.first, 0xAB);  // untouched
         return;
     }
-    EXPECT_EQ(rec.byte0, 0x42);
-    EXPECT_EQ(rec.value8, 0x1234);
-    EXPECT_FLOAT_EQ(rec.value4, 65534.0f);
-    EXPECT_EQ(rec.value10, 0x0102);
+    EXPECT_EQ(rec.first, 0x42);
+    EXPECT_EQ(rec.second, 0x1234);
+    EXPECT_FLOAT_EQ(rec.value, 65534.0f);
+    EXPECT_EQ(rec.third, 0x0102);
     EXPECT_EQ(rec.count, c.count);
     for (size_t i = 0; i < c.count; ++i) ASSERT_EQ(rec.data[i], static_cast<uint8_t>(14 + i));
     for (size_t i = c.count; i < 256; ++i) ASSERT_EQ(rec.data[i], 0);
-    EXPECT_EQ(rec.pad1[0], 0);
+    EXPECT_EQ(rec.reserved[0], 0);
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinkQuality,

@@ -70,7 +70,14 @@ public:
 
 // Another implementation of the host's host-command interface.
 struct ForeignHostCommand : IHostCommand {
-    int hostCommandStandInSlot0() override { return 0; }
+    IHostCommandQuery* getInterfaceQuery() override { return nullptr; }
+    int setRing(bool) override { return 0; }
+    int getAudioState(int*) override { return 0; }
+    int setAudioState(int) override { return 0; }
+    int getMute(bool*) override { return 0; }
+    int registerCommand(int) override { return 0; }
+    int getVersion(int, DMChar*, int) override { return 0; }
+    bool isSupported(int) override { return false; }
 };
 
 // One subscriber of every kind; records slot name and record bytes in order.
@@ -98,37 +105,36 @@ public:
         fired.push_back({slot, std::move(b)});
     }
 
-    void onTalkButtonPressed(ButtonEventRecord* r) override { add("onTalkButtonPressed", r); }
-    void onButtonPressed(ButtonEventRecord* r) override { add("onButtonPressed", r); }
-    void onMuteStateChanged(ButtonEventRecord* r) override { add("onMuteStateChanged", r); }
-    void onAudioStateChanged(ButtonEventRecord* r) override { add("onAudioStateChanged", r); }
-    void onFlashButtonPressed(ButtonEventRecord* r) override { add("onFlashButtonPressed", r); }
-    void onSmartButtonPressed(ButtonEventRecord* r) override { add("onSmartButtonPressed", r); }
-    void onBatteryLevelChanged(int* level) override { add("onBatteryLevelChanged", level); }
-    void onHeadsetStateChanged(DeviceEventRecord* r) override { add("onHeadsetStateChanged", r); }
-    void onBaseEventReceived(BaseEventRecord* r) override {
+    void onTalkButtonPressed(const ButtonEventRecord* r) override { add("onTalkButtonPressed", r); }
+    void onButtonPressed(const ButtonEventRecord* r) override { add("onButtonPressed", r); }
+    void onMuteStateChanged(const ButtonEventRecord* r) override { add("onMuteStateChanged", r); }
+    void onAudioStateChanged(const ButtonEventRecord* r) override { add("onAudioStateChanged", r); }
+    void onFlashButtonPressed(const ButtonEventRecord* r) override { add("onFlashButtonPressed", r); }
+    void onSmartButtonPressed(const ButtonEventRecord* r) override { add("onSmartButtonPressed", r); }
+    void onBatteryLevelChanged(const int* level) override { add("onBatteryLevelChanged", level); }
+    void onHeadsetStateChanged(const DeviceEventRecord* r) override { add("onHeadsetStateChanged", r); }
+    void onBaseEventReceived(const BaseEventRecord* r) override {
         add("onBaseEventReceived", r);
         if (throwOnBaseEvent) throw std::runtime_error("subscriber failed");
     }
-    void onPresenceChanged(MobilePresenceRecord* r) override { add("onPresenceChanged", r); }
-    void mocEventsCallbackSlot0(MOCEventRecord* r) override { add("mocEventsCallbackSlot0", r); }
-    void mocEventsCallbackSlot1(MOCEventRecord* r) override { add("mocEventsCallbackSlot1", r); }
-    void mocEventsCallbackSlot2(MOCEventRecord* r) override { add("mocEventsCallbackSlot2", r); }
-    void audioSenseEventsCallbackSlot0(void*) override { add("audioSenseEventsCallbackSlot0", this); }
-    void onHIDPipeEvent(HIDPipeEventRecord* r) override { add("onHIDPipeEvent", r); }
-    void onAALAcousticIncidentReportRecieved(AALAcousticIncidentRecord* r) override {
+    void onPresenceChanged(const MobilePresenceRecord* r) override { add("onPresenceChanged", r); }
+    void mocEventsCallbackSlot0() override { add("mocEventsCallbackSlot0", this); }
+    void mocEventsCallbackSlot1() override { add("mocEventsCallbackSlot1", this); }
+    void mocEventsCallbackSlot2(const MOCEventRecord* r) override { add("mocEventsCallbackSlot2", r); }
+    void onHIDPipeEvent(const HIDPipeEventRecord* r) override { add("onHIDPipeEvent", r); }
+    void onAALAcousticIncidentReportRecieved(const AALAcousticIncidentRecord* r) override {
         add("onAALAcousticIncidentReportRecieved", r);
     }
-    void onAALTWAReportRecieved(AALTWARecord* r) override { add("onAALTWAReportRecieved", r); }
-    void audioIntelligenceCallbackSlot2(TalkweaveReportRecord* r) override { add("audioIntelligenceCallbackSlot2", r); }
-    void linkQualityEventsCallbackSlot0(LinkQualityRecord* r) override { add("linkQualityEventsCallbackSlot0", r); }
-    void dfuEventsCallbackSlot0(DFUEventRecord* r) override {
+    void onAALTWAReportRecieved(const AALTWARecord* r) override { add("onAALTWAReportRecieved", r); }
+    void audioIntelligenceCallbackSlot2(const TalkweaveReportRecord* r) override { add("audioIntelligenceCallbackSlot2", r); }
+    void linkQualityEventsCallbackSlot0(const LinkQualityRecord* r) override { add("linkQualityEventsCallbackSlot0", r); }
+    void dfuEventsCallbackSlot0(const DFUEventRecord* r) override {
         Bytes b(reinterpret_cast<const uint8_t*>(&r->kind), reinterpret_cast<const uint8_t*>(&r->kind) + sizeof(int));
         if (r->first) b.insert(b.end(), r->first, r->last);
         std::lock_guard<std::mutex> lock(mutex);
         fired.push_back({"dfuEventsCallbackSlot0", std::move(b)});
     }
-    void mocEventsExtCallbackSlot0(void*) override { add("mocEventsExtCallbackSlot0", this); }
+    void mocEventsExtCallbackSlot0(const DisplayEvent* e) override { add("mocEventsExtCallbackSlot0", e); }
 
     std::vector<Fired> all() {
         std::lock_guard<std::mutex> lock(mutex);

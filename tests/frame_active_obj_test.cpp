@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <future>
-#include <latch>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -10,6 +9,7 @@
 
 #include "frame/active_obj.h"
 #include "frame/lifetime.h"
+#include "sim/blocker.h"
 #include "sim/log_recorder.h"
 
 using sim::LogLine;
@@ -93,14 +93,11 @@ TEST(ActiveObj, RunsEveryJobQueuedBeforeItsDestructionInOrderOnItsThread) {
     Ran ran;
     std::thread::id jobThread;
     {
+        sim::Blocker first;  // the others queue up behind it; outlives the worker
         ActiveObj worker;
-        std::latch hold(1);
-        worker.send([&] {
-            jobThread = std::this_thread::get_id();
-            hold.wait();  // the others queue up behind this one
-        });
+        worker.send(first.call([&] { jobThread = std::this_thread::get_id(); }));
         for (int n : {1, 2, 3}) worker.send(ran.job(n));
-        hold.count_down();
+        first.letGo();
     }
     EXPECT_EQ(ran.order, (std::vector<int>{1, 2, 3}));
     EXPECT_NE(jobThread, std::this_thread::get_id());
@@ -113,18 +110,14 @@ TEST(ActiveObjExt, StopLetsTheRunningJobFinishAndDropsTheQueuedOnes) {
     std::weak_ptr<int> secondSeen = second, thirdSeen = third;
     bool firstFinished = false;
     {
+        sim::Blocker first;  // outlives the worker
         ActiveObjExt worker;
-        std::latch started(1), release(1);
-        worker.queue().Enqueue([&] {
-            started.count_down();
-            release.wait();
-            firstFinished = true;
-        });
-        started.wait();
+        worker.queue().Enqueue(first.call([&] { firstFinished = true; }));
+        first.waitEntered();
         worker.queue().Enqueue([&ran, p = std::move(second)] { ran.job(*p)(); });
         worker.queue().Enqueue([&ran, p = std::move(third)] { ran.job(*p)(); });
         worker.stop();
-        release.count_down();
+        first.letGo();
     }
     EXPECT_TRUE(firstFinished);
     EXPECT_TRUE(ran.order.empty());
@@ -138,29 +131,23 @@ TEST(ActiveObjExt, BusyWhileAJobRunsAndNotWhileItWaits) {
     ASSERT_TRUE(log.waitFor(6, "entry", kDequeue, 1));
     EXPECT_FALSE(worker.isBusy());
 
-    std::latch started(1), release(1);
-    worker.queue().Enqueue([&] {
-        started.count_down();
-        release.wait();
-    });
-    started.wait();
+    sim::Blocker job;
+    worker.queue().Enqueue(job.call());
+    job.waitEntered();
     EXPECT_TRUE(worker.isBusy());
-    release.count_down();
+    job.letGo();
     ASSERT_TRUE(log.waitFor(6, "entry", kDequeue, 2));  // back to waiting
     EXPECT_FALSE(worker.isBusy());
 }
 
 TEST(ActiveObjExt, NotBusyOnceStoppedWhileAJobRan) {
     ActiveObjExt worker;
-    std::latch started(1), release(1);
-    worker.queue().Enqueue([&] {
-        started.count_down();
-        release.wait();
-    });
-    started.wait();
+    sim::Blocker job;
+    worker.queue().Enqueue(job.call());
+    job.waitEntered();
     worker.stop();
     EXPECT_TRUE(worker.isBusy());
-    release.count_down();
+    job.letGo();
     // The loop ends after this job without waiting again; it must not read as
     // busy for ever.
     EXPECT_TRUE(eventually([&] { return !worker.isBusy(); }));

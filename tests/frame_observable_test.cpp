@@ -8,9 +8,11 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "frame/observable.h"
+#include "sim/blocker.h"
 #include "sim/log_recorder.h"
 
 using sim::LogLine;
@@ -50,7 +52,7 @@ struct Calls {
     }
 };
 
-struct Subscriber : ITestCallback {
+struct Subscriber final : ITestCallback {
     Subscriber(Calls& calls, std::string name) : calls(calls), name(std::move(name)) {}
     void onValue(int value) override {
         calls.add(name);
@@ -211,23 +213,19 @@ TEST_F(ObservableBase, TracesUnderTheInterfacesOwnNames) {
 // cancel must not return while another thread is still inside its call.
 TEST_F(ObservableBase, CancelWaitsForACallInProgressOnAnotherThread) {
     LogRecorder log;
-    std::latch entered(1), release(1);
+    sim::Blocker call;
     std::atomic<bool> callReturned{false};
-    a.body = [&](int) {
-        entered.count_down();
-        release.wait();
-        callReturned = true;
-    };
+    a.body = [blocked = call.call([&] { callReturned = true; })](int) { blocked(); };
     list.subscribe(&a);
     std::thread firing([&] { fire(); });
-    entered.wait();
+    call.waitEntered();
     bool returnedBeforeCall = true;
     std::thread cancelling([&] {
         EXPECT_EQ(list.cancel_subscription(&a), 4);
         returnedBeforeCall = !callReturned;
     });
     ASSERT_TRUE(log.waitFor(6, "entry", kCancel));
-    release.count_down();
+    call.letGo();
     cancelling.join();
     firing.join();
     EXPECT_FALSE(returnedBeforeCall);
@@ -275,7 +273,7 @@ TEST_F(ObservableBase, SelfCancelInsideANestedFire) {
 // Subscribers that are cancelled while other threads fire are never called
 // once their cancel has returned.
 TEST(ObservableBaseStress, NoCallAfterCancelReturned) {
-    struct Guarded : ITestCallback {
+    struct Guarded final : ITestCallback {
         std::atomic<bool> gone{false};
         std::atomic<int>* violations = nullptr;
         void onValue(int) override {

@@ -2,8 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <future>
-#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,8 +14,10 @@
 #endif
 
 #include "frame/lifetime.h"
+#include "frame/log.h"
 #include "frame/timer.h"
 #include "frame/timing.h"
+#include "sim/blocker.h"
 #include "sim/log_recorder.h"
 
 using sim::LogLine;
@@ -27,6 +30,50 @@ constexpr const char* kBody = "Kessendrale::Timer::start::<lambda_637464cc339e58
 constexpr const char* kWrapper = "Kessendrale::Timer::callback_wrapper";
 constexpr const char* kBusy = "Thread: Timer_BaseDeviceListener2_DelayedMuteTimer: unable to acquire lock";
 constexpr int64_t kNever = 3600 * 1000;  // a deadline no test reaches
+
+// Holds the timer thread inside the service's run, right after its handler has
+// returned from the callback (at the handler's exit line), for a while or until
+// let go: the window in which the thread is done with the callback but alive.
+class HoldAfterCallback {
+public:
+    HoldAfterCallback() {
+        instance.store(this);
+        dm::setLogCallback(&hook);
+    }
+    ~HoldAfterCallback() {
+        letGo();
+        dm::setLogCallback(nullptr);
+        instance.store(nullptr);
+    }
+    void waitHeld() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return held_; });
+    }
+    void letGo() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    static void DM_CDECL hook(int level, const char* message, const char* function, const char*) {
+        if (level == 5 && std::strcmp(message, "exit ") == 0 && std::strcmp(function, kWrapper) == 0)
+            if (HoldAfterCallback* self = instance.load()) self->hold();
+    }
+    void hold() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (held_) return;  // only the first thread
+        held_ = true;
+        changed_.notify_all();
+        // Bounded, so that a join of this thread only waits, never hangs.
+        changed_.wait_for(lock, 500ms, [&] { return released_; });
+    }
+
+    static inline std::atomic<HoldAfterCallback*> instance{nullptr};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false, released_ = false;
+};
 
 struct TimerTest : ::testing::Test {
     ~TimerTest() override { dm::test::resetTiming(); }
@@ -79,22 +126,16 @@ TEST_F(TimerTest, NegativeDelayDoesNothing) {
 }
 
 TEST_F(TimerTest, StartOnceWhileRunningIsIgnored) {
-    std::latch entered(1), release(1);
-    std::atomic<int> first{0}, second{0};
-    timer.StartOnce(
-        [&] {
-            ++first;
-            entered.count_down();
-            release.wait();
-        },
-        0);
-    entered.wait();
+    sim::Blocker first;
+    std::atomic<int> firstRuns{0}, second{0};
+    timer.StartOnce(first.call([&] { ++firstRuns; }), 0);
+    first.waitEntered();
     timer.StartOnce([&] { ++second; }, 0);
     EXPECT_TRUE(timer.IsRunning());
-    release.count_down();
+    first.letGo();
     ASSERT_TRUE(callbackReturned());
     timer.Stop();  // joins: nothing can run after this
-    EXPECT_EQ(first, 1);
+    EXPECT_EQ(firstRuns, 1);
     EXPECT_EQ(second, 0);
 }
 
@@ -115,18 +156,11 @@ TEST_F(TimerTest, RearmsOnceTheCallbackHasReturned) {
     ASSERT_TRUE(callbackReturned());
     EXPECT_FALSE(timer.IsRunning());  // false as soon as the callback returned
 
-    std::latch entered(1), release(1);
-    timer.StartOnce(
-        [&] {
-            entered.count_down();
-            release.wait();
-        },
-        0);
-    entered.wait();
-    // The first thread was joined before the service was restarted: only the
-    // new one is alive.
-    EXPECT_EQ(dm::liveLibraryObjectCount(), 1);
-    release.count_down();
+    sim::Blocker second;
+    timer.StartOnce(second.call(), 0);
+    second.waitEntered();
+    EXPECT_EQ(dm::liveLibraryObjectCount(), 1);  // one thread per arming
+    second.letGo();
     ASSERT_TRUE(callbackReturned(2));
     timer.Stop();
     EXPECT_EQ(joiningLines(), 0u);  // an ended thread is joined without the line
@@ -136,16 +170,11 @@ TEST_F(TimerTest, RearmsOnceTheCallbackHasReturned) {
 // Another thread's Stop holds the timer lock while it joins a callback that
 // is still running; every public operation then gives up at once.
 TEST_F(TimerTest, BusyLockIsNeverWaitedFor) {
-    std::latch entered(1), release(1);
+    sim::Blocker callback;
     bool runningFromCallback = false;
-    timer.StartOnce(
-        [&] {
-            entered.count_down();
-            release.wait();
-            runningFromCallback = timer.IsRunning();  // the timer thread does not block either
-        },
-        0);
-    entered.wait();
+    // The timer thread does not block on the busy lock either.
+    timer.StartOnce(callback.call([&] { runningFromCallback = timer.IsRunning(); }), 0);
+    callback.waitEntered();
     std::thread stopper([&] { timer.Stop(); });
     ASSERT_TRUE(log.waitFor(5, "joining...", "Kessendrale::Timer::stop"));
 
@@ -156,7 +185,7 @@ TEST_F(TimerTest, BusyLockIsNeverWaitedFor) {
     EXPECT_EQ(log.countMatching(5, kBusy, "Kessendrale::Timer::StartOnce"), 1u);
     EXPECT_EQ(log.countMatching(5, kBusy, "Kessendrale::Timer::stop"), 1u);
 
-    release.count_down();
+    callback.letGo();
     stopper.join();
     EXPECT_TRUE(runningFromCallback);
     EXPECT_EQ(log.countMatching(5, kBusy, "Kessendrale::Timer::IsRunning"), 2u);
@@ -197,22 +226,16 @@ TEST(Timer, DestroyingAnArmedTimerCancelsAndJoins) {
 TEST(Timer, DestructorWaitsForABusyLock) {
     LogRecorder log;
     auto timer = std::make_unique<Kessendrale::Timer>(kName);
-    std::latch entered(1), release(1);
+    sim::Blocker callback;
     std::atomic<bool> callbackDone{false};
-    timer->StartOnce(
-        [&] {
-            entered.count_down();
-            release.wait();
-            callbackDone = true;
-        },
-        0);
-    entered.wait();
+    timer->StartOnce(callback.call([&] { callbackDone = true; }), 0);
+    callback.waitEntered();
     Kessendrale::Timer* raw = timer.get();
     std::thread stopper([raw] { raw->Stop(); });  // holds the lock while it joins
     ASSERT_TRUE(log.waitFor(5, "joining...", "Kessendrale::Timer::stop"));
     std::thread releaser([&] {
         log.waitFor(6, "entry", "Kessendrale::Timer::~Timer");
-        release.count_down();
+        callback.letGo();
     });
     timer.reset();
     EXPECT_TRUE(callbackDone);
@@ -222,20 +245,47 @@ TEST(Timer, DestructorWaitsForABusyLock) {
     EXPECT_EQ(dm::liveLibraryObjectCount(), 0);
 }
 
-// Arming and stopping back to back: the stopping side always joins the timer
-// thread itself, so none is left running after Stop returns.
-TEST(TimerStress, StopAlwaysLeavesNoThreadBehind) {
+// A timer whose first thread is held just after its callback has returned.
+struct HeldTimerThread : ::testing::Test {
+    HeldTimerThread() {
+        timer.StartOnce([] {}, 0);
+        hold.waitHeld();
+    }
+    HoldAfterCallback hold;
+    Kessendrale::Timer timer{kName};
+};
+
+// The thread is never released unjoined: Stop after the callback returned
+// still joins it, so no thread outlives Stop (nor the timer).
+TEST_F(HeldTimerThread, StopJoinsAThreadThatIsDoneWithTheCallback) {
+    EXPECT_FALSE(timer.IsRunning());
+    timer.Stop();
+    EXPECT_EQ(dm::liveLibraryObjectCount(), 0);
+}
+
+// Re-arming restarts the service only after the previous thread has left it.
+TEST_F(HeldTimerThread, RearmJoinsThePreviousThreadFirst) {
+    sim::Blocker second;
+    timer.StartOnce(second.call(), 0);
+    second.waitEntered();
+    EXPECT_EQ(dm::liveLibraryObjectCount(), 1);  // the held thread is gone
+    second.letGo();
+    timer.Stop();  // before the blocker goes
+}
+
+// Stop right after the callback ran, racing the end of the timer thread.
+TEST(TimerStress, StopRightAfterTheCallbackRan) {
     dm::Timing fast = dm::timing();
     fast.timerStopPause = dm::Millis(0);
     dm::test::setTiming(fast);
     Kessendrale::Timer timer(kName);
-    std::atomic<int> runs{0};
-    for (int i = 0; i < 300; ++i) {
-        timer.StartOnce([&] { ++runs; }, 0);
-        timer.Stop();  // races the handler, which used to release the thread
+    for (int i = 0; i < 200; ++i) {
+        std::promise<void> ran;
+        timer.StartOnce([&] { ran.set_value(); }, 0);
+        ran.get_future().get();
+        timer.Stop();
         ASSERT_EQ(dm::liveLibraryObjectCount(), 0) << "iteration " << i;
         ASSERT_FALSE(timer.IsRunning());
     }
-    EXPECT_LE(runs, 300);
     dm::test::resetTiming();
 }

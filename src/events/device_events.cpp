@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "events/event_records.h"
+#include "events/record_builders.h"
 #include "events/pipe_responses.h"
 #include "frame/xcptnet.h"
 #include "zt/input_thread.h"
@@ -46,28 +46,28 @@ struct ReportRelease {
 
 // ---- query ----
 
-bool DeviceEventsQuery::queryLinkQualityEvents(ILinkQualityEvents** out) { return queryAs(out); }
-bool DeviceEventsQuery::queryLinkQualityEventsCallback(ILinkQualityEventsCallback** out) { return queryAs(out); }
-bool DeviceEventsQuery::queryAudioIntelligenceEvents(IAudioIntelligenceEvents** out) { return queryAs(out); }
+bool DeviceEventsQuery::queryLinkQualityEvents(ILinkQualityEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryLinkQualityEventsCallback(ILinkQualityEventsCallback** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryAudioIntelligenceEvents(IAudioIntelligenceEvents** out) { return castOwner(out); }
 bool DeviceEventsQuery::queryAudioIntelligenceEventsCallback(IAudioIntelligenceEventsCallback** out) {
-    return queryAs(out);
+    return castOwner(out);
 }
-bool DeviceEventsQuery::queryAudioSenseEvents(IAudioSenseEvents** out) { return queryAs(out); }
-bool DeviceEventsQuery::queryAudioSenseEventsCallback(IAudioSenseEventsCallback** out) { return queryAs(out); }
-bool DeviceEventsQuery::queryMOCEventsExt(IMOCEventsExt** out) { return queryAs(out); }
-bool DeviceEventsQuery::queryMOCEventsExtCallback(IMOCEventsExtCallback** out) { return queryAs(out); }
-bool DeviceEventsQuery::queryMOCEvents(IMOCEvents** out) { return queryAs(out); }
-bool DeviceEventsQuery::queryMOCEventsCallback(IMOCEventsCallback** out) { return queryAs(out); }
-bool DeviceEventsQuery::queryMobilePresenceEvents(IMobilePresenceEvents** out) { return queryAs(out); }
-bool DeviceEventsQuery::queryHIDPipeEvents(IHIDPipeEvents** out) { return queryAs(out); }
-bool DeviceEventsQuery::queryBaseEvents(IBaseEvents** out) { return queryAs(out); }
-bool DeviceEventsQuery::queryDeviceEventsExt(IDeviceEventsExt** out) { return queryAs(out); }
-bool DeviceEventsQuery::queryDeviceEvents(IDeviceEvents** out) { return queryPrimary(out); }
+bool DeviceEventsQuery::queryAudioSenseEvents(IAudioSenseEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryAudioSenseEventsCallback(IAudioSenseEventsCallback** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryMOCEventsExt(IMOCEventsExt** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryMOCEventsExtCallback(IMOCEventsExtCallback** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryMOCEvents(IMOCEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryMOCEventsCallback(IMOCEventsCallback** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryMobilePresenceEvents(IMobilePresenceEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryHIDPipeEvents(IHIDPipeEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryBaseEvents(IBaseEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryDeviceEventsExt(IDeviceEventsExt** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryDeviceEvents(IDeviceEvents** out) { return ownerInterface(out); }
 
 // ---- life cycle ----
 
 BaseDeviceEvents2::BaseDeviceEvents2(IDevice* device) : device_(device) {
-    query_.setPrimary(static_cast<IDeviceEvents*>(this));
+    query_.setOwner(static_cast<IDeviceEvents*>(this));
     DM_TRACE("BaseDeviceEvents2::BaseDeviceEvents2");
     if (device_) device_->getDeviceAttributes(&attributes_);
     IHostCommand* hostCommand = nullptr;
@@ -242,11 +242,11 @@ int BaseDeviceEvents2::onZTReply(const ZTPacket& packet) {
 
 void BaseDeviceEvents2::fireGuid(const ZTPacket& packet) {
     constexpr size_t kGuidBytes = 16;
-    constexpr size_t kGuidOffset = 98 - offsetof(BaseEventRecord, data);
+    constexpr size_t kGuidOffset = 98 - offsetof(BaseEventRecord, bytes);
     BaseEventRecord record = makeBaseEventRecord(30);
     record.count = static_cast<int>(kGuidBytes);
     auto guid = getElementValue<std::vector<uint8_t>>(packet.getElement(1));
-    if (guid.size() <= kGuidBytes) std::copy(guid.begin(), guid.end(), record.data + kGuidOffset);
+    if (guid.size() <= kGuidBytes) std::copy(guid.begin(), guid.end(), record.bytes + kGuidOffset);
     baseEvents_.nothrow_fire(&IBaseEventsCallback::onBaseEventReceived, &record);
 }
 

@@ -8,7 +8,7 @@
 
 #include "events/event_lists.h"
 #include "events/host_command_stand_in.h"
-#include "events/iface_stand_in.h"
+#include "events_interfaces.h"
 #include "events/reassembly.h"
 #include "frame/active_obj.h"
 #include "frame/interface_query.h"

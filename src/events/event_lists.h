@@ -1,7 +1,7 @@
 // The observer lists of the events object, one per callback interface.
 #pragma once
 
-#include "events/iface_stand_in.h"
+#include "events_interfaces.h"
 #include "frame/observable.h"
 
 DM_OBSERVABLE_NAMES(struct, IDeviceEventsCallback);

@@ -4,16 +4,21 @@
 
 #include <cstdint>
 
-class ZTPacket;
+#include "hostcommand_interfaces.h"
 
-struct IHostCommand {
-    virtual int hostCommandStandInSlot0() = 0;
-};
+class ZTPacket;
 
 class BaseHostCommand2 : public IHostCommand {
 public:
     virtual ~BaseHostCommand2() = default;
-    int hostCommandStandInSlot0() override { return 0; }
+    IHostCommandQuery* getInterfaceQuery() override { return nullptr; }
+    int setRing(bool) override { return DM_RESULT_NOT_SUPPORTED; }
+    int getAudioState(int*) override { return DM_RESULT_NOT_SUPPORTED; }
+    int setAudioState(int) override { return DM_RESULT_NOT_SUPPORTED; }
+    int getMute(bool*) override { return DM_RESULT_NOT_SUPPORTED; }
+    int registerCommand(int) override { return DM_RESULT_NOT_SUPPORTED; }
+    int getVersion(int, DMChar*, int) override { return DM_RESULT_NOT_SUPPORTED; }
+    bool isSupported(int) override { return false; }
     // IDeviceSettings::setData: data type 10 hands a received ZT packet on.
     virtual int setData(int type, const void* bytes, int length) = 0;
     // ZTDeviceSettings::isRootAddress of the embedded settings object.

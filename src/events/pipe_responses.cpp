@@ -76,12 +76,12 @@ int serialNumberKindOf(uint16_t identifier) {
 bool readAcousticIncident(const uint8_t* r, std::size_t length, AALAcousticIncidentRecord& out) {
     if (!r || length < kMinAcousticIncident) return false;
     AALAcousticIncidentRecord rec{};
-    rec.value0 = scaled(r + 5);
-    rec.value4 = be16(r + 7);
-    rec.value6 = be16(r + 9);
-    rec.value8 = be32(r + 11);
-    rec.value12 = scaled(r + 15);
-    rec.value16 = scaled(r + 17);
+    rec.first = scaled(r + 5);
+    rec.second = be16(r + 7);
+    rec.activeLimiters = be16(r + 9);
+    rec.incidentDuration = be32(r + 11);
+    rec.preLimiterSplEstimate = scaled(r + 15);
+    rec.gainReduction = scaled(r + 17);
     out = rec;
     return true;
 }
@@ -89,11 +89,11 @@ bool readAcousticIncident(const uint8_t* r, std::size_t length, AALAcousticIncid
 bool readTWAReport(const uint8_t* r, std::size_t length, AALTWARecord& out) {
     if (!r || length < kMinTWAReport) return false;
     AALTWARecord rec{};
-    rec.value0 = be32(r + 5);
-    rec.value4 = be32(r + 9);
-    rec.value8 = scaled(r + 13);
-    rec.value12 = scaled(r + 15);
-    rec.value16 = scaled(r + 17);
+    rec.first = be32(r + 5);
+    rec.second = be32(r + 9);
+    rec.third = scaled(r + 13);
+    rec.preLimiterLongTermSplEstimate = scaled(r + 15);
+    rec.longTermAverageSplEstimate = scaled(r + 17);
     out = rec;
     return true;
 }
@@ -104,10 +104,10 @@ LinkQualityRead readLinkQuality(const uint8_t* r, std::size_t length, LinkQualit
     if (count > kMaxLinkQualityBytes || kLinkQualityData + count > length) return LinkQualityRead::TooManyBytes;
     LinkQualityRecord rec;
     std::memset(&rec, 0, sizeof rec);
-    rec.byte0 = r[5];
-    rec.value8 = be16(r + 6);
-    rec.value4 = static_cast<float>(be16(r + 8));
-    rec.value10 = be16(r + 10);
+    rec.first = r[5];
+    rec.second = be16(r + 6);
+    rec.value = static_cast<float>(be16(r + 8));
+    rec.third = be16(r + 10);
     rec.count = count;
     std::memcpy(rec.data, r + kLinkQualityData, count);
     out = rec;

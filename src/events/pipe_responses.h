@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "events/iface_stand_in.h"
+#include "event_records.h"
 
 namespace dm::events {
 

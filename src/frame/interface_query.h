@@ -1,28 +1,35 @@
-// Base of the query objects through which the host reaches an object's other
-// interfaces: each query slot cross-casts the stored interface at run time.
+// The member query object each host-facing object hands out: its slots cast
+// the owner at run time to one interface each.
 #pragma once
 
-template <class Primary>
+template <class I>
 class InterfaceQueryBase {
 public:
-    explicit InterfaceQueryBase(Primary* primary = nullptr) : primary_(primary) {}
-    void setPrimary(Primary* primary) { primary_ = primary; }
+    // Set by the owner's constructor; until then every answer is null.
+    void setOwner(I* owner) { owner_ = owner; }
 
-    // The stored interface itself; false (nothing written) without an out pointer.
-    bool queryPrimary(Primary** out) const {
+protected:
+    // A cross-cast through the owner's complete type; false for an interface
+    // the owner does not implement, and for a null out pointer.
+    template <class T>
+    bool castOwner(T** out) const {
         if (!out) return false;
-        *out = primary_;
-        return primary_ != nullptr;
-    }
-
-    // The object's Target interface, null when it implements none (or nothing is stored).
-    template <class Target>
-    bool queryAs(Target** out) const {
-        if (!out) return false;
-        *out = primary_ ? dynamic_cast<Target*>(primary_) : nullptr;
+        *out = owner_ ? dynamic_cast<T*>(owner_) : nullptr;
         return *out != nullptr;
+    }
+    // The stored interface itself, no cast.
+    bool ownerInterface(I** out) const {
+        if (!out) return false;
+        *out = owner_;
+        return owner_ != nullptr;
+    }
+    // Interfaces nothing in the plug-in implements.
+    template <class T>
+    static bool none(T** out) {
+        if (out) *out = nullptr;
+        return false;
     }
 
 private:
-    Primary* primary_;
+    I* owner_ = nullptr;
 };

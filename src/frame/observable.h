@@ -31,6 +31,11 @@ struct subscription_flags {
 // True when the calling thread is inside a call of the subscriber with these flags.
 bool is_calling(const subscription_flags* flags);
 
+// Blocks until no fire is inside the subscriber with these flags.
+void wait_for_calls(subscription_flags& flags);
+// Wakes the waits of wait_for_calls; called when a record's counter drops to 0.
+void calls_done();
+
 // Marks this thread as calling a subscriber for the guard's lifetime.
 class call_frame {
 public:
@@ -51,7 +56,7 @@ class in_call_guard {
 public:
     explicit in_call_guard(subscription_flags& flags) : flags_(flags) { flags_.in_call.fetch_add(1); }
     ~in_call_guard() {
-        if (flags_.in_call.fetch_sub(1) == 1) flags_.in_call.notify_all();
+        if (flags_.in_call.fetch_sub(1) == 1) calls_done();
     }
     in_call_guard(const in_call_guard&) = delete;
     in_call_guard& operator=(const in_call_guard&) = delete;
@@ -146,8 +151,7 @@ public:
             result = flags->cancelled.exchange(true) ? 1 : 4;
         }
         // Waited outside the list lock: the running call may use this list.
-        if (!is_calling(flags.get()))
-            for (int n = flags->in_call.load(); n != 0; n = flags->in_call.load()) flags->in_call.wait(n);
+        if (!is_calling(flags.get())) wait_for_calls(*flags);
         return result;
     }
 

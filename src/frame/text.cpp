@@ -93,9 +93,9 @@ DMString localeFormat(uint32_t locale, uint32_t item, const char* name) {
 }  // namespace
 
 DMString GetShortDateFormat(uint32_t locale) {
-    return localeFormat(locale, dm::platform::LOCALE_SSHORTDATE, "GetShortDateFormat");
+    return localeFormat(locale, dm::platform::kLocaleShortDate, "GetShortDateFormat");
 }
 
 DMString GetShortTimeFormat(uint32_t locale) {
-    return localeFormat(locale, dm::platform::LOCALE_STIMEFORMAT, "GetShortTimeFormat");
+    return localeFormat(locale, dm::platform::kLocaleTimeFormat, "GetShortTimeFormat");
 }

@@ -8,8 +8,8 @@
 
 namespace dm::platform {
 
-constexpr uint32_t LOCALE_SSHORTDATE = 0x1F;
-constexpr uint32_t LOCALE_STIMEFORMAT = 0x1003;
+constexpr uint32_t kLocaleShortDate = 0x1F;
+constexpr uint32_t kLocaleTimeFormat = 0x1003;
 
 // GetLocaleInfoW: capacity 0 asks for the length (characters, terminator included);
 // returns 0 on failure, with the reason in lastError().

@@ -45,8 +45,8 @@ int getLocaleInfo(uint32_t locale, uint32_t item, DMChar* buffer, int capacity) 
     for (const auto& r : localeRows)
         if (r.lcid == locale) row = &r;
     const char16_t* text = nullptr;
-    if (row && item == LOCALE_SSHORTDATE) text = row->shortDate;
-    if (row && item == LOCALE_STIMEFORMAT) text = row->timeFormat;
+    if (row && item == kLocaleShortDate) text = row->shortDate;
+    if (row && item == kLocaleTimeFormat) text = row->timeFormat;
     if (!text || capacity < 0 || (capacity > 0 && !buffer)) {
         lastErrorValue = ERROR_INVALID_PARAMETER;
         return 0;

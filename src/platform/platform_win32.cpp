@@ -1,19 +1,14 @@
 // Win32 side of the platform layer.
 #if defined(_WIN32)
-// Our header first: windows.h turns the LOCALE_ names into macros.
-#include "platform/platform.h"
-#include "platform/platform_detail.h"
-
-namespace {
-constexpr uint32_t ourShortDate = dm::platform::LOCALE_SSHORTDATE;
-constexpr uint32_t ourTimeFormat = dm::platform::LOCALE_STIMEFORMAT;
-}  // namespace
-
 #include <windows.h>
 
 #include <atomic>
 
-static_assert(ourShortDate == LOCALE_SSHORTDATE && ourTimeFormat == LOCALE_STIMEFORMAT);
+#include "platform/platform.h"
+#include "platform/platform_detail.h"
+
+static_assert(dm::platform::kLocaleShortDate == LOCALE_SSHORTDATE &&
+              dm::platform::kLocaleTimeFormat == LOCALE_STIMEFORMAT);
 
 namespace dm::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "events/event_records.h"
+#include "events/record_builders.h"
 
 #include <algorithm>
 #include <cstring>

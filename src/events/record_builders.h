@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "events/iface_stand_in.h"
+#include "event_records.h"
 #include "frame/text.h"
 #include "host_device.h"
 #include "host_hid.h"
