@@ -7,11 +7,6 @@
 namespace {
 using namespace events_test;
 
-struct QuietHostCommand : BaseHostCommand2 {
-    int setData(int, const void*, int) override { return 0; }
-    bool isRootAddress(const ZTPacket&) override { return true; }
-};
-
 struct CountingSubscriber : IBaseEventsCallback, IDFUEventsCallback, IHIDPipeEventsCallback {
     void onBaseEventReceived(const BaseEventRecord* r) override { benchmark::DoNotOptimize(r->code); ++calls; }
     void dfuEventsCallbackSlot0(const DFUEventRecord* r) override { benchmark::DoNotOptimize(r->kind); ++calls; }
@@ -21,7 +16,7 @@ struct CountingSubscriber : IBaseEventsCallback, IDFUEventsCallback, IHIDPipeEve
 
 struct Bench {
     sim::TestDevice device{std::make_shared<sim::TestHid>(eventUsages(), kInputLength)};
-    QuietHostCommand host;
+    BaseHostCommand2 host{&device};
     CountingSubscriber sub;
     BaseDeviceEvents2* events;
     Bench() {

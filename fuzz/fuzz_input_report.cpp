@@ -16,15 +16,14 @@
 namespace {
 using namespace events_test;
 
-struct QuietHostCommand : BaseHostCommand2 {
+struct CheckedHostCommand : BaseHostCommand2 {
+    explicit CheckedHostCommand(IDevice* device) : BaseHostCommand2(device) {}
     int setData(int type, const void* bytes, int length) override {
         if (type != 10 || length < 0 || (length > 0 && !bytes)) __builtin_trap();
         // The hand-over never exceeds what 255 fragments can carry.
         if (static_cast<size_t>(length) > 255u * (kInputLength - 3)) __builtin_trap();
-        return 0;
+        return BaseHostCommand2::setData(type, bytes, length);
     }
-    bool isRootAddress(const ZTPacket&) override { return root = !root; }
-    bool root = false;
 };
 
 constexpr uint8_t kIds[] = {kFirmwareId, kDfuId, kPipeId, kMocId, kZTId, kZTId, kZTId, kUsageReportId};
@@ -32,7 +31,7 @@ constexpr uint8_t kIds[] = {kFirmwareId, kDfuId, kPipeId, kMocId, kZTId, kZTId, 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages(), kInputLength));
-    QuietHostCommand host;
+    CheckedHostCommand host(&device);
     Subscriber sub;
     device.hostCommand = &host;
     BaseDeviceEvents2 events(&device);

@@ -11,7 +11,7 @@ using sim::LogLine;
 
 TEST(GetDeviceEventsExport, TracedOnceAndCountedUntilRelease) {
     sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages()));
-    RecordingHostCommand host;
+    RecordingHostCommand host{&device};
     device.hostCommand = &host;
     sim::LogRecorder log;
     IDeviceEventsDisposable* a = GetDeviceEvents(&device);
@@ -20,16 +20,16 @@ TEST(GetDeviceEventsExport, TracedOnceAndCountedUntilRelease) {
     EXPECT_EQ(log.countMatching(5, "exit ", "GetDeviceEvents"), 1u);
     EXPECT_EQ(log.lines().front(), (LogLine{6, "entry", "GetDeviceEvents", "<>"}));
     EXPECT_EQ(log.lines().back(), (LogLine{5, "exit ", "GetDeviceEvents", "<>"}));
-    EXPECT_FALSE(dm::canUnload());
+    EXPECT_NE(dm::liveWrapperCount(), 0);
 
     IDeviceEventsDisposable* b = GetDeviceEvents(&device);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
     a->Release();
-    EXPECT_FALSE(dm::canUnload());
+    EXPECT_NE(dm::liveWrapperCount(), 0);
     log.clear();
     b->Release();
-    EXPECT_TRUE(dm::canUnload());
+    EXPECT_EQ(dm::liveWrapperCount(), 0);
     EXPECT_TRUE(log.containsInOrder({{6, "entry", "BaseDeviceEvents2::Release", "<>"},
                                      {6, "entry", "BaseDeviceEvents2::~BaseDeviceEvents2", "<>"},
                                      {5, "exit ", "BaseDeviceEvents2::Release", "<>"}}))
@@ -39,7 +39,7 @@ TEST(GetDeviceEventsExport, TracedOnceAndCountedUntilRelease) {
 // The returned pointer is the primary interface: slot 0 releases, slot 5 is the deleting destructor.
 TEST(GetDeviceEventsExport, PrimaryInterfaceSlotsByIndex) {
     sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages()));
-    RecordingHostCommand host;
+    RecordingHostCommand host{&device};
     device.hostCommand = &host;
     IDeviceEventsDisposable* e = GetDeviceEvents(&device);
     ASSERT_NE(e, nullptr);
@@ -48,7 +48,7 @@ TEST(GetDeviceEventsExport, PrimaryInterfaceSlotsByIndex) {
     const uint8_t dfu[] = {kDfuId, 0x00};
     EXPECT_EQ(events->setInputReport(dfu, sizeof dfu), 0);
     e->Release();
-    EXPECT_TRUE(dm::canUnload());
+    EXPECT_EQ(dm::liveWrapperCount(), 0);
 }
 
 TEST(GetDeviceEventsExport, FailingConstructionGivesNullAndCountsNothing) {
@@ -58,7 +58,7 @@ TEST(GetDeviceEventsExport, FailingConstructionGivesNullAndCountsNothing) {
     sim::LogRecorder log;
     EXPECT_EQ(GetDeviceEvents(&device), nullptr);
     EXPECT_EQ(GetDeviceEvents(nullptr), nullptr);
-    EXPECT_TRUE(dm::canUnload());
+    EXPECT_TRUE(dm::canUnload());  // the started worker is joined too
     EXPECT_EQ(log.countMatching(5, "std:: exception: Getting host command failed!", "xcptnet"), 2u) << log.dump();
     EXPECT_EQ(log.countMatching(5, "exit ", "GetDeviceEvents"), 2u);
 }

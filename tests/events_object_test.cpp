@@ -22,7 +22,7 @@ const LogLine kZTDataLine{5, "BaseDeviceEvents2::setInputReportZTData received",
 struct EventsObject : ::testing::Test {
     std::shared_ptr<sim::TestHid> hid = std::make_shared<sim::TestHid>(eventUsages(), kInputLength);
     sim::TestDevice device{hid};
-    RecordingHostCommand host;
+    RecordingHostCommand host{&device};
     Subscriber sub;
     sim::LogRecorder log;
     BaseDeviceEvents2* events = nullptr;
@@ -107,7 +107,7 @@ TEST(EventsConstruction, FirmwareReportIdPrefers84Over85) {
     };
     for (const Case c : {Case{true, true, true, kFirmwareId}, Case{false, true, true, 0x05}, Case{false, false, false, 0}}) {
         sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages(c.has84, c.has85)));
-        RecordingHostCommand host;
+        RecordingHostCommand host{&device};
         device.hostCommand = &host;
         BaseDeviceEvents2 events(&device);
         const auto& r = events.reportIds();
@@ -128,7 +128,7 @@ TEST(EventsConstruction, NoAttributesOrNoReportLeaveEveryFlagFalse) {
     for (int variant = 0; variant < 2; ++variant) {
         auto hid = std::make_shared<sim::TestHid>(eventUsages());
         sim::TestDevice device(hid);
-        RecordingHostCommand host;
+        RecordingHostCommand host{&device};
         device.hostCommand = &host;
         if (variant == 0) device.failAttributes = true;
         if (variant == 1) device.attributes->noReports = true;
@@ -144,13 +144,14 @@ TEST(EventsConstruction, NoAttributesOrNoReportLeaveEveryFlagFalse) {
 TEST(EventsConstruction, InputReportObjectIsReleased) {
     auto hid = std::make_shared<sim::TestHid>(eventUsages());
     sim::TestDevice device(hid);
-    RecordingHostCommand host;
+    RecordingHostCommand host{&device};
     device.hostCommand = &host;
     sim::LogRecorder log;
+    const int created = hid->createdReports.load(), live = hid->liveReports.load();
     {
         BaseDeviceEvents2 events(&device);
-        EXPECT_EQ(hid->createdReports.load(), 1);
-        EXPECT_EQ(hid->liveReports.load(), 0);
+        EXPECT_EQ(hid->createdReports.load(), created + 1);
+        EXPECT_EQ(hid->liveReports.load(), live);
     }
     EXPECT_EQ(log.countMatching(6, "entry", "BaseDeviceEvents2::InitReportIDs"), 1u);
     EXPECT_EQ(log.countMatching(6, "entry", "BaseDeviceEvents2::~BaseDeviceEvents2"), 1u);
@@ -353,9 +354,8 @@ TEST_F(EventsObject, FeatureLockExceptionReplyIsNotAnnounced) {
 // A connected device's feature-lock reply while the host has no device
 // manager: the announcement cannot be made, yet the reply reaches its requester.
 TEST_F(EventsObject, FeatureLockReplyWithoutDeviceManagerIsStillHandedOn) {
-    host.fromRoot = false;
     device.manager = nullptr;
-    EXPECT_EQ(inputAll(ztReports(zt::SettingSuccess, {zt::u16(0x0F12), zt::u16s(ids(1, 3))})), 1);
+    EXPECT_EQ(inputAll(ztReports(zt::SettingSuccess, {zt::u16(0x0F12), zt::u16s(ids(1, 3))}, kConnected)), 1);
     EXPECT_TRUE(sub.all().empty());
     EXPECT_EQ(handedOn(), 1u);
     // The buffer was emptied: the next single fragment is handed on alone.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "events/device_events.h"
+#include "hostcommand/host_command.h"
 #include "sim/sim_zt.h"
 #include "sim/test_device.h"
 
@@ -46,17 +47,20 @@ inline std::vector<sim::UsageDecl> eventUsages(bool firmware84 = true, bool firm
     return u;
 }
 
-// What the events object calls on its host command.
+// The plug-in's own host command, recording what the events object hands it
+// before passing it on.
 class RecordingHostCommand : public BaseHostCommand2 {
 public:
+    explicit RecordingHostCommand(IDevice* device) : BaseHostCommand2(device) {}
     int setData(int type, const void* bytes, int length) override {
-        std::lock_guard<std::mutex> lock(mutex);
-        const auto* b = static_cast<const uint8_t*>(bytes);
-        handedOn.push_back({type, Bytes(b, b + length)});
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            const auto* b = static_cast<const uint8_t*>(bytes);
+            handedOn.push_back({type, Bytes(b, b + length)});
+        }
         if (onSetData) onSetData();
-        return 0;
+        return BaseHostCommand2::setData(type, bytes, length);
     }
-    bool isRootAddress(const ZTPacket&) override { return fromRoot; }
 
     struct Call {
         int type;
@@ -64,7 +68,6 @@ public:
     };
     std::mutex mutex;
     std::vector<Call> handedOn;
-    bool fromRoot = true;
     std::function<void()> onSetData;
 };
 
@@ -167,11 +170,14 @@ inline void subscribeAll(BaseDeviceEvents2& e, Subscriber& s) {
     e.regCbLinkQualityEvents(&s);
 }
 
-// A ZT packet from the root as the device's input reports.
+constexpr sim::zt::Route kConnected{0x21, 0, 0, 0};
+
+// A ZT packet from the root (or another route) as the device's input reports.
 inline std::vector<Bytes> ztReports(uint8_t type, std::vector<sim::zt::Element> elements,
-                                    uint16_t length = kInputLength) {
+                                    const sim::zt::Route& from = sim::zt::kRoot, uint16_t length = kInputLength) {
     sim::zt::Packet p;
     p.type = type;
+    p.route = from;
     p.elements = std::move(elements);
     return sim::zt::fragment(sim::zt::encode(p), kZTId, length);
 }

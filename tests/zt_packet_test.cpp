@@ -144,6 +144,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "refused"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With a type-1 address and an identifier, one list element may hold 4087
+// bytes, 2043 words or 2043 characters; one more is refused.
+TEST(PacketSerialize, LengthLimitPerListKind) {
+    const std::vector<std::pair<ZTElementPtr, int>> cases = {
+        {ZTElement<Bytes8>::create(Bytes8(4087)), 0},      {ZTElement<Bytes8>::create(Bytes8(4088)), 1},
+        {ZTElement<Words>::create(Words(2043)), 0},        {ZTElement<Words>::create(Words(2044)), 1},
+        {ZTElement<std::string>::create(std::string(2043, 'a')), 0},
+        {ZTElement<std::string>::create(std::string(2044, 'a')), 1}};
+    for (const auto& [element, result] : cases) {
+        ZTPacket p = request(ZT_MSG_PERFORM_COMMAND, 0x0301);
+        p.addElement(element);
+        ZTByteQueue q;
+        EXPECT_EQ(p.serialize(q), result) << element->size();
+        EXPECT_EQ(q.size(), result == 0 ? 8u + element->size() : 0u);
+    }
+}
+
 TEST(PacketSerialize, ParsedKind2PacketIsNotSentBack) {
     auto p = parsePacket(hex("20 04 55 03 0F 16 05"));
     ASSERT_NE(p, nullptr);

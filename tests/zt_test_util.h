@@ -105,4 +105,22 @@ inline std::string render(const ZTPacket& p) {
     return s.str();
 }
 
+// A value of each kind that is not the default, so a wrong layout shows.
+inline ZTElementPtr sampleElement(int kind) {
+    switch (kind) {
+        case ZT_ELEMENT_BOOL: return ZTElement<bool>::create(true);
+        case ZT_ELEMENT_UINT8: return ZTElement<std::uint8_t>::create(0x81);
+        case ZT_ELEMENT_INT16: return ZTElement<std::int16_t>::create(-3);
+        case ZT_ELEMENT_UINT16: return ZTElement<std::uint16_t>::create(0xBEEF);
+        case ZT_ELEMENT_INT32: return ZTElement<std::int32_t>::create(-70000);
+        case ZT_ELEMENT_UINT32: return ZTElement<std::uint32_t>::create(0xCAFEF00D);
+        case ZT_ELEMENT_INT64: return ZTElement<std::int64_t>::create(-(1LL << 40));
+        case ZT_ELEMENT_UINT64: return ZTElement<std::uint64_t>::create(1ULL << 63);
+        case ZT_ELEMENT_BYTES: return ZTElement<std::vector<std::uint8_t>>::create({1, 0xFE});
+        case ZT_ELEMENT_UINT16S: return ZTElement<std::vector<std::uint16_t>>::create({0x0102, 0xFFFF, 0});
+        case ZT_ELEMENT_STRING: return ZTElement<std::string>::create("Hi\xC4");
+        default: return nullptr;
+    }
+}
+
 }  // namespace zttest

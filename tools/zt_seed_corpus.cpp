@@ -4,31 +4,14 @@
 // headset call-status lists).
 //   zt_seed_corpus <directory>
 #include <cstdio>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "zt/packet.h"
+#include "zt_test_util.h"
 
 namespace {
-
-ZTElementPtr sample(int kind) {
-    switch (kind) {
-        case ZT_ELEMENT_BOOL: return ZTElement<bool>::create(true);
-        case ZT_ELEMENT_UINT8: return ZTElement<std::uint8_t>::create(3);
-        case ZT_ELEMENT_INT16: return ZTElement<std::int16_t>::create(-2);
-        case ZT_ELEMENT_UINT16: return ZTElement<std::uint16_t>::create(0x0102);
-        case ZT_ELEMENT_INT32: return ZTElement<std::int32_t>::create(-5);
-        case ZT_ELEMENT_UINT32: return ZTElement<std::uint32_t>::create(0x01020304);
-        case ZT_ELEMENT_INT64: return ZTElement<std::int64_t>::create(-7);
-        case ZT_ELEMENT_UINT64: return ZTElement<std::uint64_t>::create(9);
-        case ZT_ELEMENT_BYTES: return ZTElement<std::vector<std::uint8_t>>::create({0xAA, 0xBB});
-        case ZT_ELEMENT_UINT16S: return ZTElement<std::vector<std::uint16_t>>::create({0x0F16, 0x0A04});
-        case ZT_ELEMENT_STRING: return ZTElement<std::string>::create("Ab\xE9");
-        default: return nullptr;
-    }
-}
 
 struct Writer {
     std::string dir;
@@ -73,7 +56,7 @@ void layouts(Writer& w, const char* name, MessageTable table, int kind, int type
         std::vector<int> kinds(row.kinds, row.kinds + row.count);
         if (!layoutsSeen.insert(kinds).second) continue;
         ZTPacket p = packet(kind, type, row.identifier);
-        for (int k : kinds) p.addElement(sample(k));
+        for (int k : kinds) p.addElement(zttest::sampleElement(k));
         char id[8];
         std::snprintf(id, sizeof id, "%04X", row.identifier);
         w.write(std::string(name) + "_" + id, p);

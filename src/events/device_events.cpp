@@ -9,6 +9,7 @@
 #include "events/record_builders.h"
 #include "events/pipe_responses.h"
 #include "frame/xcptnet.h"
+#include "hostcommand/host_command.h"
 #include "zt/input_thread.h"
 #include "zt/packet.h"
 
@@ -250,7 +251,7 @@ void BaseDeviceEvents2::fireGuid(const ZTPacket& packet) {
     baseEvents_.nothrow_fire(&IBaseEventsCallback::onBaseEventReceived, &record);
 }
 
-bool BaseDeviceEvents2::fromRoot(const ZTPacket& packet) { return hostCommand_->isRootAddress(packet); }
+bool BaseDeviceEvents2::fromRoot(const ZTPacket& packet) { return hostCommand_->ztDeviceSettings().isRootAddress(packet); }
 
 int BaseDeviceEvents2::onHidPipeResponse(const uint8_t* report, uint32_t length) {
     const PipeAction action = classifyPipeResponse(report, length);

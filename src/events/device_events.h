@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "events/event_lists.h"
-#include "events/host_command_stand_in.h"
 #include "events_interfaces.h"
 #include "events/reassembly.h"
 #include "frame/active_obj.h"
@@ -15,6 +14,7 @@
 #include "host_device.h"
 #include "host_hid.h"
 
+class BaseHostCommand2;
 class ZTPacket;
 using ZTPacketPtr = std::shared_ptr<ZTPacket>;
 

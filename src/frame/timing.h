@@ -13,7 +13,9 @@ struct Timing {
     Millis exchangeLimit{5000};      // a request's whole wait for its reply
     Millis negotiationStep{500};     // one wait of the protocol-version negotiation
     Millis metadataWait{5000};       // a connected device's wait for its metadata
-    Millis supportQueryStep{1000};   // one sleep of a support query waiting for metadata
+    Millis supportQueryStep{300};    // one sleep of a setting query while no device has metadata
+    int supportQueryTries{30};       // at most this many such sleeps
+    Millis fileTransferLimit{60000}; // each wait, and the whole wait, of a file-transfer reply
     Millis serialNumberWait{300};    // wait for a serial-number reply over the HID pipe
     Millis muteWindow{1000};         // the delayed-write window of mute requests
     Millis timerStopPause{10};       // pause of a timer's Stop before it cancels

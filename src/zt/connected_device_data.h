@@ -16,3 +16,6 @@ struct ZTConnectedDeviceData {
     bool isCommandSupported(uint16_t id) const { return metadata.commands.count(id) != 0; }
     bool isSettingSupported(uint16_t id) const { return metadata.settings.count(id) != 0; }
 };
+
+// The optional connected device of an operation; empty means the base itself.
+using ZTTarget = std::shared_ptr<ZTConnectedDeviceData>;

@@ -43,16 +43,9 @@ MetadataPayload::MetadataPayload()
     : TolvanePayload({makeElement(ZT_ELEMENT_UINT16S), makeElement(ZT_ELEMENT_UINT16S),
                       makeElement(ZT_ELEMENT_UINT16S), makeElement(ZT_ELEMENT_BYTES)}) {}
 
-SettingFromHostPayload::SettingFromHostPayload() : TolvanePayload({makeElement(ZT_ELEMENT_UINT16)}) {}
+FromHostPayload::FromHostPayload() : TolvanePayload({makeElement(ZT_ELEMENT_UINT16)}) {}
 
-int SettingFromHostPayload::deserialize(ZTByteQueue& queue) {
-    elements_[0]->deserialize(queue);
-    return 0;
-}
-
-CommandFromHostPayload::CommandFromHostPayload() : TolvanePayload({makeElement(ZT_ELEMENT_UINT16)}) {}
-
-int CommandFromHostPayload::deserialize(ZTByteQueue& queue) {
+int FromHostPayload::deserialize(ZTByteQueue& queue) {
     elements_[0]->deserialize(queue);
     return 0;
 }

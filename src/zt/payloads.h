@@ -45,17 +45,17 @@ public:
     MetadataPayload();
 };
 
-class SettingFromHostPayload final : public TolvanePayload {
+// A request as received: the identifier only.
+class FromHostPayload : public TolvanePayload {
 public:
-    SettingFromHostPayload();
     int deserialize(ZTByteQueue& queue) override;
+
+protected:
+    FromHostPayload();
 };
 
-class CommandFromHostPayload final : public TolvanePayload {
-public:
-    CommandFromHostPayload();
-    int deserialize(ZTByteQueue& queue) override;
-};
+class SettingFromHostPayload final : public FromHostPayload {};
+class CommandFromHostPayload final : public FromHostPayload {};
 
 // A payload whose elements after the identifier come from a schema table.
 class SchemaPayload : public TolvanePayload {

@@ -9,4 +9,14 @@ ProcessState processState;
 }  // namespace
 
 ProcessState& state() { return processState; }
+
+void setConnectedDeviceHooks(const ConnectedDeviceHooks& hooks) {
+    std::lock_guard<std::mutex> lock(processState.connectedHooksMutex);
+    processState.connectedHooks = hooks;
+}
+
+ConnectedDeviceHooks connectedDeviceHooks() {
+    std::lock_guard<std::mutex> lock(processState.connectedHooksMutex);
+    return processState.connectedHooks;
+}
 }  // namespace dm::zt

@@ -21,7 +21,9 @@
 
 #include "frame/text.h"
 #include "host_device.h"
+#include "zt/connected_hooks.h"
 #include "zt/metadata.h"
+#include "zt/packet.h"
 
 class ZTController;
 
@@ -35,6 +37,10 @@ struct ProcessState {
     std::condition_variable_any responseReceived;             // with responseMutex
     std::mutex metadataMutex;
     std::recursive_mutex deviceOperationMutex;
+    std::map<DMString, ZTPacket> rootPacketsByPath;  // the last root packet of each path; receivedPacketsMutex
+    // Raised by every root store, so an exchange accepts only a root packet
+    // that came after its request; receivedPacketsMutex.
+    std::map<DMString, uint64_t> rootStoresByPath;
     std::mutex receivedPacketsMutex;
     std::recursive_mutex responseMutex;
     std::recursive_mutex waitingDevicesMutex;
@@ -43,8 +49,11 @@ struct ProcessState {
     // which must not wait for deviceOperationMutex.
     std::mutex ztControllerInstanceMutex;
     std::shared_ptr<ZTController> ztControllerInstance;
+    ZTPacket matchedResponsePacket;  // only under deviceOperationMutex
     const std::map<int, uint16_t> serialNumberRequestIds{{0, 0x0A15}, {1, 0x0A17}, {2, 0x0A19}};
     std::recursive_mutex connectedDeviceRegistryMutex;
+    std::mutex connectedHooksMutex;
+    ConnectedDeviceHooks connectedHooks;  // connectedHooksMutex
 };
 
 ProcessState& state();

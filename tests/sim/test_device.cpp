@@ -78,6 +78,18 @@ bool TestHid::slotFails(int slot) const {
     return failingSlots_.count(slot) != 0;
 }
 
+void TestHid::failSlotWith(int slot, int status) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failingSlots_.insert(slot);
+    failStatus_[slot] = status;
+}
+
+int TestHid::failStatus(int slot) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = failStatus_.find(slot);
+    return it == failStatus_.end() ? 1 : it->second;
+}
+
 // ---- TestDeviceAttributes ----
 
 TestDeviceAttributes::TestDeviceAttributes(std::shared_ptr<TestHid> h) : hid(std::move(h)) {
@@ -94,6 +106,7 @@ TestDeviceAttributes::TestDeviceAttributes(std::shared_ptr<TestHid> h) : hid(std
                 e.usagePage = u.page;
                 e.reportId = u.reportId;
                 e.usage = u.usage;
+                e.isRange = u.isRange ? 1 : 0;
                 valueCaps_.push_back(e);
             }
         }
@@ -165,6 +178,7 @@ void TestReport::release() { delete this; }
 int TestReport::setUsage(uint16_t page, uint16_t usage, uint8_t on) {
     if (fails(1)) return 1;
     state[{page, usage}] = on ? 1 : 0;
+    staged_[{page, usage}] = on ? 1 : 0;
     hid_->record({ReportEvent::SetUsage, type_, page, usage, on});
     return 0;
 }
@@ -176,15 +190,20 @@ int TestReport::selectValue(uint16_t page, uint16_t usage) {
 }
 
 const UsageState* TestReport::findUsage(uint16_t usage) {
+    // Only usages the parsed report carries: those declared in this report type.
     for (const auto& [key, value] : state)
-        if (key.second == usage) {
+        if (key.second == usage && hid_->find(key.first, key.second, type_)) {
             found_.state = static_cast<uint32_t>(value);
             return &found_;
         }
     return nullptr;
 }
 
-int TestReport::applyUsages() { return fails(5) ? 1 : 0; }
+int TestReport::applyUsages() {
+    if (fails(5)) return 1;
+    for (const auto& [key, v] : staged_) state[key] = v;
+    return 0;
+}
 
 int TestReport::setUsageInReport(uint8_t reportId, uint16_t page, uint16_t usage, uint8_t on) {
     if (fails(6)) return 1;
@@ -212,7 +231,7 @@ int TestReport::setValue(uint16_t page, uint16_t usage, int value) {
 int TestReport::findReportId(uint16_t page, uint16_t usage, uint8_t* reportId) {
     if (fails(16)) return 1;
     const UsageDecl* u = hid_->find(page, usage, type_);
-    if (!u) u = hid_->findAny(page, usage);
+    if (!u && !hid_->strictReportIds) u = hid_->findAny(page, usage);
     if (!u) return 1;
     *reportId = u->reportId;
     return 0;
@@ -310,16 +329,17 @@ int TestReport::usageListDifference(const uint16_t* previous, const uint16_t* cu
 }
 
 int TestReport::writeRaw(const uint8_t* bytes, uint32_t length) {
-    if (fails(33)) return 1;
+    if (fails(33)) return hid_->failStatus(33);
     buffer_.assign(bytes, bytes + length);
     ReportEvent e{ReportEvent::WriteRaw, type_};
     e.bytes = buffer_;
     hid_->record(e);
+    if (hid_->onRawOutput && type_ == HID_REPORT_OUTPUT) hid_->onRawOutput(buffer_);
     return 0;
 }
 
 int TestReport::send() {
-    if (fails(34)) return 1;
+    if (fails(34)) return hid_->failStatus(34);
     ReportEvent e{ReportEvent::Send, type_};
     uint8_t id = 0;
     for (const auto& [key, v] : state) {
@@ -362,7 +382,7 @@ int TestReport::getReportBuffer(uint8_t** buffer, uint32_t* length) {
 }
 
 int TestReport::readFeature() {
-    if (fails(39)) return 1;
+    if (fails(39)) return hid_->failStatus(39);
     // The device's values for the selected usage and every usage of this type.
     for (const auto& u : hid_->usages())
         if (u.type == HID_REPORT_FEATURE) state[{u.page, u.usage}] = hid_->deviceValue(u.page, u.usage);
@@ -371,7 +391,7 @@ int TestReport::readFeature() {
 }
 
 int TestReport::readInput() {
-    if (fails(41)) return 1;
+    if (fails(41)) return hid_->failStatus(41);
     for (const auto& u : hid_->usages())
         if (u.type == HID_REPORT_INPUT) state[{u.page, u.usage}] = hid_->deviceValue(u.page, u.usage);
     hid_->record({ReportEvent::ReadInput, type_, selected_.first, selected_.second});
@@ -379,7 +399,7 @@ int TestReport::readInput() {
 }
 
 int TestReport::readRaw(uint8_t* buffer, uint32_t length) {
-    if (fails(42) || !buffer) return 1;
+    if (fails(42) || !buffer) return hid_->failStatus(42);
     Bytes data;
     if (hid_->onRead) data = hid_->onRead(type_);
     if (data.empty()) {

@@ -32,6 +32,7 @@ struct UsageDecl {
     bool constant = false;
     int logicalMin = 0;
     int logicalMax = 1;
+    bool isRange = false;  // output value capability entries only
 };
 
 // What the host did with a report, in order.
@@ -77,6 +78,15 @@ public:
     // Make the named IReport slot fail (return non-zero) from now on.
     void failSlot(int slot, bool fail = true);
     bool slotFails(int slot) const;
+    // As failSlot, answering the given status where the slot honours it.
+    void failSlotWith(int slot, int status);
+    int failStatus(int slot) const;
+
+    // findReportId looks only at the report's own type (else any type).
+    bool strictReportIds = false;
+
+    // Called with each raw output report (writeRaw): the HID pipe.
+    std::function<void(const Bytes&)> onRawOutput;
 
     std::atomic<int> liveReports{0};
     std::atomic<int> createdReports{0};
@@ -88,6 +98,7 @@ private:
     std::map<std::pair<uint16_t, uint16_t>, int> deviceValues_;
     std::vector<ReportEvent> events_;
     std::set<int> failingSlots_;
+    std::map<int, int> failStatus_;
 };
 
 class TestDeviceAttributes final : public IDeviceAttributes, public IReportCapsTable, public IUsageItemTable {
@@ -198,6 +209,8 @@ private:
     std::shared_ptr<TestHid> hid_;
     HidReportType type_;
     std::pair<uint16_t, uint16_t> selected_{0, 0};
+    // setUsage stages; applyUsages puts the staged usages into the read report.
+    std::map<std::pair<uint16_t, uint16_t>, int> staged_;
     Bytes buffer_;
     UsageState found_{};
 };

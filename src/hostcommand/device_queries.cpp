@@ -1,0 +1,485 @@
+#include "hostcommand/device_queries.h"
+
+#include <algorithm>
+
+#include "frame/log.h"
+#include "frame/xcptnet.h"
+
+namespace dm {
+
+namespace {
+constexpr int kFail = DM_RESULT_FAIL;
+constexpr int kIllegal = DM_RESULT_ILLEGAL_ARGUMENT;
+constexpr int kNotSupported = DM_RESULT_NOT_SUPPORTED;
+
+// Values written for booleans: 1 true, 2 false.
+int boolValue(bool on) { return on ? 1 : 2; }
+
+// The lambdas that carry the bodies of the state operations, named once.
+namespace lambda {
+constexpr const char* getHeadsetsInConference =
+    "BaseHostCommand2::getHeadsetsInConference::<lambda_74750c7f0fb80b6f229070da8b7439a6>::operator ()";
+constexpr const char* getHeadsetType =
+    "BaseHostCommand2::getHeadsetType::<lambda_e013a8ec3b5f63987b25222a12d4ff27>::operator ()";
+constexpr const char* getAudioLinkState =
+    "BaseHostCommand2::getAudioLinkState::<lambda_aa1b1a9ef723ca58cda702dd45b09e27>::operator ()";
+constexpr const char* isHeadsetDocked =
+    "BaseHostCommand2::isHeadsetDocked::<lambda_7be24ada82da33c82d5810fb7ebf6a46>::operator ()";
+constexpr const char* getAudioLocation =
+    "BaseHostCommand2::getAudioLocation::<lambda_0e157a7c5eef9fef6f416408f42d46d6>::operator ()";
+constexpr const char* getAudioStreaming =
+    "BaseHostCommand2::getAudioStreaming::<lambda_e4f623abe15e0d0628d6dd64b3be7a67>::operator ()";
+constexpr const char* setInterfaceMixing =
+    "BaseHostCommand2::setInterfaceMixing::<lambda_3a4c3f17fb35d73a86cbc955136fa280>::operator ()";
+constexpr const char* isVolumeSyncNeeded =
+    "BaseHostCommand2::isVolumeSyncNeeded::<lambda_d19e32c471b765f06a218765efdab278>::operator ()";
+constexpr const char* getHeadsetPlugged =
+    "BaseHostCommand2::getHeadsetPlugged::<lambda_4860aaf8780a1f99cc760e2a8df8ff22>::operator ()";
+constexpr const char* getBTConnection =
+    "BaseHostCommand2::getBTConnection::<lambda_f396d0c49e0093400da1a7f12e3b2e15>::operator ()";
+}  // namespace lambda
+
+// Per line: link usage, companion usage (0: none), hold usage.
+struct LineUsages {
+    uint16_t link;
+    uint16_t companion;
+    uint16_t hold;
+};
+const LineUsages* lineUsages(int line) {
+    static const LineUsages lines[3] = {{0x52, 0x4D, 0x24}, {0x54, 0, 0x22}, {0x50, 0x4C, 0x26}};
+    return line >= 0 && line <= 2 ? &lines[line] : nullptr;
+}
+// Link writes of lines 0 and 2 also go to a second usage.
+uint16_t secondLinkUsage(int line) { return line == 0 ? 0x47 : line == 2 ? 0x46 : 0; }
+
+uint16_t mixingUsage(int line, int otherLine) {
+    int a = std::min(line, otherLine), b = std::max(line, otherLine);
+    if (a == 0 && b == 1) return 0x79;
+    if (a == 1 && b == 2) return 0x7A;
+    if (a == 0 && b == 2) return 0x7B;
+    return 0;
+}
+}  // namespace
+
+bool isProductIdInGroup(int productId, std::span<const int> group) {
+    return std::find(group.begin(), group.end(), productId) != group.end();
+}
+
+bool DeviceQueries::attributesOrLog(const char* function) {
+    if (hid_.attributes()) return true;
+    logNoAttributes(function);
+    return false;
+}
+
+bool DeviceQueries::settingSupported(uint16_t setting) {
+    return zt_.isSettingSupported && zt_.isSettingSupported(setting);
+}
+
+// ---- Classification ----
+
+bool DeviceQueries::isZTSupported() { return hid_.hasValue(0xBE, HID_REPORT_OUTPUT); }
+
+bool DeviceQueries::isWireless() {
+    DM_TRACE("BaseHostCommand2::isWireless");
+    if (!attributesOrLog("BaseHostCommand2::isWireless")) return false;
+    bool link = hid_.hasValue(0x54, HID_REPORT_OUTPUT);
+    bool audio = hid_.hasValue(0xA5, HID_REPORT_FEATURE);
+    bool inputA0 = hid_.hasButton(0xA0, HID_REPORT_INPUT);
+    bool inputA5 = hid_.hasButton(0xA5, HID_REPORT_INPUT);
+    return link && audio && (inputA0 || inputA5);
+}
+
+bool DeviceQueries::isCorded() {
+    DM_TRACE("BaseHostCommand2::isCorded");
+    return device_ != nullptr && !isWireless();
+}
+
+bool DeviceQueries::isDongle() {
+    DM_TRACE("BaseHostCommand2::isDongle");
+    return false;
+}
+
+bool DeviceQueries::isPeripheralDevice() {
+    DM_TRACE("BaseHostCommand2::isPeripheralDevice");
+    return isSecondaryDevice();
+}
+
+bool DeviceQueries::isSecondaryDevice() {
+    DM_TRACE("BaseHostCommand2::isSecondaryDevice");
+    if (!attributesOrLog("BaseHostCommand2::isSecondaryDevice")) return false;
+    if (!hid_.hasButton(0x13, HID_REPORT_FEATURE)) return false;
+    uint8_t on = 0;
+    hid_.getFeatureUsage(kVendorPage, 0x13, &on);
+    return on != 0;
+}
+
+bool DeviceQueries::isMultipleInterfaceSupported() {
+    DM_TRACE("BaseHostCommand2::isMultipleInterfaceSupported");
+    if (!attributesOrLog("BaseHostCommand2::isMultipleInterfaceSupported")) return false;
+    int n = 0;
+    for (uint16_t u : {0x54, 0x52, 0x50}) n += hid_.hasValue(u, HID_REPORT_OUTPUT) ? 1 : 0;
+    return n >= 2;
+}
+
+bool DeviceQueries::isInterfaceSupported(int feature) {
+    DM_TRACE("BaseHostCommand2::isInterfaceSupported");
+    if (!attributesOrLog("BaseHostCommand2::isInterfaceSupported")) return false;
+    bool line0 = hid_.hasValue(0x52, HID_REPORT_OUTPUT);
+    bool line2 = hid_.hasValue(0x50, HID_REPORT_OUTPUT);
+    bool line1 = hid_.hasValue(0x54, HID_REPORT_OUTPUT);
+    switch (feature) {
+        case 24: return line0;
+        case 25: return line2;
+        case 26: return line1;
+        default: return false;
+    }
+}
+
+bool DeviceQueries::isBTDFUSupported() {
+    DM_TRACE("BaseHostCommand2::isBTDFUSupported");
+    attributesOrLog("BaseHostCommand2::isBTDFUSupported");
+    return false;
+}
+
+bool DeviceQueries::hasCallControlUsages() {
+    if (!attributesOrLog("BaseHostCommand2::hasCallControlUsages")) return false;
+    return hid_.hasButton(0xB7, HID_REPORT_INPUT) && hid_.hasButton(0xB5, HID_REPORT_INPUT) &&
+           hid_.hasButton(0x9E, HID_REPORT_OUTPUT);
+}
+
+int DeviceQueries::rawInputValue(uint16_t usage, int* value, bool* noBuffer) {
+    *noBuffer = false;
+    ReportPtr report(hid_.attributes()->createReport(HID_REPORT_INPUT));
+    if (!report) return kIllegal;
+    if (int s = report->selectValue(kVendorPage, usage)) return s;
+    uint8_t* buffer = nullptr;
+    uint32_t length = 0;
+    if (report->getReportBuffer(&buffer, &length) != 0 || !buffer) {
+        *noBuffer = true;
+        return kFail;
+    }
+    if (int s = report->readRaw(buffer, length)) return s;
+    return report->getReportValue(kVendorPage, usage, buffer, length, value);
+}
+
+bool DeviceQueries::isHeadsetWithNoCallControl() {
+    DM_TRACE("BaseHostCommand2::isHeadsetWithNoCallControl");
+    if (!attributesOrLog("BaseHostCommand2::isHeadsetWithNoCallControl")) return false;
+    if (hasCallControlUsages()) return false;
+    if (!hid_.hasValue(0xB4, HID_REPORT_INPUT)) return false;
+    int value = 0;
+    bool noBuffer = false;
+    if (rawInputValue(0xB4, &value, &noBuffer) == 0) return value == 3;
+    if (!noBuffer) return false;
+    // No report buffer: the device type the host set decides.
+    int type = 0;
+    return identity_.getDeviceType(&type) == 0 && type == 3;
+}
+
+bool DeviceQueries::isOCMuteLocal() {
+    DM_TRACE("BaseHostCommand2::isOCMuteLocal");
+    if (!attributesOrLog("BaseHostCommand2::isOCMuteLocal")) return false;
+    if (!hid_.attributes()->hasUsageOfType(0xDB, HID_REPORT_INPUT)) return false;
+    int value = 0;
+    bool noBuffer = false;
+    return rawInputValue(0xDB, &value, &noBuffer) == 0 && value == 1;
+}
+
+bool DeviceQueries::getAudioEnabled() {
+    DM_TRACE("BaseHostCommand2::getAudioEnabled");
+    if (!hid_.hasValue(0xA5, HID_REPORT_FEATURE)) return false;
+    int value = 0;
+    return hid_.getFeatureValue(kVendorPage, 0xA5, &value) == 0 && value == 2;
+}
+
+int DeviceQueries::setAudioEnabled(bool on) {
+    DM_TRACE("BaseHostCommand2::setAudioEnabled");
+    if (!attributesOrLog("BaseHostCommand2::setAudioEnabled")) return kFail;
+    return writeValueIfDeclared(0x54, boolValue(on));
+}
+
+bool DeviceQueries::supportedBit(int bit, uint16_t setting) {
+    if (!hid_.attributes()) return false;
+    if (!hid_.hasValue(0xA1, HID_REPORT_FEATURE)) return settingSupported(setting);
+    int value = 0;
+    if (hid_.getFeatureValue(kVendorPage, 0xA1, &value) != 0) return false;
+    return (static_cast<unsigned>(value) >> bit) & 1u;
+}
+
+bool DeviceQueries::isSupported(int feature) {
+    DM_TRACE("BaseHostCommand2::isSupported");
+    return xcptnet([&]() -> bool {
+        bool attributes = hid_.attributes() != nullptr;
+        switch (feature) {
+            case 1: return supportedBit(0, 0x0F0A);
+            case 2: return supportedBit(1, 0x0F0C);
+            case 3: return supportedBit(2, 0x0F0E);
+            case 12: return supportedBit(3, 0x0F10);
+            case 4: return true;
+            case 5:
+            case 21: return attributes ? hid_.hasValue(0x76, HID_REPORT_FEATURE) : settingSupported(0x0206);
+            case 6: return !isWireless();
+            case 7: return attributes && (hid_.hasValue(0x80, HID_REPORT_FEATURE) || settingSupported(0x0A1A));
+            case 8: return hid_.hasValue(0x81, HID_REPORT_FEATURE);
+            case 9: return isDongle();
+            case 10:
+            case 18: return hid_.hasButton(0xCE, HID_REPORT_FEATURE);
+            case 13: return isMultipleInterfaceSupported();
+            case 14:
+            case 15: return isBTDFUSupported();
+            case 16: return isPeripheralDevice();
+            case 17: return isOCMuteLocal();
+            case 19: {
+                const DeviceCaps* caps = attributes ? hid_.attributes()->getCaps() : nullptr;
+                return caps && caps->usagePage == kVendorPage;
+            }
+            case 20: return isHeadsetWithNoCallControl();
+            case 22: {
+                if (!hid_.hasButton(0x36, HID_REPORT_FEATURE)) return false;
+                uint8_t on = 0;
+                return hid_.getFeatureUsage(kVendorPage, 0x36, &on) == 0 && on != 0;
+            }
+            case 23: return hid_.hasButton(0x51, HID_REPORT_FEATURE);
+            case 24:
+            case 25:
+            case 26: return isInterfaceSupported(feature);
+            default: return false;
+        }
+    });
+}
+
+// ---- Mute and audio state ----
+
+int DeviceQueries::getDeviceMuteState(int* state) {
+    DM_TRACE("BaseHostCommand2::getDeviceMuteState");
+    return DM_xcptnet([&] {
+        if (!state) return kIllegal;
+        *state = 0;
+        if (!hid_.attributes()) return kFail;
+        if (hid_.hasButton(0xB5, HID_REPORT_FEATURE)) {
+            uint8_t on = 0;
+            int status = hid_.getFeatureUsage(kVendorPage, 0xB5, &on);
+            if (status == 0) *state = on == 1 ? 2 : 0;
+            return status;
+        }
+        if (hid_.hasValue(0xB5, HID_REPORT_FEATURE)) return hid_.getFeatureValue(kVendorPage, 0xB5, state);
+        return kNotSupported;
+    });
+}
+
+int DeviceQueries::getMute(bool* muted) {
+    DM_TRACE("BaseHostCommand2::getMute");
+    return DM_xcptnet([&] {
+        if (!muted) return kIllegal;
+        *muted = false;
+        int state = 0;
+        if (int s = getDeviceMuteState(&state)) return s;
+        *muted = state == 2 || state == 3;
+        return 0;
+    });
+}
+
+int DeviceQueries::getAudioState(int* state) {
+    DM_TRACE("BaseHostCommand2::getAudioState");
+    return DM_xcptnet([&] {
+        if (!state) return kIllegal;
+        *state = 0;
+        *state = isWireless() ? (getAudioEnabled() ? 1 : 2) : 1;
+        return 0;
+    });
+}
+
+int DeviceQueries::setAudioState(int state) {
+    DM_TRACE("BaseHostCommand2::setAudioState");
+    return DM_xcptnet([&] {
+        if (!isWireless()) return kNotSupported;
+        if (state == 1) return setAudioEnabled(true);
+        if (state == 2) return setAudioEnabled(false);
+        return kNotSupported;
+    });
+}
+
+// ---- Device state ----
+
+int DeviceQueries::writeValueIfDeclared(uint16_t usage, int value) {
+    if (!hid_.hasValue(usage, HID_REPORT_OUTPUT)) return kNotSupported;
+    return hid_.setOutputValue(kVendorPage, usage, value);
+}
+
+int DeviceQueries::readFlag(const char* function, const char* lambdaName, uint16_t usage, bool* out, bool invert) {
+    DM_TRACE(function);
+    return DM_xcptnet([&] {
+        if (!out) return kIllegal;
+        if (!attributesOrLog(lambdaName)) return kFail;
+        if (!hid_.hasButton(usage, HID_REPORT_FEATURE)) return kNotSupported;
+        int status = hid_.getFeatureFlag(kVendorPage, usage, out);
+        if (status == 0 && invert) *out = !*out;
+        return status;
+    });
+}
+
+int DeviceQueries::getHeadsetsInConference(int* count) {
+    DM_TRACE("BaseHostCommand2::getHeadsetsInConference");
+    return DM_xcptnet([&] {
+        if (!count) return kIllegal;
+        *count = 0;
+        if (!attributesOrLog(lambda::getHeadsetsInConference)) return kFail;
+        if (!hid_.hasValue(0x81, HID_REPORT_FEATURE)) return kNotSupported;
+        int status = hid_.getFeatureValue(kVendorPage, 0x81, count);
+        if (static_cast<unsigned>(*count) > 4u) *count = 0;
+        return status;
+    });
+}
+
+int DeviceQueries::setDeviceMute(bool mute) {
+    return DM_xcptnet([&] {
+        if (!hid_.attributes()) return kFail;
+        return writeValueIfDeclared(0xB5, mute ? 2 : 1);
+    });
+}
+
+int DeviceQueries::getHeadsetType(int* type) {
+    DM_TRACE("BaseHostCommand2::getHeadsetType");
+    return DM_xcptnet([&] {
+        if (!type) return kIllegal;
+        *type = 0;
+        if (!attributesOrLog(lambda::getHeadsetType)) return kFail;
+        if (hid_.hasValue(0xC1, HID_REPORT_FEATURE)) return hid_.getFeatureValue(kVendorPage, 0xC1, type);
+        return zt_.getHeadsetType ? zt_.getHeadsetType(type) : kNotSupported;
+    });
+}
+
+int DeviceQueries::setActiveLink(int line, bool active) {
+    DM_TRACE("BaseHostCommand2::setActiveLink");
+    return DM_xcptnet([&] {
+        if (!hid_.attributes()) return kFail;
+        const LineUsages* usages = lineUsages(line);
+        if (!usages) return kNotSupported;
+        int status = kNotSupported;
+        for (uint16_t u : {usages->link, secondLinkUsage(line)})
+            if (u && hid_.hasValue(u, HID_REPORT_OUTPUT)) status = hid_.setOutputValue(kVendorPage, u, boolValue(active));
+        return status;
+    });
+}
+
+int DeviceQueries::isLineActive(int line, bool* active) {
+    DM_TRACE("BaseHostCommand2::isLineActive");
+    return DM_xcptnet([&] {
+        if (!active) return kIllegal;
+        if (!hid_.attributes()) return kFail;
+        const LineUsages* usages = lineUsages(line);
+        if (!usages) return kNotSupported;
+        if (hid_.hasButton(usages->link, HID_REPORT_FEATURE))
+            return hid_.getFeatureFlag(kVendorPage, usages->link, active);
+        if (!hid_.hasValue(usages->link, HID_REPORT_FEATURE)) return kNotSupported;
+        int value = 0;
+        if (int s = hid_.getFeatureValue(kVendorPage, usages->link, &value)) return s;
+        uint8_t companion = 1;
+        if (usages->companion && hid_.hasButton(usages->companion, HID_REPORT_FEATURE))
+            if (int s = hid_.getFeatureUsage(kVendorPage, usages->companion, &companion)) return s;
+        if (value == 1) *active = false;
+        else if (value == 2) *active = companion != 0;
+        return 0;
+    });
+}
+
+int DeviceQueries::isLineConnected(int line, bool* connected) {
+    DM_TRACE("BaseHostCommand2::isLineConnected");
+    return DM_xcptnet([&] {
+        if (!connected) return kIllegal;
+        if (line == 0 || line == 1) return kNotSupported;
+        if (line != 2) return kIllegal;
+        if (!hid_.attributes()) return kFail;
+        if (!hid_.hasButton(0x34, HID_REPORT_FEATURE)) return kIllegal;
+        return hid_.getFeatureFlag(kVendorPage, 0x34, connected);
+    });
+}
+
+int DeviceQueries::hold(int line, bool on) {
+    DM_TRACE("BaseHostCommand2::hold");
+    return DM_xcptnet([&] {
+        if (!hid_.attributes()) return kFail;
+        const LineUsages* usages = lineUsages(line);
+        if (!usages) return kNotSupported;
+        return writeValueIfDeclared(usages->hold, boolValue(on));
+    });
+}
+
+int DeviceQueries::getHoldState(int line, bool* held) {
+    DM_TRACE("BaseHostCommand2::getHoldState");
+    return DM_xcptnet([&] {
+        if (!held) return kIllegal;
+        *held = false;
+        if (!hid_.attributes()) return kFail;
+        const LineUsages* usages = lineUsages(line);
+        if (!usages) return kNotSupported;
+        if (hid_.hasButton(usages->hold, HID_REPORT_FEATURE))
+            return hid_.getFeatureFlag(kVendorPage, usages->hold, held);
+        if (!hid_.hasValue(usages->hold, HID_REPORT_FEATURE)) return kNotSupported;
+        int value = 0;
+        if (int s = hid_.getFeatureValue(kVendorPage, usages->hold, &value)) return s;
+        *held = value == 1;
+        return 0;
+    });
+}
+
+int DeviceQueries::getAudioLinkState(int* state) {
+    DM_TRACE("BaseHostCommand2::getAudioLinkState");
+    return DM_xcptnet([&] {
+        if (!state) return kIllegal;
+        *state = 0;
+        if (!attributesOrLog(lambda::getAudioLinkState)) return kFail;
+        if (!hid_.hasValue(0xA5, HID_REPORT_FEATURE)) return kNotSupported;
+        int value = 0;
+        if (int s = hid_.getFeatureValue(kVendorPage, 0xA5, &value)) return s;
+        if (static_cast<unsigned>(value) > 5u) return kFail;
+        *state = value;
+        return 0;
+    });
+}
+
+int DeviceQueries::isHeadsetDocked(bool* docked) {
+    return readFlag("BaseHostCommand2::isHeadsetDocked", lambda::isHeadsetDocked, 0xD0, docked, true);
+}
+
+int DeviceQueries::getAudioLocation(int* location) {
+    DM_TRACE("BaseHostCommand2::getAudioLocation");
+    return DM_xcptnet([&] {
+        if (!location) return kIllegal;
+        *location = 0;
+        if (!attributesOrLog(lambda::getAudioLocation)) return kFail;
+        if (!hid_.hasButton(0xC7, HID_REPORT_FEATURE)) return kNotSupported;
+        uint8_t on = 0;
+        int status = hid_.getFeatureUsage(kVendorPage, 0xC7, &on);
+        if (status == 0) *location = on ? 1 : 0;
+        return status;
+    });
+}
+
+int DeviceQueries::getAudioStreaming(bool* streaming) {
+    return readFlag("BaseHostCommand2::getAudioStreaming", lambda::getAudioStreaming, 0x6D, streaming);
+}
+
+int DeviceQueries::setInterfaceMixing(int line, int otherLine, bool enable) {
+    DM_TRACE("BaseHostCommand2::setInterfaceMixing");
+    return DM_xcptnet([&] {
+        if (!attributesOrLog(lambda::setInterfaceMixing)) return kFail;
+        uint16_t usage = mixingUsage(line, otherLine);
+        if (!usage) return kNotSupported;
+        return writeValueIfDeclared(usage, boolValue(enable));
+    });
+}
+
+int DeviceQueries::isVolumeSyncNeeded(bool* needed) {
+    return readFlag("BaseHostCommand2::isVolumeSyncNeeded", lambda::isVolumeSyncNeeded, 0xEF, needed);
+}
+
+int DeviceQueries::getHeadsetPlugged(bool* plugged) {
+    return readFlag("BaseHostCommand2::getHeadsetPlugged", lambda::getHeadsetPlugged, 0x78, plugged);
+}
+
+int DeviceQueries::getBTConnection(bool* connected) {
+    return readFlag("BaseHostCommand2::getBTConnection", lambda::getBTConnection, 0x34, connected);
+}
+
+}  // namespace dm

@@ -1,0 +1,412 @@
+#include "hostcommand/host_command.h"
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+
+#include "frame/log.h"
+#include "frame/xcptnet.h"
+#include "zt_settings_interfaces.h"
+
+using dm::kVendorPage;
+
+namespace {
+constexpr int kDevicePathCapacity = 256;
+
+dm::ZtFallbacks ztFallbacks(ZTDeviceSettings& zt) {
+    dm::ZtFallbacks f;
+    f.isSettingSupported = [&zt](uint16_t setting) { return zt.isSettingSupported(setting); };
+    // The ZT object's own headset type is an empty answer.
+    f.getHeadsetType = [](int* type) {
+        *type = 0;
+        return int(DM_RESULT_NOT_SUPPORTED);
+    };
+    return f;
+}
+
+// Copies a text with its terminator when it fits; 2 otherwise, buffer untouched.
+int copyText(const DMString& text, DMChar* buffer, int capacity) {
+    if (capacity < 1 || text.size() >= static_cast<size_t>(capacity)) return DM_RESULT_BUFFER_TOO_SMALL;
+    std::copy(text.begin(), text.end(), buffer);
+    buffer[text.size()] = 0;
+    return 0;
+}
+
+template <class Body>
+void voidNet(Body body) {
+    xcptnet([&] { body(); });
+}
+}  // namespace
+
+BaseHostCommand2::BaseHostCommand2(IDevice* device)
+    : hostDevice_(device),
+      ztSettings_(device),
+      identity_(hid_),
+      pipe_(hid_,
+            [this](const uint8_t* bytes, int length) { return setMorelGUID(bytes, static_cast<uint32_t>(length)); }),
+      queries_(hid_, identity_, device, ztFallbacks(ztSettings_)),
+      data_(pipe_, [this] {
+          dm::ZtDataPort port;
+          port.setZTData = [this](int direction, const uint8_t* bytes, int length) {
+              return ztSettings_.setZTData(direction, bytes, length);
+          };
+          port.post = [this](std::function<void()> job) { worker_.queue().Enqueue(job); };
+          // The feature-lock accessors come with the ZT settings catalogue.
+          return port;
+      }()) {
+    DM_TRACE("BaseHostCommand2::BaseHostCommand2");
+    query_.setOwner(this);
+    if (!hostDevice_) return;
+    IDeviceAttributes* attributes = nullptr;
+    hostDevice_->getDeviceAttributes(&attributes);  // the status says nothing the pointer does not
+    hid_.attach(attributes);
+    DMChar path[kDevicePathCapacity] = {};
+    if (hostDevice_->getDevicePath(path, kDevicePathCapacity) == 0) devicePath_ = boundedWide(path, kDevicePathCapacity);
+    if (IDeviceManager* manager = hostDevice_->getDeviceManager()) manager->getDeviceExt(hostDevice_, 0);
+    hid_.initOutputReportBuffers();
+}
+
+BaseHostCommand2::~BaseHostCommand2() = default;
+
+// ---- Life cycle ----
+
+void BaseHostCommand2::Release() {
+    DM_TRACE("BaseHostCommand2::Release");
+    voidNet([&] { worker_.stop(); });
+    delete this;
+}
+
+void* BaseHostCommand2::deletingDestructor(unsigned flags) {
+    void* self = this;
+    if (flags & 1)
+        delete this;
+    else
+        this->~BaseHostCommand2();
+    return self;
+}
+
+int BaseHostCommand2::setZTData(int direction, const uint8_t* bytes, int length) {
+    return DM_xcptnet([&] { return ztSettings_.setZTData(direction, bytes, length); });
+}
+
+bool BaseHostCommand2::isZTSupported() {
+    return xcptnet([&] { return queries_.isZTSupported(); });
+}
+
+int BaseHostCommand2::InitDevice() {
+    return DM_xcptnet([&] {
+        // Without the ZT report there is nothing to initialise.
+        if (!queries_.isZTSupported()) return int(DM_RESULT_NOT_SUPPORTED);
+        ztSettings_.InitDevice();
+        return ztSettings_.populateConnectionTechnologies();
+    });
+}
+
+void BaseHostCommand2::enableDisplayPipe() {
+    voidNet([&] { pipe_.enableDisplayPipe(); });
+}
+
+int BaseHostCommand2::getDeviceMuteState(int* state) { return queries_.getDeviceMuteState(state); }
+
+// ---- HID usage accessors ----
+
+int BaseHostCommand2::setOutputUsage(uint16_t page, uint16_t usage, uint8_t on) {
+    return DM_xcptnet([&] { return hid_.setOutputUsage(page, usage, on); });
+}
+int BaseHostCommand2::setOutputUsages(uint16_t page, std::vector<uint16_t> usages, uint8_t on) {
+    return DM_xcptnet([&] { return hid_.setOutputUsages(page, std::move(usages), on); });
+}
+int BaseHostCommand2::setOutputValue(uint16_t page, uint16_t usage, int value) {
+    return DM_xcptnet([&] { return hid_.setOutputValue(page, usage, value); });
+}
+int BaseHostCommand2::getFeatureUsage(uint16_t page, uint16_t usage, uint8_t* on) {
+    return DM_xcptnet([&] { return hid_.getFeatureUsage(page, usage, on); });
+}
+int BaseHostCommand2::setFeatureUsage(uint16_t page, uint16_t usage, uint8_t on) {
+    return DM_xcptnet([&] { return hid_.setFeatureUsage(page, usage, on); });
+}
+int BaseHostCommand2::getFeatureValue(uint16_t page, uint16_t usage, int* value) {
+    return DM_xcptnet([&] { return hid_.getFeatureValue(page, usage, value); });
+}
+int BaseHostCommand2::getInputUsage(uint16_t page, uint16_t usage, uint8_t* on) {
+    return DM_xcptnet([&] { return hid_.getInputUsage(page, usage, on); });
+}
+int BaseHostCommand2::getInputValue(uint16_t page, uint16_t usage, int* value) {
+    return DM_xcptnet([&] { return hid_.getInputValue(page, usage, value); });
+}
+int BaseHostCommand2::setFeatureValue(uint16_t page, uint16_t usage, int value) {
+    return DM_xcptnet([&] { return hid_.setFeatureValue(page, usage, value); });
+}
+
+// ---- IHostCommand ----
+
+int BaseHostCommand2::setRing(bool on) {
+    DM_TRACE("BaseHostCommand2::setRing");
+    return DM_xcptnet([&] { return hid_.setOutputUsage(kVendorPage, 0x9E, on ? 1 : 0); });
+}
+
+int BaseHostCommand2::getAudioState(int* state) { return queries_.getAudioState(state); }
+int BaseHostCommand2::setAudioState(int state) { return queries_.setAudioState(state); }
+int BaseHostCommand2::getMute(bool* muted) { return queries_.getMute(muted); }
+bool BaseHostCommand2::isSupported(int feature) { return queries_.isSupported(feature); }
+
+int BaseHostCommand2::registerCommand(int command) {
+    DM_TRACE("BaseHostCommand2::registerCommand");
+    return DM_xcptnet([&] {
+        identity_.setRegisteredCommand(command);
+        switch (command) {
+            case 1:
+            case 5:
+            case 13: {
+                hid_.initOutputReportBuffers();
+                if (int s = pipe_.initSignOnExclusive(true)) return s;
+                InitDevice();
+                enableDisplayPipe();
+                getDeviceFirmwareVersion();
+                return 0;
+            }
+            case 16: {
+                int status = pipe_.initSignOnExclusive(true);
+                InitDevice();
+                getDeviceFirmwareVersion();
+                return status;
+            }
+            case 2:
+                ztSettings_.ExitDevice();
+                [[fallthrough]];
+            case 64: {
+                int status = pipe_.initSignOnExclusive(false);
+                if (status == 0) hid_.cleanupOutputReportUsages();
+                return status;
+            }
+            case 32: return pipe_.initSignOnExclusive(false);
+            default: return int(DM_RESULT_FAIL);
+        }
+    });
+}
+
+int BaseHostCommand2::getDeviceFirmwareVersion() {
+    DM_TRACE("BaseHostCommand2::getDeviceFirmwareVersion");
+    if (!hid_.hasButton(0xF2, HID_REPORT_OUTPUT)) return DM_RESULT_NOT_SUPPORTED;
+    bool pressFailed = false;
+    int status = hid_.pressOutputUsage(kVendorPage, 0xF2, &pressFailed);
+    return pressFailed ? int(DM_RESULT_NOT_SUPPORTED) : status;
+}
+
+int BaseHostCommand2::hostNumber(int value, DMChar* buffer, int capacity) {
+    if (capacity < 1) return DM_RESULT_FAIL;
+    return intToHexWide(value, buffer, capacity) == 0 ? 0 : int(DM_RESULT_FAIL);
+}
+
+int BaseHostCommand2::getVersion(int kind, DMChar* buffer, int capacity) {
+    DM_TRACE("BaseHostCommand2::getVersion");
+    return DM_xcptnet([&] { return versionText(kind, buffer, capacity); });
+}
+
+int BaseHostCommand2::versionText(int kind, DMChar* buffer, int capacity) {
+    using dm::IdentityText;
+    if (kind < 1 || kind > 9) return DM_RESULT_NOT_SUPPORTED;
+    if (!buffer) return DM_RESULT_BUFFER_TOO_SMALL;
+    auto copy = [&](const DMString& text) { return copyText(text, buffer, capacity); };
+    auto number = [&](int value) { return hostNumber(value, buffer, capacity); };
+    auto hostVersion = [&] { return number(hostDevice_ ? hostDevice_->getVersionNumber() : 0); };
+    // Every text is a copy taken under the identity lock; no lock is held past it.
+    switch (kind) {
+        case 1: return hostVersion();
+        case 2:
+            if (queries_.isCorded()) return hostVersion();
+            if (!hid_.attributes()) return copy({});
+            if (hid_.hasValue(0x84, HID_REPORT_INPUT)) return copy(identity_.text(IdentityText::Base));
+            // The ZT firmware version comes with the settings catalogue; until
+            // then it reads as empty and the host number stands in.
+            return hostVersion();
+        case 3:
+            if (!hid_.attributes()) return copy({});
+            if (queries_.isSupported(20)) return hostVersion();
+            if (hid_.hasValue(0x85, HID_REPORT_INPUT)) return copy(identity_.text(IdentityText::Remote));
+            // No USB-connected device is looked for yet: the text of every other case.
+            return copy(asciiToWide("0"));
+        case 4: return copy(identity_.text(IdentityText::BTFW));
+        case 5: {
+            DMString tuning = identity_.text(IdentityText::TuningFile);
+            // Reading the version from the device, without the identity lock,
+            // and caching it with storeTuningFileVersion comes with DSP tuning.
+            if (tuning.empty()) return int(DM_RESULT_NOT_SUPPORTED);
+            return copy(tuning);
+        }
+        case 6: return copy(identity_.text(IdentityText::PIC));
+        case 7: return copy(identity_.text(IdentityText::VoicePromptVersion));
+        case 8: {
+            if (!hid_.attributes()) return copy({});
+            if (hid_.hasValue(0xC0, HID_REPORT_FEATURE)) {
+                int value = 0;
+                if (int s = hid_.getFeatureValue(kVendorPage, 0xC0, &value)) return s;
+                return number(value);
+            }
+            // The ZT bootloader version comes with the settings catalogue.
+            return int(DM_RESULT_NOT_SUPPORTED);
+        }
+        default: {
+            uint16_t a = 0, b = 0, c = 0, d = 0;
+            if (getSetID(&a, &b, &c, &d) != 0) return copy({});
+            std::string text = std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c) + "." +
+                               std::to_string(d);
+            return copy(asciiToWide(text));
+        }
+    }
+}
+
+// ---- IVOIPCall, IHostCommandInternal, IHostCommandInternal2 ----
+
+int BaseHostCommand2::setVOIPCallActive(bool active) { return identity_.setVOIPCallActive(active); }
+
+bool BaseHostCommand2::isExclusive() {
+    DM_TRACE("BaseHostCommand2::isExclusive");
+    return identity_.isExclusive();
+}
+
+bool BaseHostCommand2::checkCallActive() {
+    DM_TRACE("BaseHostCommand2::checkCallActive");
+    return identity_.checkCallActive();
+}
+
+bool BaseHostCommand2::getMuteState() {
+    DM_TRACE("BaseHostCommand2::getMuteState");
+    return xcptnet([&] {
+        bool muted = false;
+        queries_.getMute(&muted);
+        return muted;
+    });
+}
+
+void BaseHostCommand2::setMuteState(int state) {
+    DM_TRACE("BaseHostCommand2::setMuteState");
+    voidNet([&] { queries_.setDeviceMute(state != 0); });
+}
+
+int BaseHostCommand2::getBaseVersion(DMChar* b, unsigned* c) {
+    return DM_xcptnet([&] { return identity_.getBaseVersion(b, c); });
+}
+void BaseHostCommand2::setBaseVersion(const DMChar* t) {
+    voidNet([&] { identity_.setBaseVersion(t); });
+}
+int BaseHostCommand2::getRemoteVersion(DMChar* b, unsigned* c) {
+    return DM_xcptnet([&] { return identity_.getRemoteVersion(b, c); });
+}
+void BaseHostCommand2::setRemoteVersion(const DMChar* t) {
+    voidNet([&] { identity_.setRemoteVersion(t); });
+}
+int BaseHostCommand2::getPICVersion(DMChar* b, unsigned* c) {
+    return DM_xcptnet([&] { return identity_.getPICVersion(b, c); });
+}
+void BaseHostCommand2::setPICVersion(const DMChar* t) {
+    voidNet([&] { identity_.setPICVersion(t); });
+}
+int BaseHostCommand2::getBTFWVersion(DMChar* b, unsigned* c) {
+    return DM_xcptnet([&] { return identity_.getBTFWVersion(b, c); });
+}
+void BaseHostCommand2::setBTFWVersion(const DMChar* t) {
+    voidNet([&] { identity_.setBTFWVersion(t); });
+}
+void BaseHostCommand2::setTuningFileVersion(const DMChar* t) {
+    voidNet([&] { identity_.setTuningFileVersion(t); });
+}
+void BaseHostCommand2::setHeadsetID(int id) { identity_.setHeadsetID(id); }
+int BaseHostCommand2::getFeatureSupported() { return identity_.getFeatureSupported(); }
+void BaseHostCommand2::setFeatureSupported(int value) { identity_.setFeatureSupported(value); }
+void BaseHostCommand2::setCallerId(const DMChar* t) {
+    voidNet([&] { identity_.setCallerId(t); });
+}
+void BaseHostCommand2::setProductId(int id) { identity_.setProductId(id); }
+void BaseHostCommand2::setVersionNumber(int number) { identity_.setVersionNumber(number); }
+int BaseHostCommand2::retrieveDialedKey(int* key) { return identity_.retrieveDialedKey(key); }
+
+int BaseHostCommand2::getVoicePromptLanguage(DMChar* b, unsigned* c) {
+    return DM_xcptnet([&] { return identity_.getVoicePromptLanguage(b, c); });
+}
+void BaseHostCommand2::setVoicePromptLanguage(const DMChar* t) {
+    voidNet([&] { identity_.setVoicePromptLanguage(t); });
+}
+int BaseHostCommand2::getVoicePromptVersion(DMChar* b, unsigned* c) {
+    return DM_xcptnet([&] { return identity_.getVoicePromptVersion(b, c); });
+}
+void BaseHostCommand2::setVoicePromptVersion(const DMChar* t) {
+    voidNet([&] { identity_.setVoicePromptVersion(t); });
+}
+int BaseHostCommand2::getDeviceType(int* type) { return identity_.getDeviceType(type); }
+void BaseHostCommand2::setDeviceType(int type) { identity_.setDeviceType(type); }
+
+// ---- IZTCommandInternal, IPeripheralDevice, IDisplayDeviceCommand ----
+
+namespace {
+// The ZT object answers by slot once it implements its primary table; until
+// then the plug-in's own objects reach it through ztDeviceSettings().
+template <class Settings>
+IZTSettings* primaryTable(Settings& settings) {
+    if constexpr (std::is_base_of_v<IZTSettings, Settings>)
+        return &settings;
+    else
+        return nullptr;
+}
+}  // namespace
+
+IZTSettings* BaseHostCommand2::getZTDeviceSettings() { return primaryTable(ztSettings_); }
+
+bool BaseHostCommand2::isPeripheralDevice() {
+    return xcptnet([&] { return queries_.isPeripheralDevice(); });
+}
+
+int BaseHostCommand2::setHIDPipeMode(int mode) { return pipe_.setHIDPipeMode(mode); }
+int BaseHostCommand2::setDisplayUsageC9(bool on) { return pipe_.setDisplayUsageC9(on); }
+int BaseHostCommand2::getDisplayUsageC9(bool* on) { return pipe_.getDisplayUsageC9(on); }
+int BaseHostCommand2::setDisplayUsageCE(bool on) { return pipe_.setDisplayUsageCE(on); }
+int BaseHostCommand2::getDisplayUsageCE(bool* on) { return pipe_.getDisplayUsageCE(on); }
+
+// ---- IDeviceSettings ----
+
+int BaseHostCommand2::getData(int type) { return data_.getData(type); }
+int BaseHostCommand2::setData(int type, const void* bytes, int length) { return data_.setData(type, bytes, length); }
+
+// ---- IHostCommandExt ----
+
+int BaseHostCommand2::getHeadsetsInConference(int* count) { return queries_.getHeadsetsInConference(count); }
+int BaseHostCommand2::setDeviceMute(bool mute) { return queries_.setDeviceMute(mute); }
+int BaseHostCommand2::getHeadsetType(int* type) { return queries_.getHeadsetType(type); }
+
+int BaseHostCommand2::sendVersionRequest() {
+    DM_TRACE("BaseHostCommand2::sendVersionRequest");
+    return DM_xcptnet([&] {
+        DM_TRACE("BaseHostCommand2::sendDevVerReq");
+        return int(DM_RESULT_NOT_SUPPORTED);
+    });
+}
+
+int BaseHostCommand2::setActiveLink(int line, bool active) { return queries_.setActiveLink(line, active); }
+int BaseHostCommand2::isLineActive(int line, bool* active) { return queries_.isLineActive(line, active); }
+int BaseHostCommand2::isLineConnected(int line, bool* connected) { return queries_.isLineConnected(line, connected); }
+int BaseHostCommand2::hold(int line, bool on) { return queries_.hold(line, on); }
+int BaseHostCommand2::getHoldState(int line, bool* held) { return queries_.getHoldState(line, held); }
+int BaseHostCommand2::getAudioLinkState(int* state) { return queries_.getAudioLinkState(state); }
+int BaseHostCommand2::isHeadsetDocked(bool* docked) { return queries_.isHeadsetDocked(docked); }
+int BaseHostCommand2::getAudioLocation(int* location) { return queries_.getAudioLocation(location); }
+int BaseHostCommand2::getAudioStreaming(bool* streaming) { return queries_.getAudioStreaming(streaming); }
+int BaseHostCommand2::setInterfaceMixing(int line, int otherLine, bool enable) {
+    return queries_.setInterfaceMixing(line, otherLine, enable);
+}
+
+int BaseHostCommand2::getProductName(DMChar* buffer, unsigned) {
+    return DM_xcptnet([&] {
+        if (!buffer) return int(DM_RESULT_BUFFER_TOO_SMALL);
+        // Its sources (a USB-connected device, the two ZT product-name
+        // settings) come with the serial-number and settings-catalogue work.
+        return int(DM_RESULT_NOT_SUPPORTED);
+    });
+}
+
+// ---- IATDCommand ----
+
+const DMChar* BaseHostCommand2::getATDText() {
+    static const DMChar empty[1] = {0};
+    const DMChar* text = xcptnet([&] { return identity_.atdText(); });
+    return text ? text : empty;
+}

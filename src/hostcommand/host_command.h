@@ -1,0 +1,156 @@
+// The per-device object behind the host's command and settings interfaces. It
+// drives the device through vendor HID usages and HID-pipe frames and owns the
+// ZT device-settings object through which every ZT exchange of the device runs.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "frame/active_obj.h"
+#include "host_device.h"
+#include "hostcommand/data_exchange.h"
+#include "hostcommand/device_queries.h"
+#include "hostcommand/hid_pipe.h"
+#include "hostcommand/hid_usage.h"
+#include "hostcommand/host_command_query.h"
+#include "hostcommand/host_command_slots.h"
+#include "hostcommand/identity.h"
+#include "zt/device_settings.h"
+
+class BaseHostCommand2 : public HostCommandSlots {
+public:
+    explicit BaseHostCommand2(IDevice* device);
+    ~BaseHostCommand2() override;
+    BaseHostCommand2(const BaseHostCommand2&) = delete;
+    BaseHostCommand2& operator=(const BaseHostCommand2&) = delete;
+
+    // IHostCommandDisposable
+    void Release() override;
+    void* deletingDestructor(unsigned flags) override;
+    int setZTData(int direction, const uint8_t* bytes, int length) override;
+    int reservedHostCommand24() override { return DM_RESULT_NOT_SUPPORTED; }
+    bool isZTSupported() override;
+    int InitDevice() override;
+    void enableDisplayPipe() override;
+    int getDeviceMuteState(int* state) override;
+    int setOutputUsage(uint16_t page, uint16_t usage, uint8_t on) override;
+    int setOutputUsages(uint16_t page, std::vector<uint16_t> usages, uint8_t on) override;
+    int setOutputValue(uint16_t page, uint16_t usage, int value) override;
+    int getFeatureUsage(uint16_t page, uint16_t usage, uint8_t* on) override;
+    int setFeatureUsage(uint16_t page, uint16_t usage, uint8_t on) override;
+    int getFeatureValue(uint16_t page, uint16_t usage, int* value) override;
+    int getInputUsage(uint16_t page, uint16_t usage, uint8_t* on) override;
+    int getInputValue(uint16_t page, uint16_t usage, int* value) override;
+    int setFeatureValue(uint16_t page, uint16_t usage, int value) override;
+
+    // IHostCommand
+    IHostCommandQuery* getInterfaceQuery() override { return &query_; }
+    int setRing(bool on) override;
+    int getAudioState(int* state) override;
+    int setAudioState(int state) override;
+    int getMute(bool* muted) override;
+    int registerCommand(int command) override;
+    int getVersion(int kind, DMChar* buffer, int capacity) override;
+    bool isSupported(int feature) override;
+
+    // IVOIPCall
+    int setVOIPCallActive(bool active) override;
+
+    // IHostCommandInternal
+    bool isExclusive() override;
+    bool checkCallActive() override;
+    bool getMuteState() override;
+    void setMuteState(int state) override;
+    int getBaseVersion(DMChar* buffer, unsigned* count) override;
+    void setBaseVersion(const DMChar* text) override;
+    int getRemoteVersion(DMChar* buffer, unsigned* count) override;
+    void setRemoteVersion(const DMChar* text) override;
+    int getPICVersion(DMChar* buffer, unsigned* count) override;
+    void setPICVersion(const DMChar* text) override;
+    int getBTFWVersion(DMChar* buffer, unsigned* count) override;
+    void setBTFWVersion(const DMChar* text) override;
+    void setTuningFileVersion(const DMChar* text) override;
+    void setHeadsetID(int id) override;
+    int getFeatureSupported() override;
+    void setFeatureSupported(int value) override;
+    void setCallerId(const DMChar* text) override;
+    void setProductId(int id) override;
+    void setVersionNumber(int number) override;
+    int retrieveDialedKey(int* key) override;
+
+    // IHostCommandInternal2
+    int getVoicePromptLanguage(DMChar* buffer, unsigned* count) override;
+    void setVoicePromptLanguage(const DMChar* text) override;
+    int getVoicePromptVersion(DMChar* buffer, unsigned* count) override;
+    void setVoicePromptVersion(const DMChar* text) override;
+    int getDeviceType(int* type) override;
+    void setDeviceType(int type) override;
+
+    // IZTCommandInternal
+    IZTSettings* getZTDeviceSettings() override;
+
+    // IPeripheralDevice
+    bool isPeripheralDevice() override;
+
+    // IDisplayDeviceCommand
+    int setHIDPipeMode(int mode) override;
+    int setDisplayUsageC9(bool on) override;
+    int getDisplayUsageC9(bool* on) override;
+    int setDisplayUsageCE(bool on) override;
+    int getDisplayUsageCE(bool* on) override;
+
+    // IDeviceSettings
+    int getData(int type) override;
+    int setData(int type, const void* bytes, int length) override;
+
+    // IHostCommandExt
+    int getHeadsetsInConference(int* count) override;
+    int setDeviceMute(bool mute) override;
+    int getHeadsetType(int* type) override;
+    int sendVersionRequest() override;
+    int setActiveLink(int line, bool active) override;
+    int isLineActive(int line, bool* active) override;
+    int isLineConnected(int line, bool* connected) override;
+    int hold(int line, bool on) override;
+    int getHoldState(int line, bool* held) override;
+    int getAudioLinkState(int* state) override;
+    int isHeadsetDocked(bool* docked) override;
+    int getProductName(DMChar* buffer, unsigned capacity) override;
+    int getAudioLocation(int* location) override;
+    int reservedHostCommandExt23(int) override { return DM_RESULT_NOT_SUPPORTED; }
+    int getAudioStreaming(bool* streaming) override;
+    int setInterfaceMixing(int line, int otherLine, bool enable) override;
+
+    // IATDCommand
+    const DMChar* getATDText() override;
+
+    // For the other objects of the device and the rest of the plug-in.
+    ZTDeviceSettings& ztDeviceSettings() { return ztSettings_; }
+    dm::HidUsage& hidUsage() { return hid_; }
+    dm::HidPipe& hidPipe() { return pipe_; }
+    dm::DeviceQueries& deviceQueries() { return queries_; }
+    dm::HostIdentity& identity() { return identity_; }
+    IDevice* hostDevice() const { return hostDevice_; }
+    int getDeviceFirmwareVersion();
+    bool isWireless() { return queries_.isWireless(); }
+    bool isCorded() { return queries_.isCorded(); }
+    bool getAudioEnabled() { return queries_.getAudioEnabled(); }
+    int isVolumeSyncNeeded(bool* needed) { return queries_.isVolumeSyncNeeded(needed); }
+    int getHeadsetPlugged(bool* plugged) { return queries_.getHeadsetPlugged(plugged); }
+    int getBTConnection(bool* connected) { return queries_.getBTConnection(connected); }
+
+private:
+    int versionText(int kind, DMChar* buffer, int capacity);
+    int hostNumber(int value, DMChar* buffer, int capacity);
+
+    IDevice* hostDevice_;
+    ZTDeviceSettings ztSettings_;
+    dm::HidUsage hid_;  // the device attributes and the cached output reports
+    dm::HostIdentity identity_;
+    dm::HidPipe pipe_;
+    dm::DeviceQueries queries_;
+    dm::DataExchange data_;
+    DMString devicePath_;
+    HostCommandQuery query_;
+    ActiveObjExt worker_;  // last: stopped and joined first
+};

@@ -1,0 +1,151 @@
+// The host side of the ZT protocol for one device: initialisation and version
+// negotiation, fragmented sending, receipt and filing of packets, the
+// request/reply exchanges and the device's metadata. The settings catalogue
+// adds its accessors on top.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "frame/text.h"
+#include "frame/timing.h"
+#include "host_device.h"
+#include "host_hid.h"
+#include "zt/connected_device_data.h"
+#include "zt/metadata.h"
+#include "zt/packet.h"
+
+class ZTDeviceSettings {
+public:
+    // The instance a host-command object embeds: its owner destroys it, Release does not.
+    explicit ZTDeviceSettings(IDevice* device);
+    // An instance of its own on the heap, freed by Release.
+    static ZTDeviceSettings* createStandalone(IDevice* device);
+    ~ZTDeviceSettings();
+    ZTDeviceSettings(const ZTDeviceSettings&) = delete;
+    ZTDeviceSettings& operator=(const ZTDeviceSettings&) = delete;
+
+    // Set-up, negotiation and close.
+    void Release();
+    int InitDevice();
+    int ExitDevice();
+    void ZTEnable(bool enable);
+    void* deletingDestructor(unsigned flags);
+    bool isZTSupported();
+    int ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTAddress> address);
+    int ZTCloseSession(ZTTarget target);
+
+    // Transport.
+    int setZTData(int direction, const uint8_t* bytes, int length);
+    int sendPacket(int direction, std::deque<uint8_t>& queue);
+    int writeFragmentedReport(const uint8_t* bytes, size_t length);
+    void responseIsReceived();
+    bool isRootAddress(const ZTPacket& packet) const;
+
+    // Exchanges.
+    int RequestX(ZTPacket packet, ZTTarget target);
+    int ResponseX(ZTPacket& packet, ZTTarget target);
+    int FileTransferResponseX(ZTPacket& packet, ZTTarget target);
+    int FileTransferNoResponseX(ZTPacket& packet, ZTTarget target);
+    int TuningRequest(ZTPacket& packet, unsigned timeoutMs);
+    int Request(ZTPacket packet);
+    int Response(ZTPacket& packet);
+    int FileTransferResponse(ZTPacket& packet);
+    int FileTransferNoResponse(ZTPacket& packet);
+
+    void addWaitingDevice();
+    void removeWaitingDevice();
+    bool isDeviceWaiting();
+
+    // Holds the device in the waiting list for its lifetime.
+    class DeviceWaitingAdder {
+    public:
+        explicit DeviceWaitingAdder(ZTDeviceSettings* settings) : settings_(settings) { settings_->addWaitingDevice(); }
+        ~DeviceWaitingAdder() { settings_->removeWaitingDevice(); }
+        DeviceWaitingAdder(const DeviceWaitingAdder&) = delete;
+        DeviceWaitingAdder& operator=(const DeviceWaitingAdder&) = delete;
+
+    private:
+        ZTDeviceSettings* settings_;
+    };
+
+    // Metadata and support queries.
+    int populateMetadata(const ZTPacket& packet);
+    bool isCommandSupported(uint16_t id);
+    bool isSettingSupported(uint16_t id);
+    bool isEventSupported(uint16_t id);
+    bool isSettingRegistered(uint16_t id);
+    bool isCommandRegistered(uint16_t id);
+    bool isEventRegistered(uint16_t id);
+    bool isSettingSupportedAt(const ZTTarget& target, uint16_t id);
+    bool isCommandSupportedAt(const ZTTarget& target, uint16_t id);
+
+    // Connection technologies of the base.
+    int getConnectionTechnologies(std::vector<uint8_t>& technologies, std::vector<uint8_t>& states, ZTTarget target);
+    int populateConnectionTechnologies();
+    int connectionTechnologyState(int technology, int* state);
+
+    // Cookie operations: no effect.
+    int Add();
+    int Remove();
+    int reservedCookieOperation();
+
+    std::shared_ptr<ZTAddress> getRootAddress() const;
+    // Packets filed for a connected device and not claimed yet.
+    size_t storedPacketCount(const ZTAddressPtr& address) const;
+    const DMString& getDevicePath() const { return devicePath; }
+    IDevice* getHostDevice() const { return hostDevice; }
+
+    // How an exchange judges a packet it finds.
+    struct Verdict {
+        bool isReply = false;
+        int result = 1;
+        bool handBack = false;  // the reply replaces the caller's packet
+    };
+
+    // Newest packets kept per connected-device address; older unclaimed ones are dropped.
+    static constexpr size_t kMaxPacketsPerAddress = 32;
+
+private:
+    using PacketsByAddress =
+        std::unordered_map<ZTAddressPtr, std::shared_ptr<std::vector<ZTPacket>>, ZTAddressHash, ZTAddressEqual>;
+
+    struct ExchangeRules;
+    int exchange(ZTPacket& packet, const ZTTarget& target, const ExchangeRules& rules);
+    // The tests every exchange makes before it takes deviceOperationMutex; a
+    // value means the exchange ends with it.
+    std::optional<int> prepareExchange(const char* function, const char* disabledLine);
+
+    // Stores filed so far for the base (per path) or for its connected devices
+    // (per object); a change means something new arrived. The caller holds
+    // receivedPacketsMutex.
+    uint64_t storeCount(bool root) const;
+    // Waits on the response condition (the caller holds responseMutex once)
+    // until the count moves past seen or the time is up; true when it moved.
+    bool waitForStore(std::unique_lock<std::recursive_mutex>& lock, bool root, uint64_t seen, dm::Millis limit);
+    uint64_t lockedStoreCount(bool root) const;
+
+    // False when the packet does not fit the ZT format; nothing may be sent then.
+    static bool serialize(const ZTPacket& packet, std::deque<uint8_t>& queue);
+    void fileReceived(const ZTPacket& packet);
+
+    IDevice* hostDevice;
+    DMString devicePath;
+    uint8_t ztReportId = 0;
+    bool ztReportPresent = false;
+    IReport* ztOutputReport = nullptr;
+    std::shared_ptr<ZTAddress> rootAddress;
+    std::map<int, int> connectionTechnologies;
+    std::mutex connectionTechnologiesMutex;
+    PacketsByAddress packetsByAddress;  // receivedPacketsMutex
+    uint64_t connectedStores = 0;       // receivedPacketsMutex
+    int protocolVersion = 0;
+    std::mutex sendMutex;  // one packet's fragments at a time on the output report
+    bool standalone_ = false;
+};

@@ -1,0 +1,309 @@
+// One request, one reply: the exchanges of the settings catalogue.
+#include <optional>
+#include <string>
+
+#include "frame/log.h"
+#include "frame/xcptnet.h"
+#include "zt/controller.h"
+#include "zt/device_settings.h"
+#include "zt/input_thread.h"
+#include "zt/process_state.h"
+
+namespace {
+void info(const std::string& message, const char* function) { dm::logLine(4, message.c_str(), function); }
+void error(const char* message, const char* function) { dm::logLine(2, message, function); }
+
+uint16_t identifier(const ZTPacket& packet) { return getElementValue<uint16_t>(packet.getElement(0)); }
+
+// The first two bytes of element 1, first byte low; missing bytes count as 0.
+unsigned tuningTag(const ZTPacket& packet) {
+    std::vector<uint8_t> bytes = getElementValue<std::vector<uint8_t>>(packet.getElement(1));
+    unsigned low = bytes.size() > 0 ? bytes[0] : 0;
+    unsigned high = bytes.size() > 1 ? bytes[1] : 0;
+    return low + 256 * high;
+}
+constexpr unsigned kAnyTuningTag = 0x00FF;
+
+// Ends the host's request bracket once, also when the exchange unwinds.
+class EndRequestGuard {
+public:
+    explicit EndRequestGuard(IDevice* device) : device_(device && device->beginRequest() ? device : nullptr) {}
+    ~EndRequestGuard() { end(); }
+    void end() {
+        if (device_) device_->endRequest();
+        device_ = nullptr;
+    }
+    EndRequestGuard(const EndRequestGuard&) = delete;
+    EndRequestGuard& operator=(const EndRequestGuard&) = delete;
+
+private:
+    IDevice* device_;
+};
+}  // namespace
+
+struct ZTDeviceSettings::ExchangeRules {
+    enum class Support { Command, Setting, None };
+    const char* function;
+    const char* disabledLine;
+    const char* waitLine;
+    const char* vectorMissing;
+    const char* notReceived;
+    dm::Millis step;
+    dm::Millis limit;
+    Support support;
+    bool needsHostDevice;
+    bool sendFailureEnds;
+    Verdict (*judge)(const ZTPacket& request, const ZTPacket& candidate);
+};
+
+namespace {
+using Verdict = ZTDeviceSettings::Verdict;
+
+Verdict judgeCommand(const ZTPacket& request, const ZTPacket& reply) {
+    int type = reply.getType();
+    if ((type != 6 && type != 7) || identifier(reply) != identifier(request)) return {};
+    return {true, type == 6 ? 0 : 1, false};
+}
+
+Verdict judgeSetting(const ZTPacket& request, const ZTPacket& reply) {
+    int type = reply.getType();
+    if ((type != 3 && type != 4) || identifier(reply) != identifier(request)) return {};
+    return {true, type == 3 ? 0 : 1, type == 3};
+}
+
+Verdict judgeFileTransfer(const ZTPacket& request, const ZTPacket& reply) {
+    if (reply.getKind() == 3) {
+        info("Received some kind of file transfer packet.", "ZTDeviceSettings::FileTransferResponseX");
+        return {true, (identifier(reply) & 0x8000) ? 0 : 1, true};
+    }
+    return judgeSetting(request, reply);
+}
+}  // namespace
+
+std::optional<int> ZTDeviceSettings::prepareExchange(const char* function, const char* disabledLine) {
+    // The reply could only come through this very thread.
+    if (dm::zt::onInputReportThread()) {
+        error("Exchange refused on the input-report thread.", function);
+        return 1;
+    }
+    auto controller = dm::zt::controller();
+    if (!controller->isZTEnabled(devicePath)) {
+        info(disabledLine, function);
+        return 1;
+    }
+    if (!controller->isDeviceInited(devicePath)) {
+        int result = InitDevice();
+        if (result != 0) return result;
+    }
+    return std::nullopt;
+}
+
+int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const ExchangeRules& rules) {
+    return DM_xcptnet([&] {
+        if (auto early = prepareExchange(rules.function, rules.disabledLine)) return *early;
+        auto& s = dm::zt::state();
+        std::lock_guard<std::recursive_mutex> operation(s.deviceOperationMutex);
+
+        uint16_t id = identifier(packet);
+        if (rules.support == ExchangeRules::Support::Command && !isCommandSupportedAt(target, id)) return 5;
+        if (rules.support == ExchangeRules::Support::Setting && !isSettingSupportedAt(target, id)) return 5;
+        std::deque<uint8_t> queue;
+        if (!serialize(packet, queue)) return 1;
+        if (rules.needsHostDevice && !hostDevice) return 1;
+
+        const std::shared_ptr<ZTAddress> address = target ? target->address : nullptr;
+        const bool root = !address;
+        DeviceWaitingAdder waiting(this);
+        EndRequestGuard request(hostDevice);
+
+        std::unique_lock<std::recursive_mutex> response(s.responseMutex);
+        const uint64_t sentAt = lockedStoreCount(root);
+        int sent = sendPacket(11, queue);
+        if (rules.sendFailureEnds && sent == 1) {
+            error("setData failed.", rules.function);
+            return 1;
+        }
+        const auto start = dm::Clock::now();
+        uint64_t seen = sentAt;
+        bool stored = waitForStore(response, root, seen, rules.step);
+        info(std::string(rules.waitLine) + (stored ? "1" : "0"), rules.function);
+        response.unlock();
+        request.end();
+
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
+                seen = storeCount(root);
+                if (!root) {
+                    auto it = packetsByAddress.find(address);
+                    if (it == packetsByAddress.end()) {
+                        error(rules.vectorMissing, rules.function);
+                    } else {
+                        auto& packets = *it->second;
+                        for (auto p = packets.begin(); p != packets.end(); ++p) {
+                            Verdict verdict = rules.judge(packet, *p);
+                            if (!verdict.isReply) continue;
+                            s.matchedResponsePacket = *p;
+                            packets.erase(p);
+                            if (verdict.handBack) packet = s.matchedResponsePacket;
+                            return verdict.result;
+                        }
+                        error(rules.notReceived, rules.function);
+                    }
+                } else if (seen != sentAt) {
+                    // Only a root packet stored after the request can be its reply.
+                    auto it = s.rootPacketsByPath.find(devicePath);
+                    if (it != s.rootPacketsByPath.end()) {
+                        Verdict verdict = rules.judge(packet, it->second);
+                        if (verdict.isReply) {
+                            s.matchedResponsePacket = it->second;
+                            if (verdict.handBack) packet = s.matchedResponsePacket;
+                            return verdict.result;
+                        }
+                    }
+                }
+            }
+            if (dm::Clock::now() - start >= rules.limit) return 1;
+            response.lock();
+            stored = waitForStore(response, root, seen, rules.step);
+            info(std::string(rules.waitLine) + (stored ? "1" : "0"), rules.function);
+            response.unlock();
+        }
+    });
+}
+
+int ZTDeviceSettings::RequestX(ZTPacket packet, ZTTarget target) {
+    const auto& t = dm::timing();
+    const ExchangeRules rules{"ZTDeviceSettings::RequestX",
+                              "Request: ZT Device disabled.",
+                              "Request back from timed wait.",
+                              "RequestX: vector not found in receivedPacketForAddress",
+                              "RequestX: Response not received in receivedPacketForAddress So far...waiting",
+                              t.exchangeStep,
+                              t.exchangeLimit,
+                              ExchangeRules::Support::Command,
+                              true,
+                              false,
+                              &judgeCommand};
+    return exchange(packet, target, rules);
+}
+
+int ZTDeviceSettings::ResponseX(ZTPacket& packet, ZTTarget target) {
+    const auto& t = dm::timing();
+    const ExchangeRules rules{"ZTDeviceSettings::ResponseX",
+                              "Response: ZT Device disabled.",
+                              "Response back from timed wait.",
+                              "ResponseX: Response vector not found in receivedPacketForAddress",
+                              "ResponseX: Response not received in receivedPacketForAddress So far...waiting",
+                              t.exchangeStep,
+                              t.exchangeLimit,
+                              ExchangeRules::Support::Setting,
+                              true,
+                              true,
+                              &judgeSetting};
+    return exchange(packet, target, rules);
+}
+
+int ZTDeviceSettings::FileTransferResponseX(ZTPacket& packet, ZTTarget target) {
+    DM_TRACE("ZTDeviceSettings::FileTransferResponseX");
+    const auto& t = dm::timing();
+    const ExchangeRules rules{"ZTDeviceSettings::FileTransferResponseX",
+                              "Response: ZT Device disabled.",
+                              "Response back from timed wait.",
+                              "FileTransferResponseX: Response vector not found in receivedPacketForAddress",
+                              "ResponseX: Response not received in receivedPacketForAddress So far...waiting",
+                              t.fileTransferLimit,
+                              t.fileTransferLimit,
+                              ExchangeRules::Support::None,
+                              false,
+                              false,
+                              &judgeFileTransfer};
+    return exchange(packet, target, rules);
+}
+
+int ZTDeviceSettings::FileTransferNoResponseX(ZTPacket& packet, ZTTarget) {
+    DM_TRACE("ZTDeviceSettings::FileTransferNoResponseX");
+    return DM_xcptnet([&] {
+        const char* fn = "ZTDeviceSettings::FileTransferNoResponseX";
+        auto controller = dm::zt::controller();
+        if (!controller->isZTEnabled(devicePath)) {
+            info("Response: ZT Device disabled.", fn);
+            return 1;
+        }
+        if (!controller->isDeviceInited(devicePath)) {
+            int result = InitDevice();
+            if (result != 0) return result;
+        }
+        std::deque<uint8_t> queue;
+        if (!serialize(packet, queue)) return 1;
+        return sendPacket(11, queue);
+    });
+}
+
+int ZTDeviceSettings::TuningRequest(ZTPacket& packet, unsigned timeoutMs) {
+    return DM_xcptnet([&] {
+        const char* fn = "ZTDeviceSettings::TuningRequest";
+        const char* waitLine = "Request back from timed wait.";
+        if (auto early = prepareExchange(fn, "Request: ZT Device disabled.")) return *early;
+        const unsigned tag = tuningTag(packet);
+        auto& s = dm::zt::state();
+        std::lock_guard<std::recursive_mutex> operation(s.deviceOperationMutex);
+        if (!isCommandSupported(identifier(packet))) return 5;
+
+        DeviceWaitingAdder waiting(this);
+        std::deque<uint8_t> queue;
+        if (!serialize(packet, queue)) return 1;
+        const dm::Millis timeout{timeoutMs};
+        std::unique_lock<std::recursive_mutex> response(s.responseMutex);
+        uint64_t seen = lockedStoreCount(true);
+        sendPacket(11, queue);
+        const auto start = dm::Clock::now();
+        bool stored = waitForStore(response, true, seen, timeout);
+        info(std::string(waitLine) + (stored ? "1" : "0"), fn);
+        response.unlock();
+        if (!stored) return 1;
+
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
+                seen = storeCount(true);
+                auto it = s.rootPacketsByPath.find(devicePath);
+                if (it != s.rootPacketsByPath.end()) {
+                    const ZTPacket& reply = it->second;
+                    Verdict verdict = judgeCommand(packet, reply);
+                    if (verdict.isReply && verdict.result != 0) return 1;
+                    if (verdict.isReply) {
+                        unsigned replyTag = tuningTag(reply);
+                        if (replyTag == tag || replyTag == kAnyTuningTag) {
+                            packet = reply;
+                            return 0;
+                        }
+                    }
+                }
+            }
+            auto elapsed = std::chrono::duration_cast<dm::Millis>(dm::Clock::now() - start);
+            if (elapsed >= timeout) return 1;
+            response.lock();
+            stored = waitForStore(response, true, seen, timeout - elapsed);
+            info(std::string(waitLine) + (stored ? "1" : "0"), fn);
+            response.unlock();
+            if (!stored) return 1;
+        }
+    });
+}
+
+int ZTDeviceSettings::Request(ZTPacket packet) {
+    return DM_xcptnet([&] { return RequestX(packet, nullptr); });
+}
+
+int ZTDeviceSettings::Response(ZTPacket& packet) {
+    return DM_xcptnet([&] { return ResponseX(packet, nullptr); });
+}
+
+int ZTDeviceSettings::FileTransferResponse(ZTPacket& packet) {
+    return DM_xcptnet([&] { return FileTransferResponseX(packet, nullptr); });
+}
+
+int ZTDeviceSettings::FileTransferNoResponse(ZTPacket& packet) {
+    return DM_xcptnet([&] { return FileTransferNoResponseX(packet, nullptr); });
+}

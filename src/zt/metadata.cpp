@@ -1,0 +1,136 @@
+// What devices say they support, the support queries before each request, and
+// the base's connection technologies.
+#include "zt/metadata.h"
+
+#include <sstream>
+#include <thread>
+
+#include "frame/log.h"
+#include "frame/xcptnet.h"
+#include "zt/connected_hooks.h"
+#include "zt/controller.h"
+#include "zt/device_settings.h"
+#include "zt/process_state.h"
+
+namespace {
+constexpr uint16_t kConnectionTechnologiesSetting = 0x0C04;
+
+template <class Registered>
+void takeListed(const std::vector<uint16_t>& ids, std::set<uint16_t>& into, Registered registered,
+                const char* warning) {
+    for (uint16_t id : ids) {
+        if (registered(id)) {
+            into.insert(id);
+        } else if (warning) {
+            std::ostringstream line;
+            line << warning << id;
+            logStreamWarning(line);
+        }
+    }
+}
+}  // namespace
+
+int ZTDeviceSettings::populateMetadata(const ZTPacket& packet) {
+    DM_TRACE("ZTDeviceSettings::populateMetadata");
+    DeviceMetadata metadata;
+    takeListed(getElementValue<std::vector<uint16_t>>(packet.getElement(2)), metadata.events,
+               [&](uint16_t id) { return isEventRegistered(id); }, "Device supports unregistered event ");
+    takeListed(getElementValue<std::vector<uint16_t>>(packet.getElement(1)), metadata.settings,
+               [&](uint16_t id) { return isSettingRegistered(id); }, "Device supports unregistered setting ");
+    takeListed(getElementValue<std::vector<uint16_t>>(packet.getElement(0)), metadata.commands,
+               [&](uint16_t id) { return isCommandRegistered(id); }, nullptr);
+    for (uint8_t b : getElementValue<std::vector<uint8_t>>(packet.getElement(3))) metadata.bytes.insert(b);
+
+    auto& s = dm::zt::state();
+    if (isRootAddress(packet)) {
+        // The controller's lock is taken and released before metadataMutex.
+        dm::zt::controller()->onDeviceInit(devicePath);
+        std::lock_guard<std::mutex> lock(s.metadataMutex);
+        s.deviceMetadataByPath[devicePath] = metadata;
+        return 0;
+    }
+    auto hooks = dm::zt::connectedDeviceHooks();
+    if (!hooks.find || !hooks.setMetadata) return 0;
+    ZTConnectedDevice* device = hooks.find(shiftAddressLeft(packet.getAddress()), hostDevice);
+    if (!device) return 0;
+    std::lock_guard<std::mutex> lock(s.metadataMutex);
+    hooks.setMetadata(device, metadata);
+    return 0;
+}
+
+bool ZTDeviceSettings::isCommandSupported(uint16_t id) {
+    auto& s = dm::zt::state();
+    std::lock_guard<std::mutex> lock(s.metadataMutex);
+    return s.deviceMetadataByPath[devicePath].commands.count(id) != 0;
+}
+
+bool ZTDeviceSettings::isSettingSupported(uint16_t id) {
+    auto& s = dm::zt::state();
+    const auto& t = dm::timing();
+    for (int tries = 0; tries < t.supportQueryTries; ++tries) {
+        {
+            std::lock_guard<std::mutex> lock(s.metadataMutex);
+            if (!s.deviceMetadataByPath.empty()) break;
+        }
+        std::this_thread::sleep_for(t.supportQueryStep);
+    }
+    std::lock_guard<std::mutex> lock(s.metadataMutex);
+    return s.deviceMetadataByPath[devicePath].settings.count(id) != 0;
+}
+
+bool ZTDeviceSettings::isEventSupported(uint16_t id) {
+    auto& s = dm::zt::state();
+    std::lock_guard<std::mutex> lock(s.metadataMutex);
+    return s.deviceMetadataByPath[devicePath].events.count(id) != 0;
+}
+
+bool ZTDeviceSettings::isSettingSupportedAt(const ZTTarget& target, uint16_t id) {
+    return target ? target->isSettingSupported(id) : isSettingSupported(id);
+}
+
+bool ZTDeviceSettings::isCommandSupportedAt(const ZTTarget& target, uint16_t id) {
+    return target ? target->isCommandSupported(id) : isCommandSupported(id);
+}
+
+int ZTDeviceSettings::getConnectionTechnologies(std::vector<uint8_t>& technologies, std::vector<uint8_t>& states,
+                                                ZTTarget target) {
+    DM_TRACE("ZTDeviceSettings::getConnectionTechnologies");
+    return DM_xcptnet([&] {
+        if (!isSettingSupportedAt(target, kConnectionTechnologiesSetting)) return 5;
+        ZTPacket packet(target ? target->address : nullptr);
+        packet.setType(2);
+        packet.addElement(ZTElement<uint16_t>::create(kConnectionTechnologiesSetting));
+        int result = ResponseX(packet, target);
+        if (result != 0) return result;
+        auto codes = getElementValue<std::vector<uint8_t>>(packet.getElement(1));
+        auto values = getElementValue<std::vector<uint8_t>>(packet.getElement(2));
+        if (codes.size() != values.size()) return 1;
+        technologies = std::move(codes);
+        states = std::move(values);
+        return 0;
+    });
+}
+
+int ZTDeviceSettings::populateConnectionTechnologies() {
+    DM_TRACE("ZTDeviceSettings::populateConnectionTechnologies");
+    return DM_xcptnet([&] {
+        std::vector<uint8_t> technologies, states;
+        int result = getConnectionTechnologies(technologies, states, nullptr);
+        if (result != 0) return result;
+        std::lock_guard<std::mutex> lock(connectionTechnologiesMutex);
+        for (size_t i = 0; i < technologies.size(); ++i) connectionTechnologies[technologies[i]] = states[i];
+        return 0;
+    });
+}
+
+int ZTDeviceSettings::connectionTechnologyState(int technology, int* state) {
+    if (!state) return 3;
+    std::lock_guard<std::mutex> lock(connectionTechnologiesMutex);
+    auto it = connectionTechnologies.find(technology);
+    *state = it == connectionTechnologies.end() ? 0 : it->second;
+    return it == connectionTechnologies.end() ? 1 : 0;
+}
+
+bool ZTDeviceSettings::isSettingRegistered(uint16_t id) { return ::isSettingRegistered(id); }
+bool ZTDeviceSettings::isCommandRegistered(uint16_t id) { return ::isCommandRegistered(id); }
+bool ZTDeviceSettings::isEventRegistered(uint16_t id) { return ::isEventRegistered(id); }

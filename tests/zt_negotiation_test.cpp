@@ -1,0 +1,190 @@
+// Initialisation of a device's ZT link: version negotiation and its metadata.
+#include "zt_session_fixture.h"
+
+using namespace zttest;
+
+namespace {
+
+const char* kInitFn = "ZTDeviceSettings::InitDevice";
+const char* kNegotiationFn = "ZTDeviceSettings::ZTHostVersionNegotiation";
+const szt::Bytes kVersionRequest{0x10, 0x07, 0, 0, 0, 0x01, 0x01, 0x02, 0x00};
+
+struct TimingCase {
+    const char* name;
+    sim::MetadataTiming timing;
+    int expected;
+};
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+class MetadataTimingTest : public SessionTest, public ::testing::WithParamInterface<TimingCase> {};
+
+}  // namespace
+
+TEST_P(MetadataTimingTest, InitDeviceResult) {
+    Rig rig;
+    rig.base.root().setMetadataTiming(GetParam().timing, 300ms);
+    sim::LogRecorder log;
+    // Back to back the metadata lands while the requester takes its lock back
+    // after the version reply; it must count whenever it lands.
+    const int rounds = GetParam().timing == sim::MetadataTiming::BackToBack ? 10 : 1;
+    for (int i = 0; i < rounds; ++i) {
+        if (i) {
+            rig.base.waitIdle();
+            ASSERT_EQ(rig.settings->ExitDevice(), 0);
+        }
+        EXPECT_EQ(rig.settings->InitDevice(), GetParam().expected) << "round " << i << "\n" << log.dump();
+    }
+    EXPECT_EQ(log.countMatching(2, "Init: Metadata not received.", kNegotiationFn),
+              GetParam().expected == 1 ? 1u : 0u);
+    ASSERT_FALSE(rig.base.requests().empty());
+    EXPECT_EQ(rig.base.requests()[0].bytes, kVersionRequest);
+    rig.base.waitIdle();
+    // Metadata that came late still marks the device inited.
+    EXPECT_EQ(dm::zt::controller()->isDeviceInited(rig.path()), GetParam().timing != sim::MetadataTiming::Never);
+    EXPECT_FALSE(rig.settings->isDeviceWaiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Timings, MetadataTimingTest,
+                         ::testing::Values(TimingCase{"AtOnce", sim::MetadataTiming::AtOnce, 0},
+                                           TimingCase{"BackToBack", sim::MetadataTiming::BackToBack, 0},
+                                           TimingCase{"Late", sim::MetadataTiming::Late, 1},
+                                           TimingCase{"Never", sim::MetadataTiming::Never, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionTest, BaseThatDoesNotAnswerTheVersionRequestGivesSix) {
+    Rig rig;
+    rig.base.root().ignoreVersionRequests();
+    sim::LogRecorder log;
+    EXPECT_EQ(rig.settings->InitDevice(), 6);
+    EXPECT_EQ(log.countMatching(2, "Init: Protocol response not received. for root address ", kNegotiationFn), 1u);
+    EXPECT_EQ(log.countMatching(4, "Init: ZT Device needs init.", kInitFn), 1u);
+}
+
+TEST_F(SessionTest, RootPacketOfAnotherTypeAtTheNotifiedWaitGivesSix) {
+    Rig rig;
+    sim::Node& root = rig.base.root();
+    root.setHandler([&](const sim::Request&) { return std::vector<szt::Packet>{root.eventPacket(0x0A0F)}; });
+    EXPECT_EQ(rig.settings->InitDevice(), 6);
+}
+
+namespace {
+struct VersionCase {
+    uint8_t lowest, highest;
+    int version, result;
+};
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << int(c.lowest) << ".." << int(c.highest); }
+class VersionRange : public SessionTest, public ::testing::WithParamInterface<VersionCase> {};
+}  // namespace
+
+TEST_P(VersionRange, AgreedVersion) {
+    Rig rig;
+    rig.base.root().setVersion(GetParam().lowest, GetParam().highest);
+    int version = 99;
+    EXPECT_EQ(rig.settings->ZTHostVersionNegotiation(&version, nullptr), GetParam().result);
+    EXPECT_EQ(version, GetParam().version);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, VersionRange,
+                         ::testing::Values(VersionCase{3, 5, -1, 5}, VersionCase{1, 1, 1, 0}, VersionCase{0, 4, 2, 0},
+                                           VersionCase{2, 0, -1, 5}, VersionCase{1, 2, 2, 0}));
+
+TEST_F(SessionTest, InitDeviceShortCuts) {
+    Rig rig;
+    rig.initWithMetadata();
+    sim::LogRecorder log;
+    EXPECT_EQ(rig.settings->InitDevice(), 0);
+    EXPECT_EQ(log.countMatching(4, "Init: ZT Device already inited.", kInitFn), 1u);
+    rig.settings->ExitDevice();
+    rig.settings->ZTEnable(false);
+    EXPECT_EQ(rig.settings->InitDevice(), 1);
+    EXPECT_EQ(log.countMatching(4, "Init: ZT Device disabled.", kInitFn), 1u);
+    EXPECT_TRUE(rig.base.requests().empty());
+
+    // Enabled again; a device without the ZT usage is not supported.
+    rig.settings->ZTEnable(true);
+    sim::TestDevice plain(std::make_shared<sim::TestHid>(std::vector<sim::UsageDecl>{}), "\\\\?\\hid#plain");
+    ZTDeviceSettings noZT(&plain);
+    EXPECT_EQ(noZT.InitDevice(), 5);
+    ZTPacket packet = getSetting(0x0F16);
+    EXPECT_EQ(noZT.ResponseX(packet, nullptr), 5);
+}
+
+TEST_F(SessionTest, ExitDeviceTwiceAndWhileDisabled) {
+    Rig rig;
+    rig.initWithMetadata();
+    sim::LogRecorder log;
+    EXPECT_EQ(rig.settings->ExitDevice(), 0);
+    EXPECT_EQ(rig.settings->ExitDevice(), 1);
+    EXPECT_EQ(log.countMatching(3, "Closing a closed device", "ZTDeviceSettings::ExitDevice"), 1u);
+    rig.settings->ZTEnable(false);
+    EXPECT_EQ(rig.settings->ExitDevice(), 1);
+    EXPECT_EQ(log.countMatching(4, "Exit: ZT Device disabled.", "ZTDeviceSettings::ExitDevice"), 1u);
+    EXPECT_TRUE(rig.base.requests().empty());
+}
+
+TEST_F(SessionTest, FirstExchangeNegotiatesThenSends) {
+    Rig rig;
+    rig.base.root().setSetting(0x0F16, {szt::u8(1)});
+    ZTPacket packet = getSetting(0x0F16);
+    EXPECT_EQ(rig.settings->ResponseX(packet, nullptr), 0);
+    auto requests = rig.base.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].bytes, kVersionRequest);
+    EXPECT_EQ(requests[1].bytes, (szt::Bytes{0x10, 0x06, 0, 0, 0, 0x02, 0x0F, 0x16}));
+}
+
+TEST_F(SessionTest, RootMetadataWithoutAnyDeviceManagerMarksTheDeviceInited) {
+    // No host device offered a manager: the controller exists all the same.
+    Rig rig;
+    ASSERT_EQ(rig.device->manager, nullptr);
+    ASSERT_NE(dm::zt::existingController(), nullptr);
+    rig.base.sendMetadata();
+    rig.base.waitIdle();
+    EXPECT_TRUE(dm::zt::controller()->isDeviceInited(rig.path()));
+}
+
+namespace {
+const szt::Route kHeadset{0x21, 0, 0, 0};
+}
+
+TEST_F(SessionTest, ConnectedDeviceNegotiation) {
+    Rig rig;
+    rig.initWithMetadata();
+    rig.base.node(kHeadset).setShiftedSource(true);
+    int version = 0;
+    EXPECT_EQ(rig.settings->ZTHostVersionNegotiation(&version, address({0x21, 0, 0, 0})), 0);
+    EXPECT_EQ(version, 2);
+    auto requests = rig.base.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].bytes, (szt::Bytes{0x10, 0x07, 0x21, 0, 0, 0x01, 0x01, 0x02, 0x00}));
+}
+
+TEST_F(SessionTest, ConnectedDeviceThatNeverAnswersGivesFiveAfterSevenChecks) {
+    Rig rig;
+    rig.initWithMetadata();
+    rig.base.node(kHeadset).ignoreVersionRequests();
+    sim::LogRecorder log;
+    int version = 0;
+    EXPECT_EQ(rig.settings->ZTHostVersionNegotiation(&version, address({0x21, 0, 0, 0})), 5);
+    EXPECT_EQ(log.countMatching(2, "Init: Protocol response vector not found in receivedPacketForAddress", kNegotiationFn) +
+                  log.countMatching(2, "Init: Protocol response not received in receivedPacketForAddress ", kNegotiationFn),
+              7u);
+    EXPECT_FALSE(rig.settings->isDeviceWaiting());
+}
+
+TEST_F(SessionTest, ConnectedDeviceWithoutMetadataGivesOne) {
+    Rig rig;
+    rig.initWithMetadata();
+    rig.base.node(kHeadset).setMetadataTiming(sim::MetadataTiming::Never);
+    int version = 0;
+    EXPECT_EQ(rig.settings->ZTHostVersionNegotiation(&version, address({0x21, 0, 0, 0})), 1);
+    EXPECT_EQ(version, 2);
+}
+
+TEST(NegotiationRealTiming, AtOnceAndNever) {
+    Rig rig;
+    EXPECT_EQ(rig.settings->InitDevice(), 0);
+    rig.base.waitIdle();
+    rig.settings->ExitDevice();
+    rig.base.root().setMetadataTiming(sim::MetadataTiming::Never);
+    EXPECT_EQ(rig.settings->InitDevice(), 1);
+}
