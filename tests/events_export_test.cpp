@@ -11,15 +11,19 @@ using sim::LogLine;
 
 TEST(GetDeviceEventsExport, TracedOnceAndCountedUntilRelease) {
     sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages()));
+    sim::LogRecorder log;  // outlives the host command's worker
     RecordingHostCommand host{&device};
     device.hostCommand = &host;
-    sim::LogRecorder log;
+    log.clear();
     IDeviceEventsDisposable* a = GetDeviceEvents(&device);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(log.countMatching(6, "entry", "GetDeviceEvents"), 1u);
     EXPECT_EQ(log.countMatching(5, "exit ", "GetDeviceEvents"), 1u);
-    EXPECT_EQ(log.lines().front(), (LogLine{6, "entry", "GetDeviceEvents", "<>"}));
-    EXPECT_EQ(log.lines().back(), (LogLine{5, "exit ", "GetDeviceEvents", "<>"}));
+    EXPECT_TRUE(log.containsInOrder({{6, "entry", "GetDeviceEvents", "<>"},
+                                     {6, "entry", "BaseDeviceEvents2::BaseDeviceEvents2", "<>"},
+                                     {5, "exit ", "BaseDeviceEvents2::BaseDeviceEvents2", "<>"},
+                                     {5, "exit ", "GetDeviceEvents", "<>"}}))
+        << log.dump();
     EXPECT_NE(dm::liveWrapperCount(), 0);
 
     IDeviceEventsDisposable* b = GetDeviceEvents(&device);

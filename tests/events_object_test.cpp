@@ -22,9 +22,9 @@ const LogLine kZTDataLine{5, "BaseDeviceEvents2::setInputReportZTData received",
 struct EventsObject : ::testing::Test {
     std::shared_ptr<sim::TestHid> hid = std::make_shared<sim::TestHid>(eventUsages(), kInputLength);
     sim::TestDevice device{hid};
+    sim::LogRecorder log;  // outlives the host command's worker
     RecordingHostCommand host{&device};
     Subscriber sub;
-    sim::LogRecorder log;
     BaseDeviceEvents2* events = nullptr;
 
     void SetUp() override {
@@ -144,9 +144,9 @@ TEST(EventsConstruction, NoAttributesOrNoReportLeaveEveryFlagFalse) {
 TEST(EventsConstruction, InputReportObjectIsReleased) {
     auto hid = std::make_shared<sim::TestHid>(eventUsages());
     sim::TestDevice device(hid);
+    sim::LogRecorder log;
     RecordingHostCommand host{&device};
     device.hostCommand = &host;
-    sim::LogRecorder log;
     const int created = hid->createdReports.load(), live = hid->liveReports.load();
     {
         BaseDeviceEvents2 events(&device);

@@ -51,6 +51,7 @@ protected:
     }
     ZTDeviceSettings& settings() { return host->ztDeviceSettings(); }
 
+    sim::LogRecorder log;  // outlives every thread of the rig
     std::shared_ptr<sim::TestDevice> device = sim::makeZtDevice();
     sim::SimBase base{*device};
     BaseHostCommand2* host = nullptr;
@@ -75,7 +76,7 @@ struct BaseEvents : IBaseEventsCallback {
 TEST_F(EventsRoad, SettingReplyWakesTheRequest) {
     base.root().setSetting(kSetting, {szt::u8(2)});
     init();
-    sim::LogRecorder log;
+    log.clear();
     ZTPacket packet = getSetting(kSetting);
     ASSERT_EQ(settings().ResponseX(packet, nullptr), 0) << log.dump();
     EXPECT_EQ(packet.getType(), 3);
@@ -91,7 +92,7 @@ TEST_F(EventsRoad, ThreeFragmentReplyIsJoinedBeforeItWakesTheRequest) {
     for (size_t i = 0; i < list.size(); ++i) list[i] = static_cast<uint16_t>(0x0200 + i);
     base.root().setSetting(kFeatureLock, {szt::u16s(list)});
     init();
-    sim::LogRecorder log;
+    log.clear();
     ZTPacket packet = getSetting(kFeatureLock);
     ASSERT_EQ(settings().ResponseX(packet, nullptr), 0) << log.dump();
     EXPECT_EQ(getElementValue<std::vector<uint16_t>>(packet.getElement(1)), list);
@@ -155,7 +156,7 @@ TEST_F(EventsRoad, ExchangeFromACallbackOnTheInputReportThreadIsRefused) {
 
 TEST_F(EventsRoad, EventPacketIsNotHandedToTheSession) {
     init();
-    sim::LogRecorder log;
+    log.clear();
     base.sendEvent(0x0E03, {szt::boolean(true)});
     ASSERT_TRUE(base.waitIdle());
     EXPECT_EQ(log.countMatching(5, kZTDataReceived, "BaseDeviceEvents2::setInputReport"), 1u);
