@@ -30,10 +30,17 @@ constexpr uint8_t kIds[] = {kFirmwareId, kDfuId, kPipeId, kMocId, kZTId, kZTId, 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages(), kInputLength));
-    CheckedHostCommand host(&device);
+    // The device and its host command live for the whole run (the host command
+    // keeps no state that a dropped reply changes); the events object, which
+    // holds the reassembly buffer, is new for every input.
+    static sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages(), kInputLength));
+    static CheckedHostCommand* host = [] {
+        auto* h = new CheckedHostCommand(&device);
+        device.hostCommand = h;
+        return h;
+    }();
+    (void)host;
     Subscriber sub;
-    device.hostCommand = &host;
     BaseDeviceEvents2 events(&device);
     subscribeAll(events, sub);
 
