@@ -228,41 +228,37 @@ TEST_F(EventsObject, UnsubscribedCallbackIsNoLongerFired) {
 
 // ---- interface query ----
 
-TEST_F(EventsObject, QueryAnswersTheObjectsOwnInterfaces) {
+namespace {
+// The slot writes the expected interface (over whatever the out pointer held) and answers whether it is not null.
+template <class I>
+void expectAnswer(IDeviceEventsQuery* q, bool (IDeviceEventsQuery::*slot)(I**), I* expected) {
+    I* out = reinterpret_cast<I*>(uintptr_t{0x1});
+    EXPECT_EQ((q->*slot)(&out), expected != nullptr);
+    EXPECT_EQ(out, expected);
+    EXPECT_FALSE((q->*slot)(nullptr));
+}
+}  // namespace
+
+TEST_F(EventsObject, QueryAnswersTheObjectsOwnInterfacesAndNoCallbacks) {
+    using Q = IDeviceEventsQuery;
     IDeviceEventsQuery* q = events->getInterfaceQuery();
     ASSERT_EQ(q, events->getInterfaceQuery());
-    IDeviceEvents* de = nullptr;
-    EXPECT_TRUE(q->queryDeviceEvents(&de));
-    EXPECT_EQ(de, static_cast<IDeviceEvents*>(events));
-    ILinkQualityEvents* lq = nullptr;
-    EXPECT_TRUE(q->queryLinkQualityEvents(&lq));
-    EXPECT_EQ(lq, static_cast<ILinkQualityEvents*>(events));
-    IBaseEvents* be = nullptr;
-    EXPECT_TRUE(q->queryBaseEvents(&be));
-    EXPECT_EQ(be, static_cast<IBaseEvents*>(events));
-    IMOCEventsExt* me = nullptr;
-    EXPECT_TRUE(q->queryMOCEventsExt(&me));
-    EXPECT_EQ(me, static_cast<IMOCEventsExt*>(events));
-
-    auto deadbeef = [](auto** p) { *p = reinterpret_cast<std::remove_pointer_t<decltype(p)>>(0x1); };
-    ILinkQualityEventsCallback* c1;
-    IAudioIntelligenceEventsCallback* c3;
-    IAudioSenseEventsCallback* c5;
-    IMOCEventsExtCallback* c7;
-    IMOCEventsCallback* c9;
-    deadbeef(&c1), deadbeef(&c3), deadbeef(&c5), deadbeef(&c7), deadbeef(&c9);
-    EXPECT_FALSE(q->queryLinkQualityEventsCallback(&c1));
-    EXPECT_FALSE(q->queryAudioIntelligenceEventsCallback(&c3));
-    EXPECT_FALSE(q->queryAudioSenseEventsCallback(&c5));
-    EXPECT_FALSE(q->queryMOCEventsExtCallback(&c7));
-    EXPECT_FALSE(q->queryMOCEventsCallback(&c9));
-    EXPECT_EQ(c1, nullptr);
-    EXPECT_EQ(c3, nullptr);
-    EXPECT_EQ(c5, nullptr);
-    EXPECT_EQ(c7, nullptr);
-    EXPECT_EQ(c9, nullptr);
-    EXPECT_FALSE(q->queryDeviceEvents(nullptr));
-    EXPECT_FALSE(q->queryBaseEvents(nullptr));
+    BaseDeviceEvents2* e = events;
+    expectAnswer<ILinkQualityEvents>(q, &Q::queryLinkQualityEvents, e);
+    expectAnswer<ILinkQualityEventsCallback>(q, &Q::queryLinkQualityEventsCallback, nullptr);
+    expectAnswer<IAudioIntelligenceEvents>(q, &Q::queryAudioIntelligenceEvents, e);
+    expectAnswer<IAudioIntelligenceEventsCallback>(q, &Q::queryAudioIntelligenceEventsCallback, nullptr);
+    expectAnswer<IAudioSenseEvents>(q, &Q::queryAudioSenseEvents, e);
+    expectAnswer<IAudioSenseEventsCallback>(q, &Q::queryAudioSenseEventsCallback, nullptr);
+    expectAnswer<IMOCEventsExt>(q, &Q::queryMOCEventsExt, e);
+    expectAnswer<IMOCEventsExtCallback>(q, &Q::queryMOCEventsExtCallback, nullptr);
+    expectAnswer<IMOCEvents>(q, &Q::queryMOCEvents, e);
+    expectAnswer<IMOCEventsCallback>(q, &Q::queryMOCEventsCallback, nullptr);
+    expectAnswer<IMobilePresenceEvents>(q, &Q::queryMobilePresenceEvents, e);
+    expectAnswer<IHIDPipeEvents>(q, &Q::queryHIDPipeEvents, e);
+    expectAnswer<IBaseEvents>(q, &Q::queryBaseEvents, e);
+    expectAnswer<IDeviceEventsExt>(q, &Q::queryDeviceEventsExt, e);
+    expectAnswer<IDeviceEvents>(q, &Q::queryDeviceEvents, e);
 }
 
 // ---- ZT reassembly and replies ----
