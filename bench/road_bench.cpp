@@ -1,7 +1,7 @@
 // The full host-call road of a setting: the host thread calls the host-command
 // object, the request leaves as output reports, the simulated base answers on
-// its own thread through the input path, the reply is joined, filed and wakes
-// the caller. Each call is timed on its own: median and 99th percentile. The
+// its own thread through the events object's setInputReport, the reply is
+// joined, filed and wakes the caller. Each call is timed on its own: median and 99th percentile. The
 // test host's own share of that road is BM_BaseRoundTripAlone
 // (zt_exchange_bench.cpp); the plug-in's overhead is the difference.
 #include <benchmark/benchmark.h>
@@ -31,19 +31,9 @@ struct Road {
         road.base.root().setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
         road.base.root().setSetting(0x0F16, {sim::zt::u8(2)});
         road.base.root().setCommand(0x0F16);
-        command = GetHostCommand(road.device.get());
-        auto* hostCommand = dynamic_cast<IHostCommand*>(command);
-        if (hostCommand) hostCommand->getInterfaceQuery()->queryDeviceSettings(&settings);
-        if (settings) road.attach(settings);
-        if (command) command->InitDevice();
-    }
-    ~Road() {
-        road.detach();
-        if (command) command->Release();
+        if (road.open(&GetHostCommand, &GetDeviceEvents)) road.command->InitDevice();
     }
     sim::HostCommandRoad road;
-    IHostCommandDisposable* command = nullptr;
-    IDeviceSettings* settings = nullptr;
 };
 
 template <class Call>
@@ -63,16 +53,16 @@ void timeCalls(benchmark::State& state, Call call) {
 
 void BM_HostGetVOIPRingOverZT(benchmark::State& state) {
     Road r;
-    if (!r.settings) return state.SkipWithError("no settings interface");
+    if (!r.road.settings) return state.SkipWithError("no settings interface");
     int ring = 0;
-    timeCalls(state, [&] { return r.settings->getVOIPRing(&ring); });
+    timeCalls(state, [&] { return r.road.settings->getVOIPRing(&ring); });
 }
 BENCHMARK(BM_HostGetVOIPRingOverZT)->UseRealTime();
 
 void BM_HostSetVOIPRingOverZT(benchmark::State& state) {
     Road r;
-    if (!r.settings) return state.SkipWithError("no settings interface");
-    timeCalls(state, [&] { return r.settings->setVOIPRing(1); });
+    if (!r.road.settings) return state.SkipWithError("no settings interface");
+    timeCalls(state, [&] { return r.road.settings->setVOIPRing(1); });
 }
 BENCHMARK(BM_HostSetVOIPRingOverZT)->UseRealTime();
 
@@ -83,9 +73,7 @@ void BM_HostGetVOIPRingOverVendorUsage(benchmark::State& state) {
     sim::HostCommandRoad road(options);
     road.device->hid->setDeviceValue(0xFFA2, 0xE4, 3);
     IHostCommandDisposable* command = GetHostCommand(road.device.get());
-    IDeviceSettings* settings = nullptr;
-    if (auto* hostCommand = dynamic_cast<IHostCommand*>(command))
-        hostCommand->getInterfaceQuery()->queryDeviceSettings(&settings);
+    IDeviceSettings* settings = sim::settingsOf(command);
     if (settings) {
         int ring = 0;
         timeCalls(state, [&] { return settings->getVOIPRing(&ring); });

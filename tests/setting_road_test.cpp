@@ -1,6 +1,7 @@
 // The VOIP ring end to end through the host-command object from GetHostCommand:
 // vendor usage 0xFFA2:0xE4 on a device that declares it, the ZT protocol
-// through a simulated base on one that does not.
+// through a simulated base on one that does not, its answers coming back
+// through the events object's setInputReport.
 #include <gtest/gtest.h>
 
 #include "frame/exports.h"
@@ -16,14 +17,6 @@ namespace szt = sim::zt;
 
 namespace {
 
-// The way a host reaches the settings table of the object it was given.
-IDeviceSettings* settingsOf(IHostCommandDisposable* command) {
-    auto* hostCommand = dynamic_cast<IHostCommand*>(command);
-    IDeviceSettings* settings = nullptr;
-    if (hostCommand) hostCommand->getInterfaceQuery()->queryDeviceSettings(&settings);
-    return settings;
-}
-
 // A report cut after its first n bytes.
 std::string head(const sim::Bytes& report, size_t n) {
     return zttest::toHex(sim::Bytes(report.begin(), report.begin() + std::min(n, report.size())));
@@ -32,7 +25,7 @@ std::string head(const sim::Bytes& report, size_t n) {
 struct VendorRoad : ::testing::Test {
     VendorRoad() : device({sim::featureValue(0xE4), sim::outValue(0xE4)}) {
         command = GetHostCommand(&device.device);
-        settings = settingsOf(command);
+        settings = sim::settingsOf(command);
     }
     ~VendorRoad() override {
         if (command) command->Release();
@@ -76,16 +69,10 @@ struct ZtRoad : ::testing::Test {
         road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
     }
     void open() {
-        command = GetHostCommand(road.device.get());
-        settings = settingsOf(command);
-        ASSERT_NE(settings, nullptr);
-        road.attach(settings);
-        ASSERT_EQ(command->InitDevice(), 0);
+        ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
+        settings = road.settings;
+        ASSERT_EQ(road.command->InitDevice(), 0);
         road.base.clearRecords();
-    }
-    ~ZtRoad() override {
-        road.detach();
-        if (command) command->Release();
     }
     // The ZT output reports written since open, each cut after n bytes.
     std::vector<std::string> written(size_t n) {
@@ -93,8 +80,8 @@ struct ZtRoad : ::testing::Test {
         for (const auto& r : road.base.outputReports()) out.push_back(head(r, n));
         return out;
     }
+    sim::LogRecorder log;  // outlives the road's threads
     sim::HostCommandRoad road;
-    IHostCommandDisposable* command = nullptr;
     IDeviceSettings* settings = nullptr;
 };
 
@@ -104,13 +91,15 @@ TEST_F(ZtRoad, NewerBaseReadsAndWritesSetting0F16) {
     road.base.root().setSetting(0x0F16, {szt::u8(2)});
     road.base.root().setCommand(0x0F16);
     open();
-    sim::LogRecorder log;
+    log.clear();
     int ring = 77;
     EXPECT_EQ(settings->getVOIPRing(&ring), 0);
     EXPECT_EQ(ring, 2);
     EXPECT_TRUE(log.containsInOrder({{6, "entry", "BaseHostCommand2::getVOIPRing", "<>"},
                                      {6, "entry", "ZTDeviceSettings::getVOIPRingX", "<>"},
                                      {4, "ZTPacket sending. H->D: Get setting. ID = 3862", kSending, "<>"},
+                                     {5, "BaseDeviceEvents2::setInputReportZTData received",
+                                      "BaseDeviceEvents2::setInputReport", "<>"},
                                      {6, "entry", "BaseHostCommand2::setData", "<>"},
                                      {4, "ZTPacket received. D->H: Setting success. ID = 3862", kSending, "<>"},
                                      {4, "Response back from timed wait.1", "ZTDeviceSettings::ResponseX", "<>"},

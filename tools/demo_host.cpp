@@ -16,7 +16,6 @@
 namespace {
 using SetLoggerFn = int(DM_CDECL*)(LogCallback);
 using CanUnloadFn = int(DM_CDECL*)();
-using GetHostCommandFn = IHostCommandDisposable*(DM_CDECL*)(IDevice*);
 
 bool trace = false;
 
@@ -76,14 +75,6 @@ void showWire(sim::HostCommandRoad& road) {
     road.clearDelivered();
 }
 
-// The host reaches the settings table through the object's interface query.
-IDeviceSettings* settingsOf(IHostCommandDisposable* command) {
-    auto* hostCommand = dynamic_cast<IHostCommand*>(command);
-    IDeviceSettings* settings = nullptr;
-    if (hostCommand && hostCommand->getInterfaceQuery()) hostCommand->getInterfaceQuery()->queryDeviceSettings(&settings);
-    return settings;
-}
-
 void readAndWrite(IDeviceSettings* settings, int write, const char* via, sim::HostCommandRoad* road) {
     int ring = -1;
     int status = settings->getVOIPRing(&ring);
@@ -94,13 +85,13 @@ void readAndWrite(IDeviceSettings* settings, int write, const char* via, sim::Ho
     if (road) showWire(*road);
 }
 
-bool vendorDevice(GetHostCommandFn getHostCommand) {
+bool vendorDevice(sim::GetHostCommandFn getHostCommand) {
     std::printf("\nDevice 1: vendor usages, feature and output value 0xFFA2:0xE4\n");
     sim::VendorDevice device({sim::featureValue(0xE4), sim::outValue(0xE4)});
     device.hid->setDeviceValue(0xFFA2, 0xE4, 3);
     std::printf("    the device's feature value of 0xE4 is 3\n");
     IHostCommandDisposable* command = getHostCommand(&device.device);
-    IDeviceSettings* settings = settingsOf(command);
+    IDeviceSettings* settings = sim::settingsOf(command);
     if (!settings) {
         std::printf("    GetHostCommand gave no settings interface\n");
         if (command) command->Release();
@@ -113,8 +104,8 @@ bool vendorDevice(GetHostCommandFn getHostCommand) {
     return true;
 }
 
-bool ztDevice(GetHostCommandFn getHostCommand, const char* title, const char* path, uint16_t setting,
-              sim::zt::Element value) {
+bool ztDevice(sim::GetHostCommandFn getHostCommand, sim::GetDeviceEventsFn getDeviceEvents, const char* title,
+              const char* path, uint16_t setting, sim::zt::Element value) {
     std::printf("\n%s\n", title);
     sim::ZtDeviceOptions options;
     options.path = path;
@@ -122,20 +113,16 @@ bool ztDevice(GetHostCommandFn getHostCommand, const char* title, const char* pa
     road.base.root().setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
     road.base.root().setSetting(setting, {value});
     road.base.root().setCommand(setting);
-    IHostCommandDisposable* command = getHostCommand(road.device.get());
-    IDeviceSettings* settings = settingsOf(command);
-    if (!settings) {
-        std::printf("    GetHostCommand gave no settings interface\n");
-        if (command) command->Release();
+    if (!road.open(getHostCommand, getDeviceEvents)) {
+        std::printf("    GetHostCommand and GetDeviceEvents gave no usable objects\n");
         return false;
     }
-    road.attach(settings);
+    std::printf("    GetHostCommand, GetDeviceEvents: the base's input reports go to setInputReport\n");
     std::printf("    InitDevice -> %d (version negotiation, metadata, connection technologies)\n",
-                command->InitDevice());
+                road.command->InitDevice());
     showWire(road);
-    readAndWrite(settings, 1, " (ZT get setting)", &road);
-    road.detach();
-    command->Release();
+    readAndWrite(road.settings, 1, " (ZT get setting)", &road);
+    road.close();
     return true;
 }
 }  // namespace
@@ -156,19 +143,20 @@ int main(int argc, char** argv) {
     }
     auto setLogger = lib.symbol<SetLoggerFn>("SetLogger");
     auto canUnload = lib.symbol<CanUnloadFn>("CanUnload");
-    auto getHostCommand = lib.symbol<GetHostCommandFn>("GetHostCommand");
-    if (!setLogger || !canUnload || !getHostCommand) {
-        std::printf("the library lacks SetLogger, CanUnload or GetHostCommand\n");
+    auto getHostCommand = lib.symbol<sim::GetHostCommandFn>("GetHostCommand");
+    auto getDeviceEvents = lib.symbol<sim::GetDeviceEventsFn>("GetDeviceEvents");
+    if (!setLogger || !canUnload || !getHostCommand || !getDeviceEvents) {
+        std::printf("the library lacks SetLogger, CanUnload, GetHostCommand or GetDeviceEvents\n");
         return 1;
     }
     std::printf("SetLogger(host logger) -> %d%s\n", setLogger(&printLine), trace ? "" : " (--trace prints its lines)");
     std::printf("CanUnload() -> %d (no objects alive)\n", canUnload());
 
     bool ok = vendorDevice(getHostCommand);
-    ok = ztDevice(getHostCommand, "Device 2: ZT through a simulated base that lists setting 0x0F16",
+    ok = ztDevice(getHostCommand, getDeviceEvents, "Device 2: ZT through a simulated base that lists setting 0x0F16",
                   "\\\\?\\hid#vid_047f&pid_0002#1", 0x0F16,
                   sim::zt::u8(2)) && ok;
-    ok = ztDevice(getHostCommand, "Device 3: an older base that lists only 0x0F02, a ring byte per line",
+    ok = ztDevice(getHostCommand, getDeviceEvents, "Device 3: an older base that lists only 0x0F02, a ring byte per line",
                   "\\\\?\\hid#vid_047f&pid_0003#1", 0x0F02,
                   sim::zt::bytes({0, 3, 1})) && ok;
 
