@@ -10,9 +10,12 @@
 #include <string>
 
 #include "fake_device_settings.h"
+#include "frame/exports.h"
+#include "hostcommand/host_command.h"
 #include "hostcommand/settings_facade.h"
 #include "sim/log_recorder.h"
 #include "sim/vendor_usages.h"
+#include "slot_check.h"
 
 using namespace sim;
 using dm::FlagSetting;
@@ -368,6 +371,51 @@ TEST_P(FlagRead, StatusZeroAndTheFormsReading) {
 
 INSTANTIATE_TEST_SUITE_P(Facade, FlagRead, ::testing::ValuesIn(kFlagReads),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The host-command object's slots ----
+
+// Each own slot of IDeviceSettings runs its row: without device attributes the
+// line it logs names the row's getter or setter.
+TEST(FacadeSlots, EachOwnSlotRunsItsRow) {
+    struct SlotPair {
+        long get;
+        Row row;
+    };
+    const SlotPair pairs[] = {
+        {0, kEnumerations[0]},  {2, kBandwidths[0]},   {4, kEnumerations[1]},  {6, kToneControls[0]},
+        {8, kEnumerations[2]},  {10, kBandwidths[1]},  {12, kEnumerations[3]}, {14, kToneControls[1]},
+        {16, kEnumerations[4]}, {18, kBandwidths[2]},  {20, kEnumerations[5]}, {22, kEnumerations[6]},
+        {24, kEnumerations[7]}, {26, kEnumerations[8]}, {28, kEnumerations[9]}, {36, kFlags[0]},
+        {38, kFlags[1]},        {40, kEnumerations[10]}, {48, kEnumerations[11]}, {50, kFlags[2]},
+        {52, kFlags[3]},        {55, kFlags[4]},       {57, kFlags[5]},        {62, kFlags[6]},
+    };
+    VendorDevice device({});
+    device.device.failAttributes = true;
+    IHostCommandDisposable* command = GetHostCommand(&device.device);
+    ASSERT_NE(command, nullptr);
+    auto* table = dynamic_cast<IDeviceSettings*>(command);
+    ASSERT_NE(table, nullptr);
+    for (const auto& p : pairs) {
+        LogRecorder log;
+        int value = 0;
+        bool on = false;
+        const int got = p.row.i ? (table->*slots::atIndex<int (IDeviceSettings::*)(int*)>(p.get))(&value)
+                                : (table->*slots::atIndex<int (IDeviceSettings::*)(bool*)>(p.get))(&on);
+        const int set = p.row.i ? (table->*slots::atIndex<int (IDeviceSettings::*)(int)>(p.get + 1))(1)
+                                : (table->*slots::atIndex<int (IDeviceSettings::*)(bool)>(p.get + 1))(true);
+        EXPECT_EQ(got, 1) << p.row.name;
+        EXPECT_EQ(set, 1) << p.row.name;
+        const char* setLine = p.row.setLambda() ? p.row.setLambda() : p.row.setName();
+        EXPECT_EQ(log.lines(), (std::vector<LogLine>{{6, "entry", p.row.getName(), "<>"},
+                                                     {2, kNoAttributes, p.row.getLambda(), "<>"},
+                                                     {5, "exit ", p.row.getName(), "<>"},
+                                                     {6, "entry", p.row.setName(), "<>"},
+                                                     {2, kNoAttributes, setLine, "<>"},
+                                                     {5, "exit ", p.row.setName(), "<>"}}))
+            << p.row.name;
+    }
+    command->Release();
+}
 
 // ---- The encodings themselves ----
 
