@@ -17,6 +17,15 @@ namespace szt = sim::zt;
 
 namespace {
 
+// The lines of the calls themselves: the host command's worker thread traces
+// its queue on its own time.
+std::vector<LogLine> callLines(const sim::LogRecorder& log) {
+    std::vector<LogLine> out;
+    for (const auto& l : log.lines())
+        if (l.function.rfind("Kessendrale::", 0) != 0) out.push_back(l);
+    return out;
+}
+
 // A report cut after its first n bytes.
 std::string head(const sim::Bytes& report, size_t n) {
     return zttest::toHex(sim::Bytes(report.begin(), report.begin() + std::min(n, report.size())));
@@ -42,7 +51,7 @@ TEST_F(VendorRoad, ReadIsTheFeatureValueMinusOne) {
     int ring = 77;
     EXPECT_EQ(settings->getVOIPRing(&ring), 0);
     EXPECT_EQ(ring, 2);
-    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{6, "entry", "BaseHostCommand2::getVOIPRing", "<>"},
+    EXPECT_EQ(callLines(log), (std::vector<LogLine>{{6, "entry", "BaseHostCommand2::getVOIPRing", "<>"},
                                                  {6, "entry", "BaseHostCommand2::getFeatureValue", "<>"},
                                                  {5, "exit ", "BaseHostCommand2::getFeatureValue", "<>"},
                                                  {5, "exit ", "BaseHostCommand2::getVOIPRing", "<>"}}));
@@ -57,7 +66,7 @@ TEST_F(VendorRoad, WriteSendsTheValuePlusOneInAnOutputReport) {
     const auto sent = sim::sentReports(*device.hid);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(head(sent[0], 3), "00 02 00");
-    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{6, "entry", "BaseHostCommand2::setVOIPRing", "<>"},
+    EXPECT_EQ(callLines(log), (std::vector<LogLine>{{6, "entry", "BaseHostCommand2::setVOIPRing", "<>"},
                                                  {6, "entry", "BaseHostCommand2::setOutputValue", "<>"},
                                                  {5, "exit ", "BaseHostCommand2::setOutputValue", "<>"},
                                                  {5, "exit ", "BaseHostCommand2::setVOIPRing", "<>"}}));

@@ -406,7 +406,11 @@ TEST(FacadeSlots, EachOwnSlotRunsItsRow) {
         EXPECT_EQ(got, 1) << p.row.name;
         EXPECT_EQ(set, 1) << p.row.name;
         const char* setLine = p.row.setLambda() ? p.row.setLambda() : p.row.setName();
-        EXPECT_EQ(log.lines(), (std::vector<LogLine>{{6, "entry", p.row.getName(), "<>"},
+        // The object's worker thread traces too; only the slots' own lines count.
+        std::vector<LogLine> lines;
+        for (const auto& l : log.lines())
+            if (l.function.rfind("BaseHostCommand2::", 0) == 0) lines.push_back(l);
+        EXPECT_EQ(lines, (std::vector<LogLine>{{6, "entry", p.row.getName(), "<>"},
                                                      {2, kNoAttributes, p.row.getLambda(), "<>"},
                                                      {5, "exit ", p.row.getName(), "<>"},
                                                      {6, "entry", p.row.setName(), "<>"},
