@@ -39,6 +39,7 @@ struct VendorRoad : ::testing::Test {
     ~VendorRoad() override {
         if (command) command->Release();
     }
+    sim::LogRecorder log;  // outlives the host command's worker thread
     sim::VendorDevice device;
     IHostCommandDisposable* command = nullptr;
     IDeviceSettings* settings = nullptr;
@@ -47,7 +48,7 @@ struct VendorRoad : ::testing::Test {
 TEST_F(VendorRoad, ReadIsTheFeatureValueMinusOne) {
     ASSERT_NE(settings, nullptr);
     device.hid->setDeviceValue(0xFFA2, 0xE4, 3);
-    sim::LogRecorder log;
+    log.clear();
     int ring = 77;
     EXPECT_EQ(settings->getVOIPRing(&ring), 0);
     EXPECT_EQ(ring, 2);
@@ -60,7 +61,7 @@ TEST_F(VendorRoad, ReadIsTheFeatureValueMinusOne) {
 
 TEST_F(VendorRoad, WriteSendsTheValuePlusOneInAnOutputReport) {
     ASSERT_NE(settings, nullptr);
-    sim::LogRecorder log;
+    log.clear();
     EXPECT_EQ(settings->setVOIPRing(1), 0);
     // Report id 0, then the value of 0xE4, the one output usage, as 16 bits little-endian.
     const auto sent = sim::sentReports(*device.hid);

@@ -389,6 +389,7 @@ TEST(FacadeSlots, EachOwnSlotRunsItsRow) {
         {38, kFlags[1]},        {40, kEnumerations[10]}, {48, kEnumerations[11]}, {50, kFlags[2]},
         {52, kFlags[3]},        {55, kFlags[4]},       {57, kFlags[5]},        {62, kFlags[6]},
     };
+    LogRecorder log;  // outlives the host command's worker thread
     VendorDevice device({});
     device.device.failAttributes = true;
     IHostCommandDisposable* command = GetHostCommand(&device.device);
@@ -396,7 +397,7 @@ TEST(FacadeSlots, EachOwnSlotRunsItsRow) {
     auto* table = dynamic_cast<IDeviceSettings*>(command);
     ASSERT_NE(table, nullptr);
     for (const auto& p : pairs) {
-        LogRecorder log;
+        log.clear();
         int value = 0;
         bool on = false;
         const int got = p.row.i ? (table->*slots::atIndex<int (IDeviceSettings::*)(int*)>(p.get))(&value)

@@ -43,8 +43,8 @@ protected:
         f(rig.base.root());
         rig.initWithMetadata();
     }
+    sim::LogRecorder log;  // outlives the rig's input thread
     ZtRig rig;
-    sim::LogRecorder log;
 };
 
 // --- getVOIPRingX ---------------------------------------------------------
