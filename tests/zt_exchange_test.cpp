@@ -29,7 +29,7 @@ struct OutcomeCase {
     const char* name;
     bool command;
     std::function<void(sim::Node&)> arrange;  // before the base's metadata goes out
-    std::function<void(Rig&)> then;           // after the device is inited
+    std::function<void(ZtRig&)> then;           // after the device is inited
     int expected;
     size_t requestsSeen;     // by the base
     int timedOutWaits;       // -1: not counted
@@ -41,9 +41,9 @@ void listed(sim::Node& n) {
     n.setSetting(kSetting, {szt::u8(2)});
     n.setCommand(kCommand);
 }
-void nothing(Rig&) {}
-void disable(Rig& r) { r.settings->ZTEnable(false); }
-void failWrites(Rig& r) { r.device->hid->failSlot(35); }
+void nothing(ZtRig&) {}
+void disable(ZtRig& r) { r.settings->ZTEnable(false); }
+void failWrites(ZtRig& r) { r.device->hid->failSlot(35); }
 auto listedWith(FaultPlan plan) {
     return [plan](sim::Node& n) { listed(n), n.injectFault(plan); };
 }
@@ -76,11 +76,11 @@ class ExchangeOutcome : public SessionTest, public ::testing::WithParamInterface
 
 TEST_P(ExchangeOutcome, ResultLinesAndWire) {
     const OutcomeCase& c = GetParam();
-    Rig rig;
+    ZtRig rig;
     c.arrange(rig.base.root());
     rig.initWithMetadata();
     c.then(rig);
-    sim::LogRecorder log;
+    log.clear();
 
     ZTPacket packet = c.command ? command(kCommand) : getSetting(kSetting);
     int result = c.command ? rig.settings->RequestX(packet, nullptr) : rig.settings->ResponseX(packet, nullptr);
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, ExchangeOutcome, ::testing::ValuesIn(kOutcome
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, RequestCopyKeepsTheCallersPacketAndTheReplyGoesToTheSharedSlot) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setCommand(kCommand, {});
     rig.initWithMetadata();
     ZTPacket packet = command(kCommand);
@@ -126,8 +126,22 @@ TEST_F(SessionTest, RequestCopyKeepsTheCallersPacketAndTheReplyGoesToTheSharedSl
     EXPECT_EQ(dm::zt::state().matchedResponsePacket.getType(), 6);
 }
 
+TEST_F(SessionTest, APacketBeyondTheFormatIsRefusedBeforeAnythingHappens) {
+    ZtRig rig;
+    rig.base.root().setCommand(kCommand);
+    rig.initWithMetadata();
+    ZTPacket packet = command(kCommand);
+    packet.addElement(ZTElement<std::vector<uint8_t>>::create(std::vector<uint8_t>(4088, 0x55)));  // L = 4096
+    EXPECT_EQ(rig.settings->RequestX(packet, nullptr), 1);
+    EXPECT_EQ(rig.device->beginRequests.load(), 0);
+    EXPECT_EQ(waitLines(log, true, false) + waitLines(log, true, true), 0u);
+    rig.base.waitIdle();
+    EXPECT_TRUE(rig.base.requests().empty());
+    EXPECT_TRUE(rig.base.outputReports().empty());
+}
+
 TEST_F(SessionTest, ARepeatedReadDoesNotTakeTheEarlierReplyAgain) {
-    Rig rig;
+    ZtRig rig;
     sim::Node& root = rig.base.root();
     root.setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
@@ -143,13 +157,13 @@ TEST_F(SessionTest, ARepeatedReadDoesNotTakeTheEarlierReplyAgain) {
 }
 
 TEST_F(SessionTest, AnEventRightBeforeTheReplyNeverLosesTheReply) {
-    Rig rig;
+    ZtRig rig;
     sim::Node& root = rig.base.root();
     root.setSetting(kSetting, {szt::u8(2)});
     root.injectFault(Fault::EventBefore);
     rig.initWithMetadata();
     for (int i = 0; i < 20; ++i) {
-        sim::LogRecorder log;
+        log.clear();
         ZTPacket packet = getSetting(kSetting);
         ASSERT_EQ(rig.settings->ResponseX(packet, nullptr), 0) << "round " << i << "\n" << log.dump();
         EXPECT_EQ(waitLines(log, false, false), 0u) << "no wait may run out with the reply stored";
@@ -157,7 +171,7 @@ TEST_F(SessionTest, AnEventRightBeforeTheReplyNeverLosesTheReply) {
 }
 
 TEST_F(SessionTest, AnExceptionInsideTheExchangeLeavesNoWaitingDeviceAndClosesTheBracket) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
     // A log callback that throws at the first wait line: the exchange unwinds
@@ -179,7 +193,7 @@ TEST_F(SessionTest, AnExceptionInsideTheExchangeLeavesNoWaitingDeviceAndClosesTh
 }
 
 TEST_F(SessionTest, HostBracketIsClosedOnlyWhenItOpened) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
     rig.device->refuseRequests = true;
@@ -189,7 +203,7 @@ TEST_F(SessionTest, HostBracketIsClosedOnlyWhenItOpened) {
 }
 
 TEST_F(SessionTest, ExchangesOnTheInputReportThreadFailAtOnceWithoutSending) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.base.root().setCommand(kCommand);
     {
@@ -209,7 +223,7 @@ TEST_F(SessionTest, ExchangesOnTheInputReportThreadFailAtOnceWithoutSending) {
 }
 
 TEST_F(SessionTest, ACallbackOnTheReceivePathThatStartsAnExchangeIsRefused) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
     // A host callback fired by an event calls back in from the input-report thread.
@@ -248,7 +262,7 @@ DeviceMetadata headsetMetadata() {
 }  // namespace
 
 TEST_F(SessionTest, ConnectedDeviceReplyFromTheShiftedRouteIsFound) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     sim::Node& headset = rig.base.node(kHeadset);
     headset.setSetting(kSetting, {szt::u8(3)});
@@ -261,7 +275,7 @@ TEST_F(SessionTest, ConnectedDeviceReplyFromTheShiftedRouteIsFound) {
 }
 
 TEST_F(SessionTest, ConnectedDeviceSupportComesFromTheTargetsOwnMetadata) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setCommand(kCommand);  // the base lists it, the headset does not
     rig.initWithMetadata();
     DeviceMetadata none;
@@ -270,7 +284,7 @@ TEST_F(SessionTest, ConnectedDeviceSupportComesFromTheTargetsOwnMetadata) {
 }
 
 TEST_F(SessionTest, ConnectedDuplicateReplyIsKeptForTheNextExchange) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     sim::Node& headset = rig.base.node(kHeadset);
     headset.setSetting(kSetting, {szt::u8(3)});
@@ -282,7 +296,7 @@ TEST_F(SessionTest, ConnectedDuplicateReplyIsKeptForTheNextExchange) {
     headset.injectFault(Fault::NoAnswer);
     ZTPacket second = getSetting(kSetting, t->address);
     EXPECT_EQ(rig.settings->ResponseX(second, t), 0) << "the second copy of the first reply";
-    sim::LogRecorder log;
+    log.clear();
     ZTPacket third = getSetting(kSetting, t->address);
     EXPECT_EQ(rig.settings->ResponseX(third, t), 1);
     EXPECT_GE(log.countMatching(2, "ResponseX: Response not received in receivedPacketForAddress So far...waiting",
@@ -291,9 +305,9 @@ TEST_F(SessionTest, ConnectedDuplicateReplyIsKeptForTheNextExchange) {
 }
 
 TEST_F(SessionTest, ConnectedDeviceThatNeverAnsweredHasNoVector) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
-    sim::LogRecorder log;
+    log.clear();
     auto t = target(address({0x23, 0, 0, 0}), headsetMetadata());
     EXPECT_EQ(rig.settings->RequestX(command(kCommand, t->address), t), 1);
     EXPECT_EQ(log.countMatching(2, "RequestX: vector not found in receivedPacketForAddress", kRequestFn), 4u);
@@ -311,7 +325,7 @@ class FileTransferReply : public SessionTest, public ::testing::WithParamInterfa
 }  // namespace
 
 TEST_P(FileTransferReply, KindThreeReplyDecidesByBit15) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     sim::Node& headset = rig.base.node(kHeadset);
     const uint16_t code = GetParam().code;
@@ -323,7 +337,7 @@ TEST_P(FileTransferReply, KindThreeReplyDecidesByBit15) {
         reply.elements = {szt::u16(code)};
         return std::optional<std::vector<szt::Packet>>{{reply}};
     });
-    sim::LogRecorder log;
+    log.clear();
     auto t = target(address(kHeadsetRoute));
     ZTPacket packet(t->address);
     packet.setKind(3);
@@ -341,14 +355,14 @@ INSTANTIATE_TEST_SUITE_P(Codes, FileTransferReply,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, FileTransferWithoutReplySendsOnceAndHonoursDisable) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     ZTPacket packet;
     packet.setKind(3);
     packet.addElement(ZTElement<uint16_t>::create(0x0004));
     EXPECT_EQ(rig.settings->FileTransferNoResponse(packet), 0);
     rig.settings->ZTEnable(false);
-    sim::LogRecorder log;
+    log.clear();
     EXPECT_EQ(rig.settings->FileTransferNoResponse(packet), 1);
     EXPECT_EQ(log.countMatching(4, "Response: ZT Device disabled.", "ZTDeviceSettings::FileTransferNoResponseX"), 1u);
     EXPECT_EQ(rig.base.requests().size(), 1u);
@@ -366,13 +380,13 @@ class Tuning : public SessionTest, public ::testing::WithParamInterface<TuningCa
 }  // namespace
 
 TEST_P(Tuning, ReplyTagDecides) {
-    Rig rig;
+    ZtRig rig;
     sim::Node& root = rig.base.root();
     root.setCommand(kTuning, {szt::bytes(GetParam().replyTag)});
     rig.initWithMetadata();
     ZTPacket packet = command(kTuning);
     packet.addElement(ZTElement<std::vector<uint8_t>>::create({0x01, 0x00, 0x55}));
-    sim::LogRecorder log;
+    log.clear();
     EXPECT_EQ(rig.settings->TuningRequest(packet, 200), GetParam().expected) << log.dump();
     EXPECT_EQ(packet.getType(), GetParam().expected == 0 ? 6 : 5);
     EXPECT_EQ(log.countMatching(4, "Request back from timed wait.1", "ZTDeviceSettings::TuningRequest"), 1u);
@@ -387,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, Tuning,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, TuningCommandTheBaseDoesNotListIsNotSupported) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     ZTPacket packet = command(kTuning);
     EXPECT_EQ(rig.settings->TuningRequest(packet, 100), 5);
@@ -397,11 +411,11 @@ TEST_F(SessionTest, TuningCommandTheBaseDoesNotListIsNotSupported) {
 TEST_F(SessionTest, DevicesExchangingInParallelAllComplete) {
     constexpr int kDevices = 4;
     constexpr int kRounds = 10;
-    std::vector<std::unique_ptr<Rig>> rigs;
+    std::vector<std::unique_ptr<ZtRig>> rigs;
     for (int i = 0; i < kDevices; ++i) {
         sim::ZtDeviceOptions o;
         o.path = "\\\\?\\hid#vid_047f&pid_0001#" + std::to_string(i);
-        rigs.push_back(std::make_unique<Rig>(o));
+        rigs.push_back(std::make_unique<ZtRig>(o));
         rigs.back()->base.root().setSetting(kSetting, {szt::u8(static_cast<uint8_t>(i))});
         rigs.back()->initWithMetadata();
     }
@@ -424,23 +438,23 @@ TEST_F(SessionTest, DevicesExchangingInParallelAllComplete) {
 
 // ---- at the real timing ----
 
-TEST(ExchangeRealTiming, AReplyEndsTheFirstWaitAtOnce) {
-    Rig rig;
+TEST_F(RealTimingTest, AReplyEndsTheFirstWaitAtOnce) {
+    ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
-    sim::LogRecorder log;
+    log.clear();
     ZTPacket packet = getSetting(kSetting);
     EXPECT_EQ(rig.settings->ResponseX(packet, nullptr), 0);
     EXPECT_EQ(waitLines(log, false, true), 1u);
     EXPECT_EQ(waitLines(log, false, false), 0u);
 }
 
-TEST(ExchangeRealTiming, NoAnswerRunsTenWaitsOfTheLimit) {
-    Rig rig;
+TEST_F(RealTimingTest, NoAnswerRunsTenWaitsOfTheLimit) {
+    ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.base.root().injectFault(Fault::NoAnswer);
     rig.initWithMetadata();
-    sim::LogRecorder log;
+    log.clear();
     ZTPacket packet = getSetting(kSetting);
     EXPECT_EQ(rig.settings->ResponseX(packet, nullptr), 1);
     EXPECT_EQ(waitLines(log, false, false), 10u);

@@ -24,8 +24,8 @@ szt::Packet metadataFrom(szt::Route route, std::vector<uint16_t> commands, std::
 }  // namespace
 
 TEST_F(SessionTest, MetadataKeepsRegisteredIdentifiersAndWarnsAboutOthers) {
-    Rig rig;
-    sim::LogRecorder log;
+    ZtRig rig;
+    log.clear();
     rig.receive(metadataFrom(szt::kRoot, {0x0E04, 0x7778}, {0x0F16, 0x7777}, {0x0050, 0x1234}, {1, 2}));
     EXPECT_TRUE(rig.settings->isEventSupported(0x0050));
     EXPECT_FALSE(rig.settings->isEventSupported(0x1234));
@@ -45,7 +45,7 @@ TEST_F(SessionTest, MetadataKeepsRegisteredIdentifiersAndWarnsAboutOthers) {
 }
 
 TEST_F(SessionTest, LaterMetadataReplacesEverything) {
-    Rig rig;
+    ZtRig rig;
     rig.receive(metadataFrom(szt::kRoot, {0x0E04}, {0x0F16}, {0x0050}));
     rig.receive(metadataFrom(szt::kRoot, {}, {0x0F17}, {}));
     EXPECT_FALSE(rig.settings->isCommandSupported(0x0E04));
@@ -55,7 +55,7 @@ TEST_F(SessionTest, LaterMetadataReplacesEverything) {
 }
 
 TEST_F(SessionTest, SettingQueryWithoutAnyMetadataGivesUpFalse) {
-    Rig rig;
+    ZtRig rig;
     EXPECT_FALSE(rig.settings->isSettingSupported(0x0F16));
     EXPECT_EQ(dm::zt::state().deviceMetadataByPath.size(), 1u) << "the query enters its path";
 }
@@ -64,13 +64,13 @@ TEST_F(SessionTest, ACommandQueryEntersThePathSoSettingQueriesNoLongerWait) {
     auto t = shortTiming();
     t.supportQueryStep = std::chrono::hours(1);  // a sleep would hang the test
     dm::test::setTiming(t);
-    Rig rig;
+    ZtRig rig;
     EXPECT_FALSE(rig.settings->isCommandSupported(0x0E04));
     EXPECT_FALSE(rig.settings->isSettingSupported(0x0F16));
 }
 
 TEST_F(SessionTest, SettingQueryAnswersOnceMetadataArrives) {
-    Rig rig;
+    ZtRig rig;
     std::latch sleeping(1);
     auto t = shortTiming();
     t.supportQueryStep = 20ms;
@@ -119,7 +119,7 @@ void installHooks(bool found) {
 }  // namespace
 
 TEST_F(SessionTest, ConnectedMetadataGoesToTheConnectedDevice) {
-    Rig rig;
+    ZtRig rig;
     HookRecord r;
     record = &r;
     installHooks(true);
@@ -136,7 +136,7 @@ TEST_F(SessionTest, ConnectedMetadataGoesToTheConnectedDevice) {
 }
 
 TEST_F(SessionTest, ConnectedMetadataWithoutADeviceIsDropped) {
-    Rig rig;
+    ZtRig rig;
     HookRecord r;
     record = &r;
     installHooks(false);
@@ -149,7 +149,7 @@ TEST_F(SessionTest, ConnectedMetadataWithoutADeviceIsDropped) {
 }
 
 TEST_F(SessionTest, SupportAtATargetAsksOnlyTheTarget) {
-    Rig rig;
+    ZtRig rig;
     rig.receive(metadataFrom(szt::kRoot, {0x0E04}, {0x0F16}, {}));
     DeviceMetadata headset;
     headset.settings = {0x0F17};
@@ -177,7 +177,7 @@ class Technologies : public SessionTest, public ::testing::WithParamInterface<Te
 
 TEST_P(Technologies, ReadAndKept) {
     const auto& c = GetParam();
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(0x0C04, {szt::bytes(c.codes), szt::bytes(c.states)}, c.listed);
     rig.initWithMetadata();
     std::vector<uint8_t> codes{9}, states{9};
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, Technologies,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, ConnectionTechnologiesAreReadWhileBeingWritten) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(0x0C04, {szt::bytes({1, 2}), szt::bytes({7, 8})});
     rig.initWithMetadata();
     std::latch start(2);

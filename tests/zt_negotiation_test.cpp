@@ -20,9 +20,9 @@ class MetadataTimingTest : public SessionTest, public ::testing::WithParamInterf
 }  // namespace
 
 TEST_P(MetadataTimingTest, InitDeviceResult) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setMetadataTiming(GetParam().timing, 300ms);
-    sim::LogRecorder log;
+    log.clear();
     // Back to back the metadata lands while the requester takes its lock back
     // after the version reply; it must count whenever it lands.
     const int rounds = GetParam().timing == sim::MetadataTiming::BackToBack ? 10 : 1;
@@ -51,16 +51,16 @@ INSTANTIATE_TEST_SUITE_P(Timings, MetadataTimingTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, BaseThatDoesNotAnswerTheVersionRequestGivesSix) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().ignoreVersionRequests();
-    sim::LogRecorder log;
+    log.clear();
     EXPECT_EQ(rig.settings->InitDevice(), 6);
     EXPECT_EQ(log.countMatching(2, "Init: Protocol response not received. for root address ", kNegotiationFn), 1u);
     EXPECT_EQ(log.countMatching(4, "Init: ZT Device needs init.", kInitFn), 1u);
 }
 
 TEST_F(SessionTest, RootPacketOfAnotherTypeAtTheNotifiedWaitGivesSix) {
-    Rig rig;
+    ZtRig rig;
     sim::Node& root = rig.base.root();
     root.setHandler([&](const sim::Request&) { return std::vector<szt::Packet>{root.eventPacket(0x0A0F)}; });
     EXPECT_EQ(rig.settings->InitDevice(), 6);
@@ -76,7 +76,7 @@ class VersionRange : public SessionTest, public ::testing::WithParamInterface<Ve
 }  // namespace
 
 TEST_P(VersionRange, AgreedVersion) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setVersion(GetParam().lowest, GetParam().highest);
     int version = 99;
     EXPECT_EQ(rig.settings->ZTHostVersionNegotiation(&version, nullptr), GetParam().result);
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Ranges, VersionRange,
                                            VersionCase{2, 0, -1, 5}, VersionCase{1, 2, 2, 0}));
 
 TEST_F(SessionTest, InitDeviceShortCuts) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
-    sim::LogRecorder log;
+    log.clear();
     EXPECT_EQ(rig.settings->InitDevice(), 0);
     EXPECT_EQ(log.countMatching(4, "Init: ZT Device already inited.", kInitFn), 1u);
     rig.settings->ExitDevice();
@@ -109,9 +109,9 @@ TEST_F(SessionTest, InitDeviceShortCuts) {
 }
 
 TEST_F(SessionTest, ExitDeviceTwiceAndWhileDisabled) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
-    sim::LogRecorder log;
+    log.clear();
     EXPECT_EQ(rig.settings->ExitDevice(), 0);
     EXPECT_EQ(rig.settings->ExitDevice(), 1);
     EXPECT_EQ(log.countMatching(3, "Closing a closed device", "ZTDeviceSettings::ExitDevice"), 1u);
@@ -122,7 +122,7 @@ TEST_F(SessionTest, ExitDeviceTwiceAndWhileDisabled) {
 }
 
 TEST_F(SessionTest, FirstExchangeNegotiatesThenSends) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(0x0F16, {szt::u8(1)});
     ZTPacket packet = getSetting(0x0F16);
     EXPECT_EQ(rig.settings->ResponseX(packet, nullptr), 0);
@@ -134,7 +134,7 @@ TEST_F(SessionTest, FirstExchangeNegotiatesThenSends) {
 
 TEST_F(SessionTest, RootMetadataWithoutAnyDeviceManagerMarksTheDeviceInited) {
     // No host device offered a manager: the controller exists all the same.
-    Rig rig;
+    ZtRig rig;
     ASSERT_EQ(rig.device->manager, nullptr);
     ASSERT_NE(dm::zt::existingController(), nullptr);
     rig.base.sendMetadata();
@@ -147,7 +147,7 @@ const szt::Route kHeadset{0x21, 0, 0, 0};
 }
 
 TEST_F(SessionTest, ConnectedDeviceNegotiation) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     rig.base.node(kHeadset).setShiftedSource(true);
     int version = 0;
@@ -159,10 +159,10 @@ TEST_F(SessionTest, ConnectedDeviceNegotiation) {
 }
 
 TEST_F(SessionTest, ConnectedDeviceThatNeverAnswersGivesFiveAfterSevenChecks) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     rig.base.node(kHeadset).ignoreVersionRequests();
-    sim::LogRecorder log;
+    log.clear();
     int version = 0;
     EXPECT_EQ(rig.settings->ZTHostVersionNegotiation(&version, address({0x21, 0, 0, 0})), 5);
     EXPECT_EQ(log.countMatching(2, "Init: Protocol response vector not found in receivedPacketForAddress", kNegotiationFn) +
@@ -172,7 +172,7 @@ TEST_F(SessionTest, ConnectedDeviceThatNeverAnswersGivesFiveAfterSevenChecks) {
 }
 
 TEST_F(SessionTest, ConnectedDeviceWithoutMetadataGivesOne) {
-    Rig rig;
+    ZtRig rig;
     rig.initWithMetadata();
     rig.base.node(kHeadset).setMetadataTiming(sim::MetadataTiming::Never);
     int version = 0;
@@ -180,8 +180,8 @@ TEST_F(SessionTest, ConnectedDeviceWithoutMetadataGivesOne) {
     EXPECT_EQ(version, 2);
 }
 
-TEST(NegotiationRealTiming, AtOnceAndNever) {
-    Rig rig;
+TEST_F(RealTimingTest, NegotiationWithMetadataAtOnceAndNever) {
+    ZtRig rig;
     EXPECT_EQ(rig.settings->InitDevice(), 0);
     rig.base.waitIdle();
     rig.settings->ExitDevice();

@@ -121,7 +121,7 @@ TEST_F(SessionTest, NothingIsWrittenWithoutTheZTReportOrAttributes) {
 
 TEST_F(SessionTest, SendingLogsTheDescriptionAndWritesTheWireBytes) {
     Bare bare;
-    sim::LogRecorder log;
+    log.clear();
     std::deque<uint8_t> queue{0x10, 0x06, 0, 0, 0, 0x02, 0x0F, 0x16};
     EXPECT_EQ(bare.settings->sendPacket(11, queue), 0);
     auto reports = written(*bare.device);
@@ -148,7 +148,7 @@ TEST_P(CloseSession, WireBytesAndWaitingForTheSend) {
     bare.device->hid->onOutput = [&](HidReportType, const sim::Bytes&) {
         waitingWhileSent = bare.settings->isDeviceWaiting();
     };
-    sim::LogRecorder log;
+    log.clear();
     ZTTarget t = GetParam().route.empty() ? nullptr : target(address(GetParam().route));
     EXPECT_EQ(bare.settings->ZTCloseSession(t), 0);
     auto reports = written(*bare.device);
@@ -220,8 +220,8 @@ const szt::Route kHeadsetShifted{0x02, 0x10, 0, 0};
 }  // namespace
 
 TEST_F(SessionTest, RootPacketsOfADeviceThatDoesNotWait) {
-    Rig rig;
-    sim::LogRecorder log;
+    ZtRig rig;
+    log.clear();
     EXPECT_EQ(rig.receive(from(szt::kRoot, szt::Event, {szt::u16(0x0A0F)})), 0);
     auto& root = dm::zt::state().rootPacketsByPath;
     ASSERT_EQ(root.count(rig.path()), 1u);
@@ -238,7 +238,7 @@ TEST_F(SessionTest, RootPacketsOfADeviceThatDoesNotWait) {
 }
 
 TEST_F(SessionTest, OnlyTheLastRootPacketRemains) {
-    Rig rig;
+    ZtRig rig;
     rig.settings->addWaitingDevice();
     rig.receive(from(szt::kRoot, szt::SettingSuccess, {szt::u16(0x0F16), szt::u8(1)}));
     rig.receive(from(szt::kRoot, szt::SettingSuccess, {szt::u16(0x0F16), szt::u8(2)}));
@@ -247,7 +247,7 @@ TEST_F(SessionTest, OnlyTheLastRootPacketRemains) {
 }
 
 TEST_F(SessionTest, ConnectedPacketsAreFiledUnderTheShiftedRoute) {
-    Rig rig;
+    ZtRig rig;
     rig.receive(from(kHeadsetShifted, szt::Event, {szt::u16(0x0A0F)}));
     rig.receive(from(kHeadset, szt::Event, {szt::u16(0x0A0F)}));
     EXPECT_EQ(rig.settings->storedPacketCount(address({0x21, 0, 0, 0})), 2u);
@@ -255,13 +255,29 @@ TEST_F(SessionTest, ConnectedPacketsAreFiledUnderTheShiftedRoute) {
 }
 
 TEST_F(SessionTest, UnclaimedConnectedPacketsAreCapped) {
-    Rig rig;
+    ZtRig rig;
     for (int i = 0; i < 40; ++i) rig.receive(from(kHeadset, szt::Event, {szt::u16(0x0A0F)}));
     EXPECT_EQ(rig.settings->storedPacketCount(address({0x21, 0, 0, 0})), ZTDeviceSettings::kMaxPacketsPerAddress);
 }
 
+TEST_F(SessionTest, RoutesADeviceMakesUpAreCapped) {
+    ZtRig rig;
+    auto route = [](int i) {
+        return std::vector<uint8_t>{static_cast<uint8_t>(0x10 | (1 + i % 15)), static_cast<uint8_t>((1 + i / 15) << 4), 0, 0};
+    };
+    const int kRoutes = 100;
+    for (int i = 0; i < kRoutes; ++i) {
+        auto r = route(i);
+        rig.receive(from({r[0], r[1], 0, 0}, szt::Event, {szt::u16(0x0A0F)}));
+    }
+    // The routes heard from longest ago made room for the newest.
+    const int kept = static_cast<int>(ZTDeviceSettings::kMaxAddresses);
+    for (int i = 0; i < kRoutes; ++i)
+        EXPECT_EQ(rig.settings->storedPacketCount(address(route(i))), i >= kRoutes - kept ? 1u : 0u) << "route " << i;
+}
+
 TEST_F(SessionTest, AFileTransferPacketOfTypeNineIsNotMetadata) {
-    Rig rig;
+    ZtRig rig;
     rig.base.root().setSetting(0x0F16, {szt::u8(1)});
     rig.initWithMetadata();
     rig.settings->ExitDevice();
@@ -283,7 +299,7 @@ class ReceiveIgnores : public SessionTest, public ::testing::WithParamInterface<
 }  // namespace
 
 TEST_P(ReceiveIgnores, NothingStoredNothingSent) {
-    Rig rig;
+    ZtRig rig;
     rig.settings->addWaitingDevice();
     const auto& c = GetParam();
     EXPECT_EQ(rig.settings->setZTData(c.direction, c.bytes ? c.bytes->data() : nullptr, c.length), c.expected);

@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "zt/metadata.h"
-
-class ZTAddress;
+#include "zt_target.h"
 
 struct ZTConnectedDeviceData {
     std::shared_ptr<ZTAddress> address;  // destination of requests, key of its replies
@@ -16,6 +15,3 @@ struct ZTConnectedDeviceData {
     bool isCommandSupported(uint16_t id) const { return metadata.commands.count(id) != 0; }
     bool isSettingSupported(uint16_t id) const { return metadata.settings.count(id) != 0; }
 };
-
-// The optional connected device of an operation; empty means the base itself.
-using ZTTarget = std::shared_ptr<ZTConnectedDeviceData>;

@@ -27,13 +27,13 @@ public:
     }
 
 private:
-    std::unique_lock<std::recursive_mutex> lock_;
+    std::unique_lock<dm::zt::OperationMutex> lock_;
 };
 }  // namespace
 
 ZTDeviceSettings::ZTDeviceSettings(IDevice* device) : hostDevice(device) {
     rootAddress = std::make_shared<ZTType1Address>();
-    std::lock_guard<std::recursive_mutex> operation(dm::zt::state().deviceOperationMutex);
+    std::lock_guard<dm::zt::OperationMutex> operation(dm::zt::state().deviceOperationMutex);
     dm::zt::controllerFor(device);
     if (!device) return;
     IDeviceAttributes* attributes = nullptr;
@@ -136,7 +136,7 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
         return 1;
     }
     auto& s = dm::zt::state();
-    std::lock_guard<std::recursive_mutex> operation(s.deviceOperationMutex);
+    std::lock_guard<dm::zt::OperationMutex> operation(s.deviceOperationMutex);
     DeviceWaitingAdder waiting(this);
 
     ZTPacket request(address);
@@ -173,7 +173,7 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
                 if (it == packetsByAddress.end()) {
                     error("Init: Protocol response vector not found in receivedPacketForAddress", fn);
                 } else {
-                    auto& packets = *it->second;
+                    auto& packets = it->second.packets;
                     auto reply = std::find_if(packets.begin(), packets.end(),
                                               [](const ZTPacket& p) { return p.getType() == 8; });
                     if (reply != packets.end()) {
@@ -252,12 +252,12 @@ bool ZTDeviceSettings::isDeviceWaiting() {
     return std::find(s.waitingDevices.begin(), s.waitingDevices.end(), hostDevice) != s.waitingDevices.end();
 }
 
-int ZTDeviceSettings::Add() {
+int ZTDeviceSettings::Add(int, int, int) {
     DM_TRACE("ZTDeviceSettings::Add");
     return 5;
 }
 
-int ZTDeviceSettings::Remove() {
+int ZTDeviceSettings::Remove(int) {
     DM_TRACE("ZTDeviceSettings::Remove");
     return 5;
 }

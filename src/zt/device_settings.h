@@ -20,8 +20,17 @@
 #include "zt/connected_device_data.h"
 #include "zt/metadata.h"
 #include "zt/packet.h"
+#include "zt_settings_interfaces.h"
 
-class ZTDeviceSettings {
+class ZTDeviceSettings final : public IZTSettings,
+                               public IZTMetadata,
+                               public IZTRequest,
+                               public IZTResponse,
+                               public IDeviceSettings,
+                               public IAdvanceSettings,
+                               public IHostCommandExt,
+                               public IDeviceCookie,
+                               public IZTCommands {
 public:
     // The instance a host-command object embeds: its owner destroys it, Release does not.
     explicit ZTDeviceSettings(IDevice* device);
@@ -32,20 +41,20 @@ public:
     ZTDeviceSettings& operator=(const ZTDeviceSettings&) = delete;
 
     // Set-up, negotiation and close.
-    void Release();
-    int InitDevice();
-    int ExitDevice();
-    void ZTEnable(bool enable);
-    void* deletingDestructor(unsigned flags);
+    void Release() override;
+    int InitDevice() override;
+    int ExitDevice() override;
+    void ZTEnable(bool enable) override;
+    void* deletingDestructor(unsigned flags) override;
     bool isZTSupported();
     int ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTAddress> address);
     int ZTCloseSession(ZTTarget target);
 
     // Transport.
-    int setZTData(int direction, const uint8_t* bytes, int length);
-    int sendPacket(int direction, std::deque<uint8_t>& queue);
+    int setZTData(int direction, const uint8_t* bytes, int length) override;
+    int sendPacket(int direction, std::deque<uint8_t>& queue) override;
     int writeFragmentedReport(const uint8_t* bytes, size_t length);
-    void responseIsReceived();
+    void responseIsReceived() override;
     bool isRootAddress(const ZTPacket& packet) const;
 
     // Exchanges.
@@ -53,11 +62,11 @@ public:
     int ResponseX(ZTPacket& packet, ZTTarget target);
     int FileTransferResponseX(ZTPacket& packet, ZTTarget target);
     int FileTransferNoResponseX(ZTPacket& packet, ZTTarget target);
-    int TuningRequest(ZTPacket& packet, unsigned timeoutMs);
-    int Request(ZTPacket packet);
-    int Response(ZTPacket& packet);
-    int FileTransferResponse(ZTPacket& packet);
-    int FileTransferNoResponse(ZTPacket& packet);
+    int TuningRequest(ZTPacket& packet, unsigned timeoutMs) override;
+    int Request(ZTPacket packet) override;
+    int Response(ZTPacket& packet) override;
+    int FileTransferResponse(ZTPacket& packet) override;
+    int FileTransferNoResponse(ZTPacket& packet) override;
 
     void addWaitingDevice();
     void removeWaitingDevice();
@@ -77,24 +86,33 @@ public:
 
     // Metadata and support queries.
     int populateMetadata(const ZTPacket& packet);
-    bool isCommandSupported(uint16_t id);
-    bool isSettingSupported(uint16_t id);
-    bool isEventSupported(uint16_t id);
-    bool isSettingRegistered(uint16_t id);
-    bool isCommandRegistered(uint16_t id);
-    bool isEventRegistered(uint16_t id);
+    bool isCommandSupported(uint16_t id) override;
+    bool isSettingSupported(uint16_t id) override;
+    bool isEventSupported(uint16_t id) override;
+    bool isSettingRegistered(uint16_t id) override;
+    bool isCommandRegistered(uint16_t id) override;
+    bool isEventRegistered(uint16_t id) override;
     bool isSettingSupportedAt(const ZTTarget& target, uint16_t id);
     bool isCommandSupportedAt(const ZTTarget& target, uint16_t id);
 
     // Connection technologies of the base.
-    int getConnectionTechnologies(std::vector<uint8_t>& technologies, std::vector<uint8_t>& states, ZTTarget target);
+    int getConnectionTechnologies(std::vector<uint8_t>& technologies, std::vector<uint8_t>& states,
+                                  ZTTarget target) override;
     int populateConnectionTechnologies();
     int connectionTechnologyState(int technology, int* state);
 
     // Cookie operations: no effect.
-    int Add();
-    int Remove();
-    int reservedCookieOperation();
+    int Add(int unused1, int unused2, int unused3) override;
+    int Remove(int unused) override;
+    int reservedCookieOperation() override;
+
+    // The settings catalogue.
+#include "zt/catalogue_slots.inc"
+
+    // Catalogue X accessors that no table carries (zt/settings/); their short
+    // forms are slots above.
+    int getVOIPRingX(int* value, ZTTarget target);
+    int setVOIPRingX(int value, ZTTarget target);
 
     std::shared_ptr<ZTAddress> getRootAddress() const;
     // Packets filed for a connected device and not claimed yet.
@@ -111,10 +129,15 @@ public:
 
     // Newest packets kept per connected-device address; older unclaimed ones are dropped.
     static constexpr size_t kMaxPacketsPerAddress = 32;
+    // Source addresses kept at once; a new one pushes out the one heard from longest ago.
+    static constexpr size_t kMaxAddresses = 64;
 
 private:
-    using PacketsByAddress =
-        std::unordered_map<ZTAddressPtr, std::shared_ptr<std::vector<ZTPacket>>, ZTAddressHash, ZTAddressEqual>;
+    struct FiledPackets {
+        std::vector<ZTPacket> packets;  // in arrival order
+        uint64_t lastStore = 0;         // connectedStores when the newest came
+    };
+    using PacketsByAddress = std::unordered_map<ZTAddressPtr, FiledPackets, ZTAddressHash, ZTAddressEqual>;
 
     struct ExchangeRules;
     int exchange(ZTPacket& packet, const ZTTarget& target, const ExchangeRules& rules);

@@ -102,7 +102,7 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
     return DM_xcptnet([&] {
         if (auto early = prepareExchange(rules.function, rules.disabledLine)) return *early;
         auto& s = dm::zt::state();
-        std::lock_guard<std::recursive_mutex> operation(s.deviceOperationMutex);
+        std::lock_guard<dm::zt::OperationMutex> operation(s.deviceOperationMutex);
 
         uint16_t id = identifier(packet);
         if (rules.support == ExchangeRules::Support::Command && !isCommandSupportedAt(target, id)) return 5;
@@ -139,7 +139,7 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
                     if (it == packetsByAddress.end()) {
                         error(rules.vectorMissing, rules.function);
                     } else {
-                        auto& packets = *it->second;
+                        auto& packets = it->second.packets;
                         for (auto p = packets.begin(); p != packets.end(); ++p) {
                             Verdict verdict = rules.judge(packet, *p);
                             if (!verdict.isReply) continue;
@@ -247,7 +247,7 @@ int ZTDeviceSettings::TuningRequest(ZTPacket& packet, unsigned timeoutMs) {
         if (auto early = prepareExchange(fn, "Request: ZT Device disabled.")) return *early;
         const unsigned tag = tuningTag(packet);
         auto& s = dm::zt::state();
-        std::lock_guard<std::recursive_mutex> operation(s.deviceOperationMutex);
+        std::lock_guard<dm::zt::OperationMutex> operation(s.deviceOperationMutex);
         if (!isCommandSupported(identifier(packet))) return 5;
 
         DeviceWaitingAdder waiting(this);

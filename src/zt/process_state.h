@@ -22,12 +22,16 @@
 #include "frame/text.h"
 #include "host_device.h"
 #include "zt/connected_hooks.h"
+#include "zt/fair_mutex.h"
 #include "zt/metadata.h"
 #include "zt/packet.h"
 
 class ZTController;
 
 namespace dm::zt {
+
+// Held across a whole exchange of any device; first come, first served.
+using OperationMutex = FairRecursiveMutex;
 
 // Device paths are read and keyed with this capacity (characters, terminator included).
 constexpr int kDevicePathCapacity = 256;
@@ -36,7 +40,7 @@ struct ProcessState {
     std::map<DMString, DeviceMetadata> deviceMetadataByPath;  // metadataMutex
     std::condition_variable_any responseReceived;             // with responseMutex
     std::mutex metadataMutex;
-    std::recursive_mutex deviceOperationMutex;
+    OperationMutex deviceOperationMutex;
     std::map<DMString, ZTPacket> rootPacketsByPath;  // the last root packet of each path; receivedPacketsMutex
     // Raised by every root store, so an exchange accepts only a root packet
     // that came after its request; receivedPacketsMutex.

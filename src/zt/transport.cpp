@@ -1,5 +1,6 @@
 // Fragmented sending through the ZT output report, and receipt of whole
 // packets: parsing, metadata, filing under the source address, waking waiters.
+#include <algorithm>
 #include <sstream>
 
 #include "frame/log.h"
@@ -81,12 +82,17 @@ void ZTDeviceSettings::fileReceived(const ZTPacket& packet) {
         return;
     }
     std::shared_ptr<ZTAddress> key = shiftAddressLeft(packet.getAddress());
-    auto& packets = packetsByAddress[key];
-    if (!packets) packets = std::make_shared<std::vector<ZTPacket>>();
-    packets->push_back(packet);
-    // Replies nobody claims (late, duplicate, events) must not pile up.
-    if (packets->size() > kMaxPacketsPerAddress) packets->erase(packets->begin());
-    ++connectedStores;
+    // Replies nobody claims (late, duplicate, events) must not pile up, nor the
+    // routes a device makes up.
+    if (packetsByAddress.size() >= kMaxAddresses && !packetsByAddress.count(key)) {
+        auto oldest = std::min_element(packetsByAddress.begin(), packetsByAddress.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastStore < b.second.lastStore; });
+        packetsByAddress.erase(oldest);
+    }
+    FiledPackets& filed = packetsByAddress[key];
+    filed.packets.push_back(packet);
+    if (filed.packets.size() > kMaxPacketsPerAddress) filed.packets.erase(filed.packets.begin());
+    filed.lastStore = ++connectedStores;
 }
 
 int ZTDeviceSettings::writeFragmentedReport(const uint8_t* bytes, size_t length) {
@@ -130,7 +136,7 @@ bool ZTDeviceSettings::isRootAddress(const ZTPacket& packet) const {
 size_t ZTDeviceSettings::storedPacketCount(const ZTAddressPtr& address) const {
     std::lock_guard<std::mutex> received(dm::zt::state().receivedPacketsMutex);
     auto it = packetsByAddress.find(address);
-    return it == packetsByAddress.end() ? 0 : it->second->size();
+    return it == packetsByAddress.end() ? 0 : it->second.packets.size();
 }
 
 uint64_t ZTDeviceSettings::storeCount(bool root) const {
