@@ -65,7 +65,7 @@ void showWire(sim::HostCommandRoad& road) {
         std::printf("      host -> base  %-38s (%s)\n", hex(requests[i].bytes).c_str(),
                     describe(requests[i].bytes).c_str());
         if (onePerPacket)
-            std::printf("        in report   %s (%zu bytes)\n", hex(reports[i], 14).c_str(), reports[i].size());
+            std::printf("        as report   %s (%zu bytes)\n", hex(reports[i], 14).c_str(), reports[i].size());
     }
     if (!onePerPacket)
         for (const auto& report : reports) std::printf("        report      %s\n", hex(report, 14).c_str());
