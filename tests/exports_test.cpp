@@ -35,14 +35,16 @@ TEST_F(Plugin, SetLoggerAndCanUnloadWriteNoLinesAndAnswer) {
 }
 
 TEST(PluginExports, OnlyTheEntryPointsAreExported) {
-    EXPECT_EQ(sim::exportedNames(DM_PLUGIN_PATH), (std::vector<std::string>{"CanUnload", "SetLogger"}));
+    EXPECT_EQ(sim::exportedNames(DM_PLUGIN_PATH),
+              (std::vector<std::string>{"CanUnload", "GetDeviceEvents", "GetHostCommand", "SetLogger"}));
 }
 
 #if defined(_WIN32)
 // The host may bind by ordinal: CanUnload 1, GetDeviceEvents 2, GetDeviceListener 3,
 // GetHostCommand 4, SetLogger 5.
 TEST(PluginExports, OrdinalsAreTheHostsTable) {
-    EXPECT_EQ(sim::exportedOrdinals(DM_PLUGIN_PATH), (std::map<std::string, unsigned>{{"CanUnload", 1}, {"SetLogger", 5}}));
+    EXPECT_EQ(sim::exportedOrdinals(DM_PLUGIN_PATH),
+              (std::map<std::string, unsigned>{{"CanUnload", 1}, {"GetDeviceEvents", 2}, {"GetHostCommand", 4}, {"SetLogger", 5}}));
 }
 
 TEST(PluginExports, OrdinalFindsTheSameFunctionAsTheName) {

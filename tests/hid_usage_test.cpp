@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <latch>
+#include "sim/wait.h"
 #include <thread>
 
 #include "hostcommand/hid_usage.h"
@@ -377,9 +377,9 @@ TEST_F(HidUsageTest, WritersOfOneCachedReportDoNotInterleave) {
     make({outButton(0x9E, 1), outButton(0xDC, 1)});
     hid.initOutputReportBuffers();
     constexpr int kRounds = 300;
-    std::latch start(2);
+    sim::Latch start(2);
     auto writer = [&](uint16_t usage) {
-        start.arrive_and_wait();
+        EXPECT_TRUE(start.arrive_and_wait());
         for (int i = 0; i < kRounds; ++i) hid.setOutputUsage(kVendorPage, usage, static_cast<uint8_t>(i & 1));
     };
     std::thread a(writer, 0x9E), b(writer, 0xDC);
@@ -399,17 +399,17 @@ TEST_F(HidUsageTest, WritersOfOneCachedReportDoNotInterleave) {
 TEST_F(HidUsageTest, CleanupRacingWritersIsSafe) {
     make({outButton(0x9E, 1)});
     hid.initOutputReportBuffers();
-    std::latch start(3);
+    sim::Latch start(3);
     std::thread w1([&] {
-        start.arrive_and_wait();
+        EXPECT_TRUE(start.arrive_and_wait());
         for (int i = 0; i < 300; ++i) hid.setOutputUsage(kVendorPage, 0x9E, 1);
     });
     std::thread w2([&] {
-        start.arrive_and_wait();
+        EXPECT_TRUE(start.arrive_and_wait());
         for (int i = 0; i < 300; ++i) hid.pressOutputUsage(kVendorPage, 0x9E);
     });
     std::thread c([&] {
-        start.arrive_and_wait();
+        EXPECT_TRUE(start.arrive_and_wait());
         for (int i = 0; i < 100; ++i) {
             hid.cleanupOutputReportUsages();
             hid.initOutputReportBuffers();

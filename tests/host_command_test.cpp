@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
-#include <latch>
+#include "sim/wait.h"
 #include <thread>
 
 #include "frame/dllwrap.h"
@@ -330,12 +330,12 @@ TEST_F(HostCommandTest, VersionTextsAreCopiedUnderTheLock) {
     make(wireless({inValue(0x84)}));
     const WString a = wide("base version text long enough to live on the heap, one");
     const WString b = wide("base version text long enough to live on the heap, two");
-    std::latch start(2);
+    sim::Latch start(2);
     std::thread writer([&] {
-        start.arrive_and_wait();
+        EXPECT_TRUE(start.arrive_and_wait());
         for (int i = 0; i < 500; ++i) command->setBaseVersion((i % 2 ? a : b).c_str());
     });
-    start.arrive_and_wait();
+    EXPECT_TRUE(start.arrive_and_wait());
     for (int i = 0; i < 500; ++i) {
         std::string seen = version(2, 64);
         ASSERT_TRUE(seen.empty() || seen == narrow(a) || seen == narrow(b)) << seen;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <latch>
+#include "sim/wait.h"
 #include <thread>
 
 #include "hostcommand/identity.h"
@@ -164,13 +164,13 @@ TEST_F(IdentityTest, HandedOutCallerTextSurvivesANewCaller) {
 }
 
 TEST_F(IdentityTest, CallerSetOnOneThreadWhileAnotherReads) {
-    std::latch start(2);
+    sim::Latch start(2);
     std::thread writer([&] {
-        start.arrive_and_wait();
+        EXPECT_TRUE(start.arrive_and_wait());
         for (int i = 0; i < 2000; ++i)
             identity.setCallerId(wide(i % 2 ? "a caller text that is long enough to allocate" : "short").c_str());
     });
-    start.arrive_and_wait();
+    EXPECT_TRUE(start.arrive_and_wait());
     for (int i = 0; i < 2000; ++i) {
         std::string seen = narrow(identity.atdText());
         ASSERT_TRUE(seen.empty() || seen == "short" || seen == "a caller text that is long enough to allocate") << seen;

@@ -60,7 +60,7 @@ TEST_F(SessionTest, CoreSlotsByIndexReachTheirBodies) {
     int value = 0;
     EXPECT_EQ((settings->*slots::atIndex<int (IZTSettings::*)(int*)>(10))(&value), 5);
     IDeviceSettings* deviceSettings = &s;
-    EXPECT_EQ((deviceSettings->*slots::atIndex<int (IDeviceSettings::*)(int*)>(0))(&value), 5);
+    EXPECT_EQ((deviceSettings->*slots::atIndex<int (IDeviceSettings::*)(int*)>(2))(&value), 5);
     IAdvanceSettings* advance = &s;
     EXPECT_EQ((advance->*slots::atIndex<int (IAdvanceSettings::*)(int)>(4))(0), 5);
     IHostCommandExt* ext = &s;

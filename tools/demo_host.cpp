@@ -1,20 +1,129 @@
-// Demo host: loads the plug-in as a device-manager host does and shows what it answers.
+// Demo host: loads the plug-in as a device-manager host does, drives simulated
+// devices through its exports and tells what went over the wire.
+//
+//   demo_host [--trace] [path of the plug-in]
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dm_types.h"
-#include "sim/log_recorder.h"
+#include "hostcommand_interfaces.h"
+#include "sim/host_command_road.h"
 #include "sim/plugin_loader.h"
+#include "sim/vendor_usages.h"
 
 namespace {
 using SetLoggerFn = int(DM_CDECL*)(LogCallback);
 using CanUnloadFn = int(DM_CDECL*)();
 
-bool verbose = false;
+bool trace = false;
 
 void DM_CDECL printLine(int level, const char* message, const char* function, const char* context) {
-    if (verbose) std::printf("  log %d [%s] %s %s\n", level, function, context, message);
+    if (trace) std::printf("      log %d [%s] %s %s\n", level, function, context, message);
+}
+
+std::string hex(const std::vector<uint8_t>& bytes, size_t limit = 24) {
+    std::string out;
+    char buf[4];
+    for (size_t i = 0; i < bytes.size() && i < limit; ++i) {
+        std::snprintf(buf, sizeof buf, "%s%02X", i ? " " : "", bytes[i]);
+        out += buf;
+    }
+    if (bytes.size() > limit) out += " ...";
+    return out;
+}
+
+const char* messageName(uint8_t type) {
+    static const char* const names[] = {"raw engine message", "host protocol version", "get setting",
+                                        "setting success",    "setting exception",     "perform command",
+                                        "command success",    "command exception",     "protocol version",
+                                        "metadata",           "event",                 "close session",
+                                        "protocol rejection"};
+    return type < 13 ? names[type] : "?";
+}
+
+std::string describe(const std::vector<uint8_t>& packet) {
+    auto decoded = sim::zt::decode(packet);
+    if (!decoded) return "undecodable";
+    std::string text = messageName(decoded->type);
+    if (auto id = decoded->firstU16(); id && decoded->type >= 2 && decoded->type <= 7) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, " 0x%04X", *id);
+        text += buf;
+    }
+    return text;
+}
+
+// The packets of one step on the ZT device, both ways.
+void showWire(sim::HostCommandRoad& road) {
+    const auto requests = road.base.requests();
+    const auto reports = road.base.outputReports();
+    // A packet that fits one report travels as report id, fragment 1 of 1, the packet, fill.
+    const bool onePerPacket = reports.size() == requests.size();
+    for (size_t i = 0; i < requests.size(); ++i) {
+        std::printf("      host -> base  %-38s (%s)\n", hex(requests[i].bytes).c_str(),
+                    describe(requests[i].bytes).c_str());
+        if (onePerPacket)
+            std::printf("        as report   %s (%zu bytes)\n", hex(reports[i], 14).c_str(), reports[i].size());
+    }
+    if (!onePerPacket)
+        for (const auto& report : reports) std::printf("        report      %s\n", hex(report, 14).c_str());
+    for (const auto& p : road.delivered())
+        std::printf("      base -> host  %-38s (%s)\n", hex(p).c_str(), describe(p).c_str());
+    road.base.clearRecords();
+    road.clearDelivered();
+}
+
+void readAndWrite(IDeviceSettings* settings, int write, const char* via, sim::HostCommandRoad* road) {
+    int ring = -1;
+    int status = settings->getVOIPRing(&ring);
+    std::printf("    getVOIPRing -> %d, VOIP ring %d%s\n", status, ring, via);
+    if (road) showWire(*road);
+    status = settings->setVOIPRing(write);
+    std::printf("    setVOIPRing(%d) -> %d\n", write, status);
+    if (road) showWire(*road);
+}
+
+bool vendorDevice(sim::GetHostCommandFn getHostCommand) {
+    std::printf("\nDevice 1: vendor usages, feature and output value 0xFFA2:0xE4\n");
+    sim::VendorDevice device({sim::featureValue(0xE4), sim::outValue(0xE4)});
+    device.hid->setDeviceValue(0xFFA2, 0xE4, 3);
+    std::printf("    the device's feature value of 0xE4 is 3\n");
+    IHostCommandDisposable* command = getHostCommand(&device.device);
+    IDeviceSettings* settings = sim::settingsOf(command);
+    if (!settings) {
+        std::printf("    GetHostCommand gave no settings interface\n");
+        if (command) command->Release();
+        return false;
+    }
+    readAndWrite(settings, 1, " (feature value - 1)", nullptr);
+    for (const auto& report : sim::sentReports(*device.hid))
+        std::printf("      output report %s (0xE4 = host value + 1)\n", hex(report, 3).c_str());
+    command->Release();
+    return true;
+}
+
+bool ztDevice(sim::GetHostCommandFn getHostCommand, sim::GetDeviceEventsFn getDeviceEvents, const char* title,
+              const char* path, uint16_t setting, sim::zt::Element value) {
+    std::printf("\n%s\n", title);
+    sim::ZtDeviceOptions options;
+    options.path = path;
+    sim::HostCommandRoad road(options);
+    road.base.root().setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
+    road.base.root().setSetting(setting, {value});
+    road.base.root().setCommand(setting);
+    if (!road.open(getHostCommand, getDeviceEvents)) {
+        std::printf("    GetHostCommand and GetDeviceEvents gave no usable objects\n");
+        return false;
+    }
+    std::printf("    GetHostCommand, GetDeviceEvents: the base's input reports go to setInputReport\n");
+    std::printf("    InitDevice -> %d (version negotiation, metadata, connection technologies)\n",
+                road.command->InitDevice());
+    showWire(road);
+    readAndWrite(road.settings, 1, " (ZT get setting)", &road);
+    road.close();
+    return true;
 }
 }  // namespace
 
@@ -22,7 +131,7 @@ int main(int argc, char** argv) {
     std::string path = DM_PLUGIN_PATH;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--trace") == 0)
-            verbose = true;
+            trace = true;
         else
             path = argv[i];
     }
@@ -34,12 +143,24 @@ int main(int argc, char** argv) {
     }
     auto setLogger = lib.symbol<SetLoggerFn>("SetLogger");
     auto canUnload = lib.symbol<CanUnloadFn>("CanUnload");
-    if (!setLogger || !canUnload) {
-        std::printf("the library lacks SetLogger or CanUnload\n");
+    auto getHostCommand = lib.symbol<sim::GetHostCommandFn>("GetHostCommand");
+    auto getDeviceEvents = lib.symbol<sim::GetDeviceEventsFn>("GetDeviceEvents");
+    if (!setLogger || !canUnload || !getHostCommand || !getDeviceEvents) {
+        std::printf("the library lacks SetLogger, CanUnload, GetHostCommand or GetDeviceEvents\n");
         return 1;
     }
-    std::printf("SetLogger(host logger) -> %d\n", setLogger(&printLine));
+    std::printf("SetLogger(host logger) -> %d%s\n", setLogger(&printLine), trace ? "" : " (--trace prints its lines)");
     std::printf("CanUnload() -> %d (no objects alive)\n", canUnload());
+
+    bool ok = vendorDevice(getHostCommand);
+    ok = ztDevice(getHostCommand, getDeviceEvents, "Device 2: ZT through a simulated base that lists setting 0x0F16",
+                  "\\\\?\\hid#vid_047f&pid_0002#1", 0x0F16,
+                  sim::zt::u8(2)) && ok;
+    ok = ztDevice(getHostCommand, getDeviceEvents, "Device 3: an older base that lists only 0x0F02, a ring byte per line",
+                  "\\\\?\\hid#vid_047f&pid_0003#1", 0x0F02,
+                  sim::zt::bytes({0, 3, 1})) && ok;
+
+    std::printf("\nAll objects released\nCanUnload() -> %d\n", canUnload());
     setLogger(nullptr);
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -4,6 +4,9 @@
 #include "dm_types.h"
 #include "host_device.h"
 
+struct IDeviceEventsDisposable;
+struct IHostCommandDisposable;
+
 #if defined(_WIN32)
 #define DM_EXPORT
 #else
@@ -13,4 +16,8 @@
 extern "C" {
 DM_EXPORT int DM_CDECL SetLogger(LogCallback callback);
 DM_EXPORT int DM_CDECL CanUnload();
+// A new host-command object for the device; null when its creation fails.
+DM_EXPORT IHostCommandDisposable* DM_CDECL GetHostCommand(IDevice* device);
+// Null when the device has no host command of this plug-in (or creation fails).
+DM_EXPORT IDeviceEventsDisposable* DM_CDECL GetDeviceEvents(IDevice* device);
 }

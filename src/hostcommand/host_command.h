@@ -13,11 +13,11 @@
 #include "hostcommand/hid_pipe.h"
 #include "hostcommand/hid_usage.h"
 #include "hostcommand/host_command_query.h"
-#include "hostcommand/host_command_slots.h"
+#include "hostcommand/settings_facade_slots.h"
 #include "hostcommand/identity.h"
 #include "zt/device_settings.h"
 
-class BaseHostCommand2 : public HostCommandSlots {
+class BaseHostCommand2 : public SettingsFacadeSlots {
 public:
     explicit BaseHostCommand2(IDevice* device);
     ~BaseHostCommand2() override;
@@ -139,6 +139,9 @@ public:
     int getHeadsetPlugged(bool* plugged) { return queries_.getHeadsetPlugged(plugged); }
     int getBTConnection(bool* connected) { return queries_.getBTConnection(connected); }
 
+protected:
+    dm::SettingsFacade& settingsFacade() override { return facade_; }
+
 private:
     int versionText(int kind, DMChar* buffer, int capacity);
     int hostNumber(int value, DMChar* buffer, int capacity);
@@ -150,6 +153,7 @@ private:
     dm::HidPipe pipe_;
     dm::DeviceQueries queries_;
     dm::DataExchange data_;
+    dm::SettingsFacade facade_{hid_, ztSettings_};
     DMString devicePath_;
     HostCommandQuery query_;
     ActiveObjExt worker_;  // last: stopped and joined first

@@ -114,14 +114,10 @@ int ZTDeviceSettings::getRingtoneModeVoipX(bool* /*enabled*/, ZTTarget /*target*
 int ZTDeviceSettings::setRingtoneModeVoipX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::getRingtoneModeMobileX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::setRingtoneModeMobileX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getVOIPRing(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setVOIPRing(int /*value*/) { return 5; }
 int ZTDeviceSettings::getVOIPBandwidth(int* /*value*/) { return 5; }
 int ZTDeviceSettings::setVOIPBandwidth(int /*value*/) { return 5; }
 int ZTDeviceSettings::getVOIPRingVolume(int* /*value*/) { return 5; }
 int ZTDeviceSettings::setVOIPRingVolume(int /*value*/) { return 5; }
-int ZTDeviceSettings::getVOIPToneControl(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setVOIPToneControl(int /*value*/) { return 5; }
 int ZTDeviceSettings::getPSTNRing(int* /*value*/) { return 5; }
 int ZTDeviceSettings::setPSTNRing(int /*value*/) { return 5; }
 int ZTDeviceSettings::getPSTNBandwidth(int* /*value*/) { return 5; }

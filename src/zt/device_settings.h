@@ -110,6 +110,11 @@ public:
     // The settings catalogue.
 #include "zt/catalogue_slots.inc"
 
+    // Catalogue X accessors that no table carries (zt/settings/); their short
+    // forms are slots above.
+    int getVOIPRingX(int* value, ZTTarget target);
+    int setVOIPRingX(int value, ZTTarget target);
+
     std::shared_ptr<ZTAddress> getRootAddress() const;
     // Packets filed for a connected device and not claimed yet.
     size_t storedPacketCount(const ZTAddressPtr& address) const;

@@ -1,6 +1,7 @@
 #include "sim/log_recorder.h"
 
 #include <atomic>
+#include <shared_mutex>
 #include <sstream>
 
 #include "frame/log.h"
@@ -8,6 +9,8 @@
 namespace sim {
 namespace {
 std::atomic<LogRecorder*> active{nullptr};
+// Held shared by every line in flight, so a recorder is never freed under one.
+std::shared_mutex activeMutex;
 
 int setInProcess(LogCallback cb) {
     dm::setLogCallback(cb);
@@ -28,10 +31,12 @@ LogRecorder::LogRecorder(Setter setter) : setter_(setter ? setter : &setInProces
 
 LogRecorder::~LogRecorder() {
     setter_(nullptr);
+    std::unique_lock<std::shared_mutex> lock(activeMutex);
     active.store(nullptr);
 }
 
 void LogRecorder::callback(int level, const char* message, const char* function, const char* context) {
+    std::shared_lock<std::shared_mutex> lock(activeMutex);
     if (LogRecorder* r = active.load())
         r->add({level, message ? message : "", function ? function : "", context ? context : ""});
 }

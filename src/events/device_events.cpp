@@ -1,0 +1,343 @@
+#include "events/device_events.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "events/record_builders.h"
+#include "events/pipe_responses.h"
+#include "frame/xcptnet.h"
+#include "hostcommand/host_command.h"
+#include "zt/input_thread.h"
+#include "zt/packet.h"
+
+using namespace dm::events;
+
+namespace {
+constexpr const char* kSetInputReport = "BaseDeviceEvents2::setInputReport";
+constexpr uint16_t kVendorPage = 0xFFA2;
+constexpr int kZTReceived = 10;  // setData data type of a received ZT packet
+
+constexpr uint16_t kFeatureLock = 0x0F12;
+constexpr uint16_t kHeadsetCallStatus = 0x0E22;
+constexpr uint16_t kDeviceGuid = 0x0A1E;
+
+// setInputReport answers 1 for any exception, with the net's line.
+template <class Body>
+int failOnException(Body body) {
+    try {
+        return body();
+    } catch (const DevMgrExc& e) {
+        dm::detail::logNetLine("DM_xcptnet", "DM exception %d: %s", e.what(), e.code, true);
+    } catch (const std::exception& e) {
+        dm::detail::logNetLine("DM_xcptnet", "std:: exception: %s", e.what());
+    } catch (...) {
+        dm::detail::logNetLine("DM_xcptnet", "... exception", nullptr);
+    }
+    return 1;
+}
+
+struct ReportRelease {
+    IReport* report;
+    ~ReportRelease() { report->release(); }
+};
+}  // namespace
+
+// ---- query ----
+
+bool DeviceEventsQuery::queryLinkQualityEvents(ILinkQualityEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryLinkQualityEventsCallback(ILinkQualityEventsCallback** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryAudioIntelligenceEvents(IAudioIntelligenceEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryAudioIntelligenceEventsCallback(IAudioIntelligenceEventsCallback** out) {
+    return castOwner(out);
+}
+bool DeviceEventsQuery::queryAudioSenseEvents(IAudioSenseEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryAudioSenseEventsCallback(IAudioSenseEventsCallback** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryMOCEventsExt(IMOCEventsExt** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryMOCEventsExtCallback(IMOCEventsExtCallback** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryMOCEvents(IMOCEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryMOCEventsCallback(IMOCEventsCallback** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryMobilePresenceEvents(IMobilePresenceEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryHIDPipeEvents(IHIDPipeEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryBaseEvents(IBaseEvents** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryDeviceEventsExt(IDeviceEventsExt** out) { return castOwner(out); }
+bool DeviceEventsQuery::queryDeviceEvents(IDeviceEvents** out) { return ownerInterface(out); }
+
+// ---- life cycle ----
+
+BaseDeviceEvents2::BaseDeviceEvents2(IDevice* device) : device_(device) {
+    query_.setOwner(static_cast<IDeviceEvents*>(this));
+    DM_TRACE("BaseDeviceEvents2::BaseDeviceEvents2");
+    if (device_) device_->getDeviceAttributes(&attributes_);
+    IHostCommand* hostCommand = nullptr;
+    if (device_) device_->getHostCommand(&hostCommand);
+    hostCommand_ = dynamic_cast<BaseHostCommand2*>(hostCommand);
+    if (!hostCommand_) throw std::runtime_error("Getting host command failed!");
+    InitReportIDs();
+    const DeviceCaps* caps = attributes_ ? attributes_->getCaps() : nullptr;
+    reassembly_ = ZTReassembly(caps ? caps->inputReportLength : 0);
+}
+
+BaseDeviceEvents2::~BaseDeviceEvents2() {
+    DM_TRACE("BaseDeviceEvents2::~BaseDeviceEvents2");
+    // The worker, declared last, is joined first; the lists go after it.
+}
+
+void BaseDeviceEvents2::InitReportIDs() {
+    DM_TRACE("BaseDeviceEvents2::InitReportIDs");
+    if (!attributes_) return;
+    IReport* report = attributes_->createReport(HID_REPORT_INPUT);
+    if (!report) return;
+    ReportRelease release{report};
+    auto find = [&](uint16_t usage, bool& found, uint8_t& id) {
+        found = report->findReportId(kVendorPage, usage, &id) == 0;
+    };
+    auto& ids = reportIds_;
+    find(0x84, ids.firmwareVersion, ids.firmwareVersionId);
+    if (!ids.firmwareVersion) find(0x85, ids.firmwareVersion, ids.firmwareVersionId);
+    find(0x88, ids.dfu, ids.dfuId);
+    find(0x30, ids.hidPipeFirst, ids.hidPipeFirstId);
+    find(0x8C, ids.moc, ids.mocId);
+    find(0xBE, ids.ztData, ids.ztDataId);
+    find(0x30, ids.hidPipe, ids.hidPipeId);
+}
+
+void BaseDeviceEvents2::Release() {
+    xcptnet([this] {
+        DM_TRACE("BaseDeviceEvents2::Release");
+        deletingDestructor(1);
+    });
+}
+
+void* BaseDeviceEvents2::deletingDestructor(unsigned flags) {
+    if (flags & 1) {
+        delete this;
+    } else {
+        this->~BaseDeviceEvents2();
+    }
+    return this;
+}
+
+IDeviceEventsQuery* BaseDeviceEvents2::getInterfaceQuery() { return &query_; }
+
+// ---- register and unregister ----
+
+#define DM_EVENTS_REGISTER_PAIR(Kind, Callback, list)                          \
+    int BaseDeviceEvents2::regCb##Kind(Callback* callback) {                   \
+        DM_TRACE("BaseDeviceEvents2::regCb" #Kind);                            \
+        return dm::registerCallback(list, callback);                           \
+    }                                                                          \
+    int BaseDeviceEvents2::unregCb##Kind(Callback* callback) {                 \
+        DM_TRACE("BaseDeviceEvents2::unregCb" #Kind);                          \
+        return dm::unregisterCallback(list, callback);                         \
+    }
+
+DM_EVENTS_REGISTER_PAIR(DeviceEvents, IDeviceEventsCallback, deviceEvents_)
+DM_EVENTS_REGISTER_PAIR(DeviceEventsExt, IDeviceEventsExtCallback, deviceEventsExt_)
+DM_EVENTS_REGISTER_PAIR(BaseEvents, IBaseEventsCallback, baseEvents_)
+DM_EVENTS_REGISTER_PAIR(MobilePresenceEvents, IMobilePresenceEventsCallback, mobilePresenceEvents_)
+DM_EVENTS_REGISTER_PAIR(MOCEvents, IMOCEventsCallback, mocEvents_)
+DM_EVENTS_REGISTER_PAIR(HIDPipeEvents, IHIDPipeEventsCallback, hidPipeEvents_)
+DM_EVENTS_REGISTER_PAIR(AudioSenseEvents, IAudioSenseEventsCallback, audioSenseEvents_)
+DM_EVENTS_REGISTER_PAIR(AudioIntelligenceEvents, IAudioIntelligenceEventsCallback, audioIntelligenceEvents_)
+DM_EVENTS_REGISTER_PAIR(LinkQualityEvents, ILinkQualityEventsCallback, linkQualityEvents_)
+#undef DM_EVENTS_REGISTER_PAIR
+
+// Untraced, unlike the others.
+int BaseDeviceEvents2::regCbDFUEvents(IDFUEventsCallback* callback) { return dm::registerCallback(dfuEvents_, callback); }
+int BaseDeviceEvents2::unregCbDFUEvents(IDFUEventsCallback* callback) {
+    return dm::unregisterCallback(dfuEvents_, callback);
+}
+
+// The list lives in the display decoder, which this object does not have yet.
+int BaseDeviceEvents2::regCbMOCEventsExt(IMOCEventsExtCallback*) {
+    DM_TRACE("BaseDeviceEvents2::regCbMOCEventsExt");
+    return DM_RESULT_FAIL;
+}
+int BaseDeviceEvents2::unregCbMOCEventsExt(IMOCEventsExtCallback*) {
+    DM_TRACE("BaseDeviceEvents2::unregCbMOCEventsExt");
+    return DM_RESULT_FAIL;
+}
+
+// ---- input reports ----
+
+int BaseDeviceEvents2::setInputReport(const uint8_t* report, uint32_t length) {
+    // The net stands outside the trace scope, so an exception marks the exit line.
+    return failOnException([&] {
+        DM_TRACE(kSetInputReport);
+        dm::zt::InputReportThreadScope inputThread;
+        return dispatchInputReport(report, length);
+    });
+}
+
+int BaseDeviceEvents2::dispatchInputReport(const uint8_t* report, uint32_t length) {
+    if (!report) return DM_RESULT_ILLEGAL_ARGUMENT;
+    if (length == 0) return 0;
+    switch (routeOf(reportIds_, report[0])) {
+        case InputRoute::FirmwareVersion:
+            dm::logLine(5, "Device FW Version report received", kSetInputReport);
+            GetVersion(report, length);
+            return 0;
+        case InputRoute::Dfu:
+            if (length >= kMinDfuReport && report[1] != 0xFF) fireDfu(1, nullptr, 0);
+            return 0;
+        case InputRoute::Moc:
+            if (length < kMinMocReport) return 0;
+            dm::logLine(5, "MOC report received", kSetInputReport);
+            HandleMOCReport(report, length);
+            return 0;
+        case InputRoute::ZTData:
+            return onZTFragment(report, length);
+        case InputRoute::HidPipe:
+            return onHidPipeResponse(report, length);
+        case InputRoute::VendorUsages:
+            return handleVendorUsages(report, length);
+    }
+    return 0;
+}
+
+int BaseDeviceEvents2::onZTFragment(const uint8_t* report, uint32_t length) {
+    if (length < kMinZTFragment) return 0;
+    std::ostringstream line;
+    line << kSetInputReport << "ZTData received";
+    logStreamTrace(line, kSetInputReport);
+    if (reassembly_.add(report, length) != ZTReassembly::Step::Complete) return 0;
+    // A packet that does not parse stays in the buffer until the next fragment 1.
+    ZTPacketPtr packet = parsePacket(reassembly_.bytes());
+    if (!packet) return 0;
+    if (packet->getType() == ZT_MSG_EVENT) {
+        reassembly_.clear();
+        return dispatchZTEvent(packet);
+    }
+    return onZTReply(*packet);
+}
+
+int BaseDeviceEvents2::onZTReply(const ZTPacket& packet) {
+    int result = 0;
+    const bool success = packet.getType() == ZT_MSG_SETTING_SUCCESS;
+    const uint16_t id = packet.identifier();
+    if (success && id == kFeatureLock) {
+        auto list = getElementValue<std::vector<uint16_t>>(packet.getElement(1));
+        BaseEventRecord record = makeBaseEventRecordFromList(list);
+        if (fromRoot(packet)) {
+            baseEvents_.nothrow_fire(&IBaseEventsCallback::onBaseEventReceived, &record);
+        } else if (!device_->getDeviceManager()) {
+            // Only the announcement is lost; the reply still reaches its requester.
+            result = DM_RESULT_FAIL;
+        } else {
+            announceToConnectedDevice(packet, record);
+        }
+    }
+    const auto& bytes = reassembly_.bytes();
+    hostCommand_->setData(kZTReceived, bytes.data(), static_cast<int>(bytes.size()));
+    if (success && id == kHeadsetCallStatus) {
+        HandleHeadsetCallStatus(packet);
+    } else if (success && id == kDeviceGuid) {
+        fireGuid(packet);
+    }
+    reassembly_.clear();
+    return result;
+}
+
+void BaseDeviceEvents2::fireGuid(const ZTPacket& packet) {
+    constexpr size_t kGuidBytes = 16;
+    constexpr size_t kGuidOffset = 98 - offsetof(BaseEventRecord, bytes);
+    BaseEventRecord record = makeBaseEventRecord(30);
+    record.count = static_cast<int>(kGuidBytes);
+    auto guid = getElementValue<std::vector<uint8_t>>(packet.getElement(1));
+    if (guid.size() <= kGuidBytes) std::copy(guid.begin(), guid.end(), record.bytes + kGuidOffset);
+    baseEvents_.nothrow_fire(&IBaseEventsCallback::onBaseEventReceived, &record);
+}
+
+bool BaseDeviceEvents2::fromRoot(const ZTPacket& packet) { return hostCommand_->ztDeviceSettings().isRootAddress(packet); }
+
+int BaseDeviceEvents2::onHidPipeResponse(const uint8_t* report, uint32_t length) {
+    const PipeAction action = classifyPipeResponse(report, length);
+    if (action.what == PipeResponse::Short) return 0;
+    dm::logLine(5, "HID pipe data report received", kSetInputReport);
+    switch (action.what) {
+        case PipeResponse::DfuWhole:
+            fireDfu(action.dfuKind, report, length);
+            return 0;
+        case PipeResponse::Tolvane:
+            return onTolvaneResponse(report, length);
+        case PipeResponse::DisplayData:
+            ProcessMOCDisplayData(report, length);
+            return 0;
+        case PipeResponse::HidPipeEvent: {
+            HIDPipeEventRecord record = makeHIDPipeEventRecord(report, length);
+            hidPipeEvents_.nothrow_fire(&IHIDPipeEventsCallback::onHIDPipeEvent, &record);
+            return 0;
+        }
+        case PipeResponse::Short:
+        case PipeResponse::Ignored:
+            break;
+    }
+    return 0;
+}
+
+int BaseDeviceEvents2::onTolvaneResponse(const uint8_t* report, uint32_t length) {
+    if (!hostCommand_) return DM_RESULT_FAIL;
+    const uint16_t id = tolvaneIdentifier(report);
+    if (const int kind = serialNumberKindOf(id); kind >= 0) {
+        if (length >= kSerialNumberOffset + kSerialNumberBytes) persistSerialNumber(kind, report + kSerialNumberOffset);
+        return 0;
+    }
+    switch (id) {
+        case 0x0F05: {
+            AALAcousticIncidentRecord record{};
+            if (readAcousticIncident(report, length, record))
+                audioIntelligenceEvents_.nothrow_fire(&IAudioIntelligenceEventsCallback::onAALAcousticIncidentReportRecieved,
+                                                      &record);
+            return 0;
+        }
+        case 0x0F0B: {
+            AALTWARecord record{};
+            if (readTWAReport(report, length, record))
+                audioIntelligenceEvents_.nothrow_fire(&IAudioIntelligenceEventsCallback::onAALTWAReportRecieved, &record);
+            return 0;
+        }
+        case 0x0F50: {
+            LinkQualityRecord record;
+            switch (readLinkQuality(report, length, record)) {
+                case LinkQualityRead::Ok:
+                    linkQualityEvents_.nothrow_fire(&ILinkQualityEventsCallback::linkQualityEventsCallbackSlot0, &record);
+                    break;
+                case LinkQualityRead::TooManyBytes: {
+                    std::ostringstream line;
+                    line << "Too many raw bytes received for Link Quality data.";
+                    logStreamError(line, kSetInputReport);
+                    break;
+                }
+                case LinkQualityRead::Short:
+                    break;
+            }
+            return 0;
+        }
+        default:
+            dm::logLine(3, "Unrecognized Tolvane command response.", kSetInputReport);
+            return 0;
+    }
+}
+
+void BaseDeviceEvents2::fireDfu(int kind, const uint8_t* bytes, uint32_t length) {
+    // The record points into this copy, valid for the duration of the fire.
+    std::vector<uint8_t> copy(bytes, bytes + length);
+    DFUEventRecord record{};
+    if (!copy.empty()) {
+        record.first = copy.data();
+        record.last = copy.data() + copy.size();
+        record.endOfStorage = copy.data() + copy.capacity();
+    }
+    record.kind = kind;
+    dfuEvents_.nothrow_fire(&IDFUEventsCallback::dfuEventsCallbackSlot0, &record);
+}
+
+// ---- the PC audio mixer: not built yet ----
+
+void BaseDeviceEvents2::AudioMixerIncreaseVolume() {}
+void BaseDeviceEvents2::AudioMixerDecreaseVolume() {}
+void BaseDeviceEvents2::AudioMixerMicrophoneMute(bool) {}
+void BaseDeviceEvents2::setVolumeLevel(float) {}

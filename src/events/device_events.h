@@ -1,0 +1,135 @@
+// The device-events object: takes the host's input reports of one device,
+// reassembles ZT packets, hands replies on to the waiting request and fires
+// events to the subscribers of its ten observer lists.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "events/event_lists.h"
+#include "events_interfaces.h"
+#include "events/reassembly.h"
+#include "frame/active_obj.h"
+#include "frame/interface_query.h"
+#include "host_device.h"
+#include "host_hid.h"
+
+class BaseHostCommand2;
+class ZTPacket;
+using ZTPacketPtr = std::shared_ptr<ZTPacket>;
+
+class DeviceEventsQuery final : public IDeviceEventsQuery, public InterfaceQueryBase<IDeviceEvents> {
+public:
+    bool queryLinkQualityEvents(ILinkQualityEvents** out) override;                              // 0
+    bool queryLinkQualityEventsCallback(ILinkQualityEventsCallback** out) override;              // 1
+    bool queryAudioIntelligenceEvents(IAudioIntelligenceEvents** out) override;                  // 2
+    bool queryAudioIntelligenceEventsCallback(IAudioIntelligenceEventsCallback** out) override;  // 3
+    bool queryAudioSenseEvents(IAudioSenseEvents** out) override;                                // 4
+    bool queryAudioSenseEventsCallback(IAudioSenseEventsCallback** out) override;                // 5
+    bool queryMOCEventsExt(IMOCEventsExt** out) override;                                        // 6
+    bool queryMOCEventsExtCallback(IMOCEventsExtCallback** out) override;                        // 7
+    bool queryMOCEvents(IMOCEvents** out) override;                                              // 8
+    bool queryMOCEventsCallback(IMOCEventsCallback** out) override;                              // 9
+    bool queryMobilePresenceEvents(IMobilePresenceEvents** out) override;                        // 10
+    bool queryHIDPipeEvents(IHIDPipeEvents** out) override;                                      // 11
+    bool queryBaseEvents(IBaseEvents** out) override;                                            // 12
+    bool queryDeviceEventsExt(IDeviceEventsExt** out) override;                                  // 13
+    bool queryDeviceEvents(IDeviceEvents** out) override;                                        // 14
+};
+
+class BaseDeviceEvents2 : public IDeviceEventsDisposable,
+                          public IDeviceEvents,
+                          public IDeviceEventsExt,
+                          public IBaseEvents,
+                          public IMobilePresenceEvents,
+                          public IMOCEvents,
+                          public IHIDPipeEvents,
+                          public IAudioSenseEvents,
+                          public IAudioIntelligenceEvents,
+                          public IMOCEventsExt,
+                          public IDFUEvents,
+                          public ILinkQualityEvents {
+public:
+    // Throws std::runtime_error "Getting host command failed!" when the
+    // device's host command is missing or not this plug-in's own.
+    explicit BaseDeviceEvents2(IDevice* device);
+    virtual ~BaseDeviceEvents2();
+    BaseDeviceEvents2(const BaseDeviceEvents2&) = delete;
+    BaseDeviceEvents2& operator=(const BaseDeviceEvents2&) = delete;
+
+    // IDeviceEventsDisposable
+    void Release() override;                             // 0
+    void AudioMixerIncreaseVolume() override;            // 1
+    void AudioMixerDecreaseVolume() override;            // 2
+    void AudioMixerMicrophoneMute(bool mute) override;   // 3
+    void setVolumeLevel(float level) override;           // 4
+    void* deletingDestructor(unsigned flags) override;   // 5
+
+    // IDeviceEvents
+    IDeviceEventsQuery* getInterfaceQuery() override;
+    int regCbDeviceEvents(IDeviceEventsCallback* callback) override;
+    int unregCbDeviceEvents(IDeviceEventsCallback* callback) override;
+    int setInputReport(const uint8_t* report, uint32_t length) override;
+
+    int regCbDeviceEventsExt(IDeviceEventsExtCallback* callback) override;
+    int unregCbDeviceEventsExt(IDeviceEventsExtCallback* callback) override;
+    int regCbBaseEvents(IBaseEventsCallback* callback) override;
+    int unregCbBaseEvents(IBaseEventsCallback* callback) override;
+    int regCbMobilePresenceEvents(IMobilePresenceEventsCallback* callback) override;
+    int unregCbMobilePresenceEvents(IMobilePresenceEventsCallback* callback) override;
+    int regCbMOCEvents(IMOCEventsCallback* callback) override;
+    int unregCbMOCEvents(IMOCEventsCallback* callback) override;
+    int regCbHIDPipeEvents(IHIDPipeEventsCallback* callback) override;
+    int unregCbHIDPipeEvents(IHIDPipeEventsCallback* callback) override;
+    int regCbAudioSenseEvents(IAudioSenseEventsCallback* callback) override;
+    int unregCbAudioSenseEvents(IAudioSenseEventsCallback* callback) override;
+    int regCbAudioIntelligenceEvents(IAudioIntelligenceEventsCallback* callback) override;
+    int unregCbAudioIntelligenceEvents(IAudioIntelligenceEventsCallback* callback) override;
+    int regCbMOCEventsExt(IMOCEventsExtCallback* callback) override;
+    int unregCbMOCEventsExt(IMOCEventsExtCallback* callback) override;
+    int regCbDFUEvents(IDFUEventsCallback* callback) override;
+    int unregCbDFUEvents(IDFUEventsCallback* callback) override;
+    int regCbLinkQualityEvents(ILinkQualityEventsCallback* callback) override;
+    int unregCbLinkQualityEvents(ILinkQualityEventsCallback* callback) override;
+
+    const dm::events::InputReportIds& reportIds() const { return reportIds_; }
+
+private:
+    // Handlers that later parts of the object fill in; each does nothing yet.
+    int dispatchZTEvent(const ZTPacketPtr& packet);                         // ZT events
+    int handleVendorUsages(const uint8_t* report, uint32_t length);         // on/off usage differences
+    void GetVersion(const uint8_t* report, uint32_t length);                // firmware-version report
+    void HandleMOCReport(const uint8_t* report, uint32_t length);           // MOC report, length >= 3
+    void HandleHeadsetCallStatus(const ZTPacket& packet);                   // ZT reply 0x0E22
+    void ProcessMOCDisplayData(const uint8_t* report, uint32_t length);     // display messages
+    void persistSerialNumber(int kind, const uint8_t* serialNumber);        // 16 bytes
+    void announceToConnectedDevice(const ZTPacket& packet, BaseEventRecord& record);
+
+    void InitReportIDs();
+    int dispatchInputReport(const uint8_t* report, uint32_t length);
+    int onZTFragment(const uint8_t* report, uint32_t length);
+    int onZTReply(const ZTPacket& packet);
+    int onHidPipeResponse(const uint8_t* report, uint32_t length);
+    int onTolvaneResponse(const uint8_t* report, uint32_t length);
+    void fireDfu(int kind, const uint8_t* bytes, uint32_t length);
+    void fireGuid(const ZTPacket& packet);
+    bool fromRoot(const ZTPacket& packet);
+
+    IDevice* device_;                                 // borrowed
+    BaseHostCommand2* hostCommand_ = nullptr;         // borrowed
+    dm::events::ZTReassembly reassembly_{0};
+    dm::events::EventList<IDeviceEventsCallback> deviceEvents_;
+    dm::events::EventList<IDeviceEventsExtCallback> deviceEventsExt_;
+    dm::events::EventList<IBaseEventsCallback> baseEvents_;
+    dm::events::EventList<IMobilePresenceEventsCallback> mobilePresenceEvents_;
+    dm::events::EventList<IMOCEventsCallback> mocEvents_;
+    dm::events::EventList<IAudioSenseEventsCallback> audioSenseEvents_;
+    dm::events::EventList<IHIDPipeEventsCallback> hidPipeEvents_;
+    dm::events::EventList<IAudioIntelligenceEventsCallback> audioIntelligenceEvents_;
+    dm::events::EventList<ILinkQualityEventsCallback> linkQualityEvents_;
+    dm::events::EventList<IDFUEventsCallback> dfuEvents_;
+    IDeviceAttributes* attributes_ = nullptr;         // borrowed
+    dm::events::InputReportIds reportIds_;
+    DeviceEventsQuery query_;
+    ActiveObj worker_;  // last: stopped and joined before anything it may use goes
+};

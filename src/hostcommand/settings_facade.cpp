@@ -1,0 +1,274 @@
+#include "hostcommand/settings_facade.h"
+
+#include "frame/log.h"
+#include "frame/xcptnet.h"
+
+#include <type_traits>
+
+namespace dm {
+
+namespace facade {
+// Getters and the setters of the rings, the mute tone and the flags run their
+// body in the exception net and name its lines after the body; the other
+// setters' lines carry the method's name.
+
+const IntSetting VOIPRing{0xE4, VendorForm::Enumeration, 0,
+    "BaseHostCommand2::getVOIPRing",
+    "BaseHostCommand2::getVOIPRing::<lambda_8ad57ef83fec51307d25c887410671ea>::operator ()",
+    "BaseHostCommand2::setVOIPRing",
+    "BaseHostCommand2::setVOIPRing::<lambda_e14fb794ce200c5adc0c163d505a282b>::operator ()",
+    &IDeviceSettings::getVOIPRing, &IDeviceSettings::setVOIPRing};
+
+const IntSetting VOIPBandwidth{0x59, VendorForm::Plain, 1,
+    "BaseHostCommand2::getVOIPBandwidth",
+    "BaseHostCommand2::getVOIPBandwidth::<lambda_171e28fa01ac4c767ec676d6d14611d9>::operator ()",
+    "BaseHostCommand2::setVOIPBandwidth",
+    nullptr,
+    &IDeviceSettings::getVOIPBandwidth, &IDeviceSettings::setVOIPBandwidth, true};
+
+const IntSetting VOIPRingVolume{0x93, VendorForm::Enumeration, 0,
+    "BaseHostCommand2::getVOIPRingVolume",
+    "BaseHostCommand2::getVOIPRingVolume::<lambda_d7e99db52fd05d0402a3d5d0f5ed9e05>::operator ()",
+    "BaseHostCommand2::setVOIPRingVolume",
+    nullptr,
+    &IDeviceSettings::getVOIPRingVolume, &IDeviceSettings::setVOIPRingVolume};
+
+const IntSetting VOIPToneControl{0xA8, VendorForm::ToneControl, 3,
+    "BaseHostCommand2::getVOIPToneControl",
+    "BaseHostCommand2::getVOIPToneControl::<lambda_0008ead13bd93773c9d947fc4103db95>::operator ()",
+    "BaseHostCommand2::setVOIPToneControl",
+    nullptr,
+    &IDeviceSettings::getVOIPToneControl, &IDeviceSettings::setVOIPToneControl};
+
+const IntSetting PSTNRing{0xE3, VendorForm::Enumeration, 0,
+    "BaseHostCommand2::getPSTNRing",
+    "BaseHostCommand2::getPSTNRing::<lambda_da450ae1fa635d3433c6d38de6999e9e>::operator ()",
+    "BaseHostCommand2::setPSTNRing",
+    "BaseHostCommand2::setPSTNRing::<lambda_ebee79e1bb37a1cf55ddcc47080dcd42>::operator ()",
+    &IDeviceSettings::getPSTNRing, &IDeviceSettings::setPSTNRing};
+
+const IntSetting PSTNBandwidth{0x58, VendorForm::Plain, 1,
+    "BaseHostCommand2::getPSTNBandwidth",
+    "BaseHostCommand2::getPSTNBandwidth::<lambda_dc8b16ce716f8562d36d188614d49c45>::operator ()",
+    "BaseHostCommand2::setPSTNBandwidth",
+    nullptr,
+    &IDeviceSettings::getPSTNBandwidth, &IDeviceSettings::setPSTNBandwidth, true};
+
+const IntSetting PSTNRingVolume{0x92, VendorForm::Enumeration, 0,
+    "BaseHostCommand2::getPSTNRingVolume",
+    "BaseHostCommand2::getPSTNRingVolume::<lambda_3716ddb7325534cbb34a64e37b336e8a>::operator ()",
+    "BaseHostCommand2::setPSTNRingVolume",
+    nullptr,
+    &IDeviceSettings::getPSTNRingVolume, &IDeviceSettings::setPSTNRingVolume};
+
+const IntSetting PSTNToneControl{0xA7, VendorForm::ToneControl, 3,
+    "BaseHostCommand2::getPSTNToneControl",
+    "BaseHostCommand2::getPSTNToneControl::<lambda_3dbb28d2c4e95a0b8d6413b151165be4>::operator ()",
+    "BaseHostCommand2::setPSTNToneControl",
+    nullptr,
+    &IDeviceSettings::getPSTNToneControl, &IDeviceSettings::setPSTNToneControl};
+
+const IntSetting MobileRing{0xE5, VendorForm::Enumeration, 0,
+    "BaseHostCommand2::getMobileRing",
+    "BaseHostCommand2::getMobileRing::<lambda_9d13100c0f315006548835f167e2bc12>::operator ()",
+    "BaseHostCommand2::setMobileRing",
+    "BaseHostCommand2::setMobileRing::<lambda_fbe9e4ccef973513178c83f81f4cb217>::operator ()",
+    &IDeviceSettings::getMobileRing, &IDeviceSettings::setMobileRing};
+
+const IntSetting MobileBandwidth{0x5A, VendorForm::Plain, 1,
+    "BaseHostCommand2::getMobileBandwidth",
+    "BaseHostCommand2::getMobileBandwidth::<lambda_f1ecf277a51d2bd8628d714b7e35907d>::operator ()",
+    "BaseHostCommand2::setMobileBandwidth",
+    nullptr,
+    &IDeviceSettings::getMobileBandwidth, &IDeviceSettings::setMobileBandwidth, true};
+
+const IntSetting MobileRingVolume{0x99, VendorForm::Enumeration, 0,
+    "BaseHostCommand2::getMobileRingVolume",
+    "BaseHostCommand2::getMobileRingVolume::<lambda_85c07eb0e930b60cd5effe23f8f4d39e>::operator ()",
+    "BaseHostCommand2::setMobileRingVolume",
+    nullptr,
+    &IDeviceSettings::getMobileRingVolume, &IDeviceSettings::setMobileRingVolume};
+
+const IntSetting MuteTone{0xE6, VendorForm::Enumeration, 0,
+    "BaseHostCommand2::getMuteTone",
+    "BaseHostCommand2::getMuteTone::<lambda_cfecf74c90dfc2115af02a472fce30ab>::operator ()",
+    "BaseHostCommand2::setMuteTone",
+    "BaseHostCommand2::setMuteTone::<lambda_5167c75daeceadbcadc534a32618c88e>::operator ()",
+    &IDeviceSettings::getMuteTone, &IDeviceSettings::setMuteTone};
+
+const IntSetting ToneVolume{0x91, VendorForm::Enumeration, 0,
+    "BaseHostCommand2::getToneVolume",
+    "BaseHostCommand2::getToneVolume::<lambda_63ba92d4073db811c19dd51d535bd47a>::operator ()",
+    "BaseHostCommand2::setToneVolume",
+    nullptr,
+    &IDeviceSettings::getToneVolume, &IDeviceSettings::setToneVolume};
+
+const IntSetting MuteToneVolume{0x94, VendorForm::Enumeration, 0,
+    "BaseHostCommand2::getMuteToneVolume",
+    "BaseHostCommand2::getMuteToneVolume::<lambda_06cc69f21abc4c376bb7174e9a6aaf7a>::operator ()",
+    "BaseHostCommand2::setMuteToneVolume",
+    nullptr,
+    &IDeviceSettings::getMuteToneVolume, &IDeviceSettings::setMuteToneVolume};
+
+const IntSetting ActiveCallRing{0x9F, VendorForm::Enumeration, 0,
+    "BaseHostCommand2::getActiveCallRing",
+    "BaseHostCommand2::getActiveCallRing::<lambda_7e52e7c10692933b7459040e04dec7e4>::operator ()",
+    "BaseHostCommand2::setActiveCallRing",
+    nullptr,
+    &IDeviceSettings::getActiveCallRing, &IDeviceSettings::setActiveCallRing};
+
+const IntSetting PowerMode{0xA6, VendorForm::Enumeration, 0,
+    "BaseHostCommand2::getPowerMode",
+    "BaseHostCommand2::getPowerMode::<lambda_e17f1653fa9b66eb94ea62b975e8711d>::operator ()",
+    "BaseHostCommand2::setPowerMode",
+    nullptr,
+    &IDeviceSettings::getPowerMode, &IDeviceSettings::setPowerMode};
+
+const IntSetting PhoneLine{0xC3, VendorForm::Enumeration, 3,
+    "BaseHostCommand2::getPhoneLine",
+    "BaseHostCommand2::getPhoneLine::<lambda_3a23a9ae1439eec6514eb62f69641e90>::operator ()",
+    "BaseHostCommand2::setPhoneLine",
+    nullptr,
+    &IDeviceSettings::getPhoneLine, &IDeviceSettings::setPhoneLine};
+
+const FlagSetting OTAEnabled{0xA4, VendorForm::FlagButton, false,
+    "BaseHostCommand2::getOTAEnabled",
+    "BaseHostCommand2::getOTAEnabled::<lambda_4c82c7411d4a6b7b08f0c66c1be7e90f>::operator ()",
+    "BaseHostCommand2::setOTAEnabled",
+    "BaseHostCommand2::setOTAEnabled::<lambda_415b6ab5a7a5ae89e53627aab5228eb8>::operator ()",
+    &IDeviceSettings::getOTAEnabled, &IDeviceSettings::setOTAEnabled};
+
+const FlagSetting QuickraiseEnabled{0xA2, VendorForm::FlagNonZero, false,
+    "BaseHostCommand2::getQuickraiseEnabled",
+    "BaseHostCommand2::getQuickraiseEnabled::<lambda_012a81df5128a4c8014baf56fa036200>::operator ()",
+    "BaseHostCommand2::setQuickraiseEnabled",
+    "BaseHostCommand2::setQuickraiseEnabled::<lambda_acbc5aad81447a52659516721e053678>::operator ()",
+    &IDeviceSettings::getQuickraiseEnabled, &IDeviceSettings::setQuickraiseEnabled};
+
+const FlagSetting BTInterfaceEnabled{0xCB, VendorForm::FlagOne, false,
+    "BaseHostCommand2::getBTInterfaceEnabled",
+    "BaseHostCommand2::getBTInterfaceEnabled::<lambda_bed531fdd8cdc5a0362f6ac2354c4f57>::operator ()",
+    "BaseHostCommand2::setBTInterfaceEnabled",
+    "BaseHostCommand2::setBTInterfaceEnabled::<lambda_29770d293e157188e5a1bce0cbeabeeb>::operator ()",
+    &IDeviceSettings::getBTInterfaceEnabled, &IDeviceSettings::setBTInterfaceEnabled};
+
+const FlagSetting BTAutoConnectEnabled{0xCC, VendorForm::FlagButton, false,
+    "BaseHostCommand2::getBTAutoConnectEnabled",
+    "BaseHostCommand2::getBTAutoConnectEnabled::<lambda_16e8578dcc1aeef879373ce2878f3010>::operator ()",
+    "BaseHostCommand2::setBTAutoConnectEnabled",
+    "BaseHostCommand2::setBTAutoConnectEnabled::<lambda_0a8fb588e493238523952b7c765af746>::operator ()",
+    &IDeviceSettings::getBTAutoConnectEnabled, &IDeviceSettings::setBTAutoConnectEnabled};
+
+const FlagSetting ACLPollingEnabled{0xC8, VendorForm::FlagButton, false,
+    "BaseHostCommand2::getACLPollingEnabled",
+    "BaseHostCommand2::getACLPollingEnabled::<lambda_e2d2b8cae134b07633ad35dd105b9ff7>::operator ()",
+    "BaseHostCommand2::setACLPollingEnabled",
+    "BaseHostCommand2::setACLPollingEnabled::<lambda_d23534871562e0369c380ec64cd4c67d>::operator ()",
+    &IDeviceSettings::getACLPollingEnabled, &IDeviceSettings::setACLPollingEnabled};
+
+const FlagSetting BTVoiceCommandEnabled{0xCD, VendorForm::FlagButton, false,
+    "BaseHostCommand2::getBTVoiceCommandEnabled",
+    "BaseHostCommand2::getBTVoiceCommandEnabled::<lambda_8f06e5b95af30f0b155b291c47f87108>::operator ()",
+    "BaseHostCommand2::setBTVoiceCommandEnabled",
+    "BaseHostCommand2::setBTVoiceCommandEnabled::<lambda_1b208270e18784e52dd4e130c88c6a95>::operator ()",
+    &IDeviceSettings::getBTVoiceCommandEnabled, &IDeviceSettings::setBTVoiceCommandEnabled};
+
+const FlagSetting A2DPEnabled{0x41, VendorForm::FlagButton, false,
+    "BaseHostCommand2::getA2DPEnabled",
+    "BaseHostCommand2::getA2DPEnabled::<lambda_7898d39f8e9c3fc4d6490a78e8f47c81>::operator ()",
+    "BaseHostCommand2::setA2DPEnabled",
+    "BaseHostCommand2::setA2DPEnabled::<lambda_a65c853fc18ff88e90eb081aa89ac942>::operator ()",
+    &IDeviceSettings::getA2DPEnabled, &IDeviceSettings::setA2DPEnabled};
+
+}  // namespace facade
+
+int hostEnumeration(int deviceValue) { return static_cast<int>(static_cast<int64_t>(deviceValue) - 1); }
+int deviceEnumeration(int hostValue) { return static_cast<int>(static_cast<int64_t>(hostValue) + 1); }
+
+namespace {
+
+bool usesButton(VendorForm form) { return form == VendorForm::FlagButton; }
+
+// The host's value from a feature value read of status 0.
+int fromDevice(VendorForm form, int value) {
+    switch (form) {
+        case VendorForm::Enumeration:
+            return hostEnumeration(value);
+        case VendorForm::FlagNonZero:
+            return value != 0;
+        case VendorForm::FlagOne:
+            return value == 1;
+        default:
+            return value;
+    }
+}
+
+int toDevice(VendorForm form, int value) {
+    switch (form) {
+        case VendorForm::Enumeration:
+            return deviceEnumeration(value);
+        case VendorForm::Plain:
+            return value;
+        default:  // flags
+            return value ? 1 : 2;
+    }
+}
+
+}  // namespace
+
+template <class T>
+int SettingsFacade::getBody(const FacadeSetting<T>& row, T* out) {
+    if (!out) return DM_RESULT_ILLEGAL_ARGUMENT;
+    *out = row.preset;
+    if (!hid_.attributes()) {
+        logNoAttributes(row.getLambda);
+        return DM_RESULT_FAIL;
+    }
+    const bool declared = usesButton(row.form) ? hid_.hasButton(row.usage, HID_REPORT_FEATURE)
+                                               : hid_.hasValue(row.usage, HID_REPORT_FEATURE);
+    if (!declared) return (zt_.*row.ztGet)(out);
+    if constexpr (std::is_same_v<T, bool>) {
+        if (usesButton(row.form)) return hid_.getFeatureFlag(kVendorPage, row.usage, out);
+    }
+    int value = 0;
+    if (int status = hid_.getFeatureValue(kVendorPage, row.usage, &value)) return status;
+    if (row.form == VendorForm::ToneControl) return kVendorNotCarried;
+    *out = static_cast<T>(fromDevice(row.form, value));
+    return DM_RESULT_SUCCESS;
+}
+
+template <class T>
+int SettingsFacade::setBody(const FacadeSetting<T>& row, T value, int vendorValue) {
+    if (!hid_.attributes()) {
+        logNoAttributes(row.setLambda ? row.setLambda : row.setName);
+        return DM_RESULT_FAIL;
+    }
+    if (hid_.hasValue(row.usage, HID_REPORT_OUTPUT)) {
+        if (row.form == VendorForm::ToneControl) return kVendorNotCarried;
+        return hid_.setOutputValue(kVendorPage, row.usage, toDevice(row.form, vendorValue));
+    }
+    if (row.ztZeroAsOne && value == T{}) value = static_cast<T>(1);
+    return (zt_.*row.ztSet)(value);
+}
+
+int SettingsFacade::get(const IntSetting& row, int* value) {
+    DM_TRACE(row.getName);
+    return DM_xcptnet([&] { return getBody(row, value); });
+}
+
+int SettingsFacade::set(const IntSetting& row, int value) {
+    DM_TRACE(row.setName);
+    return DM_xcptnet([&] { return setBody(row, value, value); });
+}
+
+int SettingsFacade::get(const FlagSetting& row, bool* on) {
+    DM_TRACE(row.getName);
+    return DM_xcptnet([&] { return getBody(row, on); });
+}
+
+int SettingsFacade::set(const FlagSetting& row, bool on) {
+    DM_TRACE(row.setName);
+    return DM_xcptnet([&] { return setBody(row, on, on ? 1 : 0); });
+}
+
+}  // namespace dm

@@ -1,0 +1,82 @@
+// The settings facade of the host-command object: a setting goes through its
+// vendor usage when the device declares it in the report of the direction
+// (getter: feature report, setter: output report), else to the same slot of
+// the embedded ZT device-settings object, which addresses the base itself.
+// Each setting is one row; the host-command object's slots call get and set
+// with their row.
+#pragma once
+
+#include <cstdint>
+
+#include "hostcommand/hid_usage.h"
+#include "settings_interfaces.h"
+
+namespace dm {
+
+// How the vendor usage carries a value (the ZT path takes the host's value as it is).
+enum class VendorForm : uint8_t {
+    Enumeration,  // the host gets the value - 1, the device the host's value + 1
+    Plain,        // unchanged both ways
+    ToneControl,  // not carried: a getter answers 9 after its read, a setter 9 at once
+    FlagButton,   // read as an on/off usage; written 1 on, 2 off
+    FlagNonZero,  // read on when the value is not 0; written 1 on, 2 off
+    FlagOne,      // read 1 on, 0 off, anything else off with status 0; written 1 on, 2 off
+};
+
+// The status of a vendor path that has no value for the host.
+constexpr int kVendorNotCarried = 9;
+
+template <class T>
+struct FacadeSetting {
+    uint16_t usage;  // on page 0xFFA2
+    VendorForm form;
+    T preset;  // written to the host's variable before anything is read
+    const char* getName;
+    const char* getLambda;  // names the getter body's lines
+    const char* setName;
+    const char* setLambda;  // null: the setter's lines carry the method's name
+    int (IDeviceSettings::*ztGet)(T*);
+    int (IDeviceSettings::*ztSet)(T);
+    bool ztZeroAsOne = false;  // the ZT path sends 1 for a host 0
+};
+
+using IntSetting = FacadeSetting<int>;
+using FlagSetting = FacadeSetting<bool>;
+
+// The own rows of IDeviceSettings.
+namespace facade {
+extern const IntSetting VOIPRing, VOIPBandwidth, VOIPRingVolume, VOIPToneControl;
+extern const IntSetting PSTNRing, PSTNBandwidth, PSTNRingVolume, PSTNToneControl;
+extern const IntSetting MobileRing, MobileBandwidth, MobileRingVolume;
+extern const IntSetting MuteTone, ToneVolume, MuteToneVolume, ActiveCallRing, PowerMode, PhoneLine;
+extern const FlagSetting OTAEnabled, QuickraiseEnabled, BTInterfaceEnabled, BTAutoConnectEnabled;
+extern const FlagSetting ACLPollingEnabled, BTVoiceCommandEnabled, A2DPEnabled;
+}  // namespace facade
+
+// Value encodings of the vendor path, computed in 64 bits and wrapped to 32.
+int hostEnumeration(int deviceValue);
+int deviceEnumeration(int hostValue);
+
+class SettingsFacade {
+public:
+    // Both outlive the facade; zt is the embedded object's own table.
+    SettingsFacade(HidUsage& hid, IDeviceSettings& zt) : hid_(hid), zt_(zt) {}
+
+    // Traced under the row's names, inside the exception net. A null host
+    // pointer gives 3 with nothing read.
+    int get(const IntSetting& row, int* value);
+    int set(const IntSetting& row, int value);
+    int get(const FlagSetting& row, bool* on);
+    int set(const FlagSetting& row, bool on);
+
+private:
+    template <class T>
+    int getBody(const FacadeSetting<T>& row, T* out);
+    template <class T>
+    int setBody(const FacadeSetting<T>& row, T value, int vendorValue);
+
+    HidUsage& hid_;
+    IDeviceSettings& zt_;
+};
+
+}  // namespace dm

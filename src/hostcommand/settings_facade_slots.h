@@ -1,0 +1,61 @@
+// The IDeviceSettings slots that the settings facade answers: the host-command
+// object derives from this and hands it its facade.
+#pragma once
+
+#include "hostcommand/host_command_slots.h"
+#include "hostcommand/settings_facade.h"
+
+class SettingsFacadeSlots : public HostCommandSlots {
+public:
+    int getVOIPRing(int* value) override { return settingsFacade().get(dm::facade::VOIPRing, value); }
+    int setVOIPRing(int value) override { return settingsFacade().set(dm::facade::VOIPRing, value); }
+    int getVOIPBandwidth(int* value) override { return settingsFacade().get(dm::facade::VOIPBandwidth, value); }
+    int setVOIPBandwidth(int value) override { return settingsFacade().set(dm::facade::VOIPBandwidth, value); }
+    int getVOIPRingVolume(int* value) override { return settingsFacade().get(dm::facade::VOIPRingVolume, value); }
+    int setVOIPRingVolume(int value) override { return settingsFacade().set(dm::facade::VOIPRingVolume, value); }
+    int getVOIPToneControl(int* value) override { return settingsFacade().get(dm::facade::VOIPToneControl, value); }
+    int setVOIPToneControl(int value) override { return settingsFacade().set(dm::facade::VOIPToneControl, value); }
+    int getPSTNRing(int* value) override { return settingsFacade().get(dm::facade::PSTNRing, value); }
+    int setPSTNRing(int value) override { return settingsFacade().set(dm::facade::PSTNRing, value); }
+    int getPSTNBandwidth(int* value) override { return settingsFacade().get(dm::facade::PSTNBandwidth, value); }
+    int setPSTNBandwidth(int value) override { return settingsFacade().set(dm::facade::PSTNBandwidth, value); }
+    int getPSTNRingVolume(int* value) override { return settingsFacade().get(dm::facade::PSTNRingVolume, value); }
+    int setPSTNRingVolume(int value) override { return settingsFacade().set(dm::facade::PSTNRingVolume, value); }
+    int getPSTNToneControl(int* value) override { return settingsFacade().get(dm::facade::PSTNToneControl, value); }
+    int setPSTNToneControl(int value) override { return settingsFacade().set(dm::facade::PSTNToneControl, value); }
+    int getMobileRing(int* value) override { return settingsFacade().get(dm::facade::MobileRing, value); }
+    int setMobileRing(int value) override { return settingsFacade().set(dm::facade::MobileRing, value); }
+    int getMobileBandwidth(int* value) override { return settingsFacade().get(dm::facade::MobileBandwidth, value); }
+    int setMobileBandwidth(int value) override { return settingsFacade().set(dm::facade::MobileBandwidth, value); }
+    int getMobileRingVolume(int* value) override { return settingsFacade().get(dm::facade::MobileRingVolume, value); }
+    int setMobileRingVolume(int value) override { return settingsFacade().set(dm::facade::MobileRingVolume, value); }
+    int deviceSettingsGetMuteTone(int* value) override { return settingsFacade().get(dm::facade::MuteTone, value); }
+    int deviceSettingsSetMuteTone(int value) override { return settingsFacade().set(dm::facade::MuteTone, value); }
+    int getToneVolume(int* value) override { return settingsFacade().get(dm::facade::ToneVolume, value); }
+    int setToneVolume(int value) override { return settingsFacade().set(dm::facade::ToneVolume, value); }
+    int getMuteToneVolume(int* value) override { return settingsFacade().get(dm::facade::MuteToneVolume, value); }
+    int setMuteToneVolume(int value) override { return settingsFacade().set(dm::facade::MuteToneVolume, value); }
+    int getActiveCallRing(int* value) override { return settingsFacade().get(dm::facade::ActiveCallRing, value); }
+    int setActiveCallRing(int value) override { return settingsFacade().set(dm::facade::ActiveCallRing, value); }
+    int getPowerMode(int* value) override { return settingsFacade().get(dm::facade::PowerMode, value); }
+    int setPowerMode(int value) override { return settingsFacade().set(dm::facade::PowerMode, value); }
+    int getPhoneLine(int* value) override { return settingsFacade().get(dm::facade::PhoneLine, value); }
+    int setPhoneLine(int value) override { return settingsFacade().set(dm::facade::PhoneLine, value); }
+    int getOTAEnabled(bool* on) override { return settingsFacade().get(dm::facade::OTAEnabled, on); }
+    int setOTAEnabled(bool on) override { return settingsFacade().set(dm::facade::OTAEnabled, on); }
+    int getQuickraiseEnabled(bool* on) override { return settingsFacade().get(dm::facade::QuickraiseEnabled, on); }
+    int setQuickraiseEnabled(bool on) override { return settingsFacade().set(dm::facade::QuickraiseEnabled, on); }
+    int getBTInterfaceEnabled(bool* on) override { return settingsFacade().get(dm::facade::BTInterfaceEnabled, on); }
+    int setBTInterfaceEnabled(bool on) override { return settingsFacade().set(dm::facade::BTInterfaceEnabled, on); }
+    int getBTAutoConnectEnabled(bool* on) override { return settingsFacade().get(dm::facade::BTAutoConnectEnabled, on); }
+    int setBTAutoConnectEnabled(bool on) override { return settingsFacade().set(dm::facade::BTAutoConnectEnabled, on); }
+    int getACLPollingEnabled(bool* on) override { return settingsFacade().get(dm::facade::ACLPollingEnabled, on); }
+    int setACLPollingEnabled(bool on) override { return settingsFacade().set(dm::facade::ACLPollingEnabled, on); }
+    int getBTVoiceCommandEnabled(bool* on) override { return settingsFacade().get(dm::facade::BTVoiceCommandEnabled, on); }
+    int setBTVoiceCommandEnabled(bool on) override { return settingsFacade().set(dm::facade::BTVoiceCommandEnabled, on); }
+    int getA2DPEnabled(bool* on) override { return settingsFacade().get(dm::facade::A2DPEnabled, on); }
+    int setA2DPEnabled(bool on) override { return settingsFacade().set(dm::facade::A2DPEnabled, on); }
+
+protected:
+    virtual dm::SettingsFacade& settingsFacade() = 0;
+};
