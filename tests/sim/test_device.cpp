@@ -50,6 +50,13 @@ int TestHid::deviceValue(uint16_t page, uint16_t usage) const {
     return it == deviceValues_.end() ? 0 : it->second;
 }
 
+std::map<std::pair<uint16_t, uint16_t>, int> TestHid::deviceValues(HidReportType type) const {
+    std::map<std::pair<uint16_t, uint16_t>, int> values;
+    for (const auto& u : usages_)
+        if (u.type == type) values[{u.page, u.usage}] = deviceValue(u.page, u.usage);
+    return values;
+}
+
 std::vector<ReportEvent> TestHid::events() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return events_;
@@ -381,22 +388,17 @@ int TestReport::getReportBuffer(uint8_t** buffer, uint32_t* length) {
     return 0;
 }
 
-int TestReport::readFeature() {
-    if (fails(39)) return hid_->failStatus(39);
-    // The device's values for the selected usage and every usage of this type.
-    for (const auto& u : hid_->usages())
-        if (u.type == HID_REPORT_FEATURE) state[{u.page, u.usage}] = hid_->deviceValue(u.page, u.usage);
-    hid_->record({ReportEvent::ReadFeature, type_, selected_.first, selected_.second});
+int TestReport::readDevice(int slot, HidReportType from, ReportEvent::Kind kind) {
+    if (fails(slot)) return hid_->failStatus(slot);
+    // The device's values for the selected usage and every usage of that type.
+    for (const auto& [key, value] : hid_->deviceValues(from)) state[key] = value;
+    hid_->record({kind, type_, selected_.first, selected_.second});
     return 0;
 }
 
-int TestReport::readInput() {
-    if (fails(41)) return hid_->failStatus(41);
-    for (const auto& u : hid_->usages())
-        if (u.type == HID_REPORT_INPUT) state[{u.page, u.usage}] = hid_->deviceValue(u.page, u.usage);
-    hid_->record({ReportEvent::ReadInput, type_, selected_.first, selected_.second});
-    return 0;
-}
+int TestReport::readFeature() { return readDevice(39, HID_REPORT_FEATURE, ReportEvent::ReadFeature); }
+
+int TestReport::readInput() { return readDevice(41, HID_REPORT_INPUT, ReportEvent::ReadInput); }
 
 int TestReport::readRaw(uint8_t* buffer, uint32_t length) {
     if (fails(42) || !buffer) return hid_->failStatus(42);
@@ -405,10 +407,7 @@ int TestReport::readRaw(uint8_t* buffer, uint32_t length) {
     if (data.empty()) {
         // No scripted answer: the device's current input values in report layout.
         const UsageDecl* u = hid_->find(selected_.first, selected_.second, HID_REPORT_INPUT);
-        std::map<std::pair<uint16_t, uint16_t>, int> values;
-        for (const auto& d : hid_->usages())
-            if (d.type == HID_REPORT_INPUT) values[{d.page, d.usage}] = hid_->deviceValue(d.page, d.usage);
-        data = encode(*hid_, HID_REPORT_INPUT, u ? u->reportId : 0, values);
+        data = encode(*hid_, HID_REPORT_INPUT, u ? u->reportId : 0, hid_->deviceValues(HID_REPORT_INPUT));
     }
     std::memset(buffer, 0, length);
     std::memcpy(buffer, data.data(), std::min<size_t>(length, data.size()));

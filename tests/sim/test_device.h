@@ -64,6 +64,8 @@ public:
     // Device-side values that feature and input reads return.
     void setDeviceValue(uint16_t page, uint16_t usage, int value);
     int deviceValue(uint16_t page, uint16_t usage) const;
+    // The device-side value of every usage declared in reports of the type.
+    std::map<std::pair<uint16_t, uint16_t>, int> deviceValues(HidReportType type) const;
 
     // Every report event of every report, in order.
     std::vector<ReportEvent> events() const;
@@ -206,6 +208,8 @@ public:
 
 private:
     bool fails(int slot) const { return hid_->slotFails(slot); }
+    // readFeature and readInput: take the device's values of that report type.
+    int readDevice(int slot, HidReportType from, ReportEvent::Kind kind);
     std::shared_ptr<TestHid> hid_;
     HidReportType type_;
     std::pair<uint16_t, uint16_t> selected_{0, 0};
