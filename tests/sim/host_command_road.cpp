@@ -64,7 +64,7 @@ void HostCommandRoad::deliver(const uint8_t* report, uint32_t length) {
     const auto& packet = reassembler_.packet();
     if (auto decoded = zt::decode(packet)) {
         std::lock_guard<std::mutex> lock(mutex_);
-        delivered_.emplace_back(packet.begin(), packet.begin() + 2 + decoded->length);
+        delivered_.push_back(zt::packetBytes(packet, *decoded));
     }
 }
 

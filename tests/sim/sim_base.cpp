@@ -251,7 +251,7 @@ void SimBase::onOutput(HidReportType type, const Bytes& report) {
         return;
     }
     const zt::Bytes& all = reassembler_.packet();
-    Request request{zt::Bytes(all.begin(), all.begin() + 2 + decoded->length), std::move(*decoded)};
+    Request request{zt::packetBytes(all, *decoded), std::move(*decoded)};
     requests_.push_back(request);
     auto it = nodes_.find(request.packet.route);
     if (it == nodes_.end()) return;

@@ -121,6 +121,11 @@ struct Decoded {
 // or a length L beyond the bytes given. Bytes after 2 + L are ignored.
 std::optional<Decoded> decode(const uint8_t* data, size_t size);
 inline std::optional<Decoded> decode(const Bytes& data) { return decode(data.data(), data.size()); }
+// The packet's own bytes (header and L bytes) out of the bytes it was decoded
+// from: joined chunks lose their fill.
+inline Bytes packetBytes(const Bytes& data, const Decoded& decoded) {
+    return Bytes(data.begin(), data.begin() + 2 + decoded.length);
+}
 
 // Route seen one hop further up: 21 00 00 00 becomes 02 10 00 00.
 Route shiftRight(const Route& route);
