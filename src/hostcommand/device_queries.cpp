@@ -65,12 +65,6 @@ bool isProductIdInGroup(int productId, std::span<const int> group) {
     return std::find(group.begin(), group.end(), productId) != group.end();
 }
 
-bool DeviceQueries::attributesOrLog(const char* function) {
-    if (hid_.attributes()) return true;
-    logNoAttributes(function);
-    return false;
-}
-
 bool DeviceQueries::settingSupported(uint16_t setting) {
     return zt_.isSettingSupported && zt_.isSettingSupported(setting);
 }
@@ -81,7 +75,7 @@ bool DeviceQueries::isZTSupported() { return hid_.hasValue(0xBE, HID_REPORT_OUTP
 
 bool DeviceQueries::isWireless() {
     DM_TRACE("BaseHostCommand2::isWireless");
-    if (!attributesOrLog("BaseHostCommand2::isWireless")) return false;
+    if (!hid_.attributesOrLog("BaseHostCommand2::isWireless")) return false;
     bool link = hid_.hasValue(0x54, HID_REPORT_OUTPUT);
     bool audio = hid_.hasValue(0xA5, HID_REPORT_FEATURE);
     bool inputA0 = hid_.hasButton(0xA0, HID_REPORT_INPUT);
@@ -106,7 +100,7 @@ bool DeviceQueries::isPeripheralDevice() {
 
 bool DeviceQueries::isSecondaryDevice() {
     DM_TRACE("BaseHostCommand2::isSecondaryDevice");
-    if (!attributesOrLog("BaseHostCommand2::isSecondaryDevice")) return false;
+    if (!hid_.attributesOrLog("BaseHostCommand2::isSecondaryDevice")) return false;
     if (!hid_.hasButton(0x13, HID_REPORT_FEATURE)) return false;
     uint8_t on = 0;
     hid_.getFeatureUsage(kVendorPage, 0x13, &on);
@@ -115,7 +109,7 @@ bool DeviceQueries::isSecondaryDevice() {
 
 bool DeviceQueries::isMultipleInterfaceSupported() {
     DM_TRACE("BaseHostCommand2::isMultipleInterfaceSupported");
-    if (!attributesOrLog("BaseHostCommand2::isMultipleInterfaceSupported")) return false;
+    if (!hid_.attributesOrLog("BaseHostCommand2::isMultipleInterfaceSupported")) return false;
     int n = 0;
     for (uint16_t u : {0x54, 0x52, 0x50}) n += hid_.hasValue(u, HID_REPORT_OUTPUT) ? 1 : 0;
     return n >= 2;
@@ -123,7 +117,7 @@ bool DeviceQueries::isMultipleInterfaceSupported() {
 
 bool DeviceQueries::isInterfaceSupported(int feature) {
     DM_TRACE("BaseHostCommand2::isInterfaceSupported");
-    if (!attributesOrLog("BaseHostCommand2::isInterfaceSupported")) return false;
+    if (!hid_.attributesOrLog("BaseHostCommand2::isInterfaceSupported")) return false;
     bool line0 = hid_.hasValue(0x52, HID_REPORT_OUTPUT);
     bool line2 = hid_.hasValue(0x50, HID_REPORT_OUTPUT);
     bool line1 = hid_.hasValue(0x54, HID_REPORT_OUTPUT);
@@ -137,12 +131,12 @@ bool DeviceQueries::isInterfaceSupported(int feature) {
 
 bool DeviceQueries::isBTDFUSupported() {
     DM_TRACE("BaseHostCommand2::isBTDFUSupported");
-    attributesOrLog("BaseHostCommand2::isBTDFUSupported");
+    hid_.attributesOrLog("BaseHostCommand2::isBTDFUSupported");
     return false;
 }
 
 bool DeviceQueries::hasCallControlUsages() {
-    if (!attributesOrLog("BaseHostCommand2::hasCallControlUsages")) return false;
+    if (!hid_.attributesOrLog("BaseHostCommand2::hasCallControlUsages")) return false;
     return hid_.hasButton(0xB7, HID_REPORT_INPUT) && hid_.hasButton(0xB5, HID_REPORT_INPUT) &&
            hid_.hasButton(0x9E, HID_REPORT_OUTPUT);
 }
@@ -164,7 +158,7 @@ int DeviceQueries::rawInputValue(uint16_t usage, int* value, bool* noBuffer) {
 
 bool DeviceQueries::isHeadsetWithNoCallControl() {
     DM_TRACE("BaseHostCommand2::isHeadsetWithNoCallControl");
-    if (!attributesOrLog("BaseHostCommand2::isHeadsetWithNoCallControl")) return false;
+    if (!hid_.attributesOrLog("BaseHostCommand2::isHeadsetWithNoCallControl")) return false;
     if (hasCallControlUsages()) return false;
     if (!hid_.hasValue(0xB4, HID_REPORT_INPUT)) return false;
     int value = 0;
@@ -178,7 +172,7 @@ bool DeviceQueries::isHeadsetWithNoCallControl() {
 
 bool DeviceQueries::isOCMuteLocal() {
     DM_TRACE("BaseHostCommand2::isOCMuteLocal");
-    if (!attributesOrLog("BaseHostCommand2::isOCMuteLocal")) return false;
+    if (!hid_.attributesOrLog("BaseHostCommand2::isOCMuteLocal")) return false;
     if (!hid_.attributes()->hasUsageOfType(0xDB, HID_REPORT_INPUT)) return false;
     int value = 0;
     bool noBuffer = false;
@@ -194,7 +188,7 @@ bool DeviceQueries::getAudioEnabled() {
 
 int DeviceQueries::setAudioEnabled(bool on) {
     DM_TRACE("BaseHostCommand2::setAudioEnabled");
-    if (!attributesOrLog("BaseHostCommand2::setAudioEnabled")) return kFail;
+    if (!hid_.attributesOrLog("BaseHostCommand2::setAudioEnabled")) return kFail;
     return writeValueIfDeclared(0x54, boolValue(on));
 }
 
@@ -310,7 +304,7 @@ int DeviceQueries::readFlag(const char* function, const char* lambdaName, uint16
     DM_TRACE(function);
     return DM_xcptnet([&] {
         if (!out) return kIllegal;
-        if (!attributesOrLog(lambdaName)) return kFail;
+        if (!hid_.attributesOrLog(lambdaName)) return kFail;
         if (!hid_.hasButton(usage, HID_REPORT_FEATURE)) return kNotSupported;
         int status = hid_.getFeatureFlag(kVendorPage, usage, out);
         if (status == 0 && invert) *out = !*out;
@@ -323,7 +317,7 @@ int DeviceQueries::getHeadsetsInConference(int* count) {
     return DM_xcptnet([&] {
         if (!count) return kIllegal;
         *count = 0;
-        if (!attributesOrLog(lambda::getHeadsetsInConference)) return kFail;
+        if (!hid_.attributesOrLog(lambda::getHeadsetsInConference)) return kFail;
         if (!hid_.hasValue(0x81, HID_REPORT_FEATURE)) return kNotSupported;
         int status = hid_.getFeatureValue(kVendorPage, 0x81, count);
         if (static_cast<unsigned>(*count) > 4u) *count = 0;
@@ -343,7 +337,7 @@ int DeviceQueries::getHeadsetType(int* type) {
     return DM_xcptnet([&] {
         if (!type) return kIllegal;
         *type = 0;
-        if (!attributesOrLog(lambda::getHeadsetType)) return kFail;
+        if (!hid_.attributesOrLog(lambda::getHeadsetType)) return kFail;
         if (hid_.hasValue(0xC1, HID_REPORT_FEATURE)) return hid_.getFeatureValue(kVendorPage, 0xC1, type);
         return zt_.getHeadsetType ? zt_.getHeadsetType(type) : kNotSupported;
     });
@@ -428,7 +422,7 @@ int DeviceQueries::getAudioLinkState(int* state) {
     return DM_xcptnet([&] {
         if (!state) return kIllegal;
         *state = 0;
-        if (!attributesOrLog(lambda::getAudioLinkState)) return kFail;
+        if (!hid_.attributesOrLog(lambda::getAudioLinkState)) return kFail;
         if (!hid_.hasValue(0xA5, HID_REPORT_FEATURE)) return kNotSupported;
         int value = 0;
         if (int s = hid_.getFeatureValue(kVendorPage, 0xA5, &value)) return s;
@@ -447,7 +441,7 @@ int DeviceQueries::getAudioLocation(int* location) {
     return DM_xcptnet([&] {
         if (!location) return kIllegal;
         *location = 0;
-        if (!attributesOrLog(lambda::getAudioLocation)) return kFail;
+        if (!hid_.attributesOrLog(lambda::getAudioLocation)) return kFail;
         if (!hid_.hasButton(0xC7, HID_REPORT_FEATURE)) return kNotSupported;
         uint8_t on = 0;
         int status = hid_.getFeatureUsage(kVendorPage, 0xC7, &on);
@@ -463,7 +457,7 @@ int DeviceQueries::getAudioStreaming(bool* streaming) {
 int DeviceQueries::setInterfaceMixing(int line, int otherLine, bool enable) {
     DM_TRACE("BaseHostCommand2::setInterfaceMixing");
     return DM_xcptnet([&] {
-        if (!attributesOrLog(lambda::setInterfaceMixing)) return kFail;
+        if (!hid_.attributesOrLog(lambda::setInterfaceMixing)) return kFail;
         uint16_t usage = mixingUsage(line, otherLine);
         if (!usage) return kNotSupported;
         return writeValueIfDeclared(usage, boolValue(enable));

@@ -72,7 +72,6 @@ public:
     int getBTConnection(bool* connected);
 
 private:
-    bool attributesOrLog(const char* function);
     bool settingSupported(uint16_t setting);
     bool supportedBit(int bit, uint16_t setting);
     int readFlag(const char* function, const char* lambda, uint16_t usage, bool* out, bool invert = false);

@@ -132,10 +132,7 @@ int HidPipe::initSignOnExclusive(bool signOn) {
     std::ostringstream s;
     s << (signOn ? "sign on" : "sign off");
     logStreamTrace(s, "BaseHostCommand2::initSignOnExclusive");
-    if (!hid_.attributes()) {
-        logNoAttributes("BaseHostCommand2::initSignOnExclusive");
-        return DM_RESULT_FAIL;
-    }
+    if (!hid_.attributesOrLog("BaseHostCommand2::initSignOnExclusive")) return DM_RESULT_FAIL;
     if (!hid_.hasValue(0x8F, HID_REPORT_OUTPUT)) return DM_RESULT_NOT_SUPPORTED;
     return hid_.setOutputValue(kVendorPage, 0x8F, signOn ? 1 : -1);
 }

@@ -9,8 +9,6 @@ namespace dm {
 
 const char* const kNoAttributesText = "DeviceAttributes are not initialized";
 
-void logNoAttributes(const char* function) { logLine(2, kNoAttributesText, function); }
-
 namespace {
 // The host answers 8 when the device does not support the read.
 int mapUnsupported(int status) { return status == 8 ? DM_RESULT_NOT_SUPPORTED : status; }
@@ -69,6 +67,12 @@ int readValue(IDeviceAttributes* attributes, HidReportType type, uint16_t page, 
 }  // namespace
 
 HidUsage::~HidUsage() = default;
+
+bool HidUsage::attributesOrLog(const char* function) const {
+    if (attributes_) return true;
+    logLine(2, kNoAttributesText, function);
+    return false;
+}
 
 bool HidUsage::hasButton(uint16_t usage, HidReportType type) const {
     return attributes_ && attributes_->hasButtonUsage(kVendorPage, usage, type);
@@ -167,10 +171,7 @@ int HidUsage::setFeatureValue(uint16_t page, uint16_t usage, int value) {
 
 int HidUsage::getReportIdForOutputUsage(uint16_t page, uint16_t usage, uint8_t* id) {
     DM_TRACE("BaseHostCommand2::getReportIdForOutputUsage");
-    if (!attributes_) {
-        logNoAttributes("BaseHostCommand2::getReportIdForOutputUsage");
-        return DM_RESULT_NOT_FOUND;
-    }
+    if (!attributesOrLog("BaseHostCommand2::getReportIdForOutputUsage")) return DM_RESULT_NOT_FOUND;
     if (!id) return DM_RESULT_ILLEGAL_ARGUMENT;
     IReportCapsTable* caps = attributes_->getReportCaps();
     if (!caps) return DM_RESULT_ILLEGAL_ARGUMENT;
@@ -198,10 +199,7 @@ int HidUsage::getReportIdForOutputUsage(uint16_t page, uint16_t usage, uint8_t* 
 }
 
 int HidUsage::pipeReportId(const char* function, HidReportType type, uint8_t* id) {
-    if (!attributes_) {
-        logNoAttributes(function);
-        return DM_RESULT_FAIL;
-    }
+    if (!attributesOrLog(function)) return DM_RESULT_FAIL;
     if (!id) return DM_RESULT_ILLEGAL_ARGUMENT;
     return withReport(attributes_, type, [&](IReport& r) { return r.findReportId(kVendorPage, kHidPipeUsage, id); });
 }
@@ -235,10 +233,7 @@ IReport* HidUsage::getDeviceUsageForReportId(uint8_t reportId) {
 
 void HidUsage::initOutputReportBuffers() {
     DM_TRACE("BaseHostCommand2::initOutputReportBuffers");
-    if (!attributes_) {
-        logNoAttributes("BaseHostCommand2::initOutputReportBuffers");
-        return;
-    }
+    if (!attributesOrLog("BaseHostCommand2::initOutputReportBuffers")) return;
     std::lock_guard<std::mutex> lock(cacheMutex_);
     IReportCapsTable* caps = attributes_->getReportCaps();
     if (!caps) return;

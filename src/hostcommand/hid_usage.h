@@ -18,7 +18,6 @@ constexpr uint16_t kHidPipeUsage = 0x30;
 
 // Logged when the host handed the object no device attributes.
 extern const char* const kNoAttributesText;
-void logNoAttributes(const char* function);
 
 struct ReportRelease {
     void operator()(IReport* report) const { report->release(); }
@@ -36,6 +35,8 @@ public:
     // Set once by the owner's constructor, before any other thread sees it.
     void attach(IDeviceAttributes* attributes) { attributes_ = attributes; }
     IDeviceAttributes* attributes() const { return attributes_; }
+    // True with attributes; without, logs kNoAttributesText under the function.
+    bool attributesOrLog(const char* function) const;
 
     // Declaration tests on the vendor page; false without attributes.
     bool hasButton(uint16_t usage, HidReportType type) const;

@@ -151,10 +151,9 @@ int HostIdentity::retrieveDialedKey(int* key) {
 int HostIdentity::setVOIPCallActive(bool active) {
     DM_TRACE("BaseHostCommand2::setVOIPCallActive");
     return DM_xcptnet([&] {
-        if (!hid_.attributes()) {
-            logNoAttributes("BaseHostCommand2::setVOIPCallActive::<lambda_8ed9bc2ede4e91be09016c6ec4a303a6>::operator ()");
+        if (!hid_.attributesOrLog(
+                "BaseHostCommand2::setVOIPCallActive::<lambda_8ed9bc2ede4e91be09016c6ec4a303a6>::operator ()"))
             return int(DM_RESULT_FAIL);
-        }
         if (!hid_.hasButton(0xDC, HID_REPORT_OUTPUT)) return int(DM_RESULT_NOT_SUPPORTED);
         int status = hid_.setOutputUsage(kVendorPage, 0xDC, active ? 1 : 0);
         if (status == 0) voipCallActive_.store(active);

@@ -220,10 +220,7 @@ template <class T>
 int SettingsFacade::getBody(const FacadeSetting<T>& row, T* out) {
     if (!out) return DM_RESULT_ILLEGAL_ARGUMENT;
     *out = row.preset;
-    if (!hid_.attributes()) {
-        logNoAttributes(row.getLambda);
-        return DM_RESULT_FAIL;
-    }
+    if (!hid_.attributesOrLog(row.getLambda)) return DM_RESULT_FAIL;
     const bool declared = usesButton(row.form) ? hid_.hasButton(row.usage, HID_REPORT_FEATURE)
                                                : hid_.hasValue(row.usage, HID_REPORT_FEATURE);
     if (!declared) return (zt_.*row.ztGet)(out);
@@ -239,10 +236,7 @@ int SettingsFacade::getBody(const FacadeSetting<T>& row, T* out) {
 
 template <class T>
 int SettingsFacade::setBody(const FacadeSetting<T>& row, T value, int vendorValue) {
-    if (!hid_.attributes()) {
-        logNoAttributes(row.setLambda ? row.setLambda : row.setName);
-        return DM_RESULT_FAIL;
-    }
+    if (!hid_.attributesOrLog(row.setLambda ? row.setLambda : row.setName)) return DM_RESULT_FAIL;
     if (hid_.hasValue(row.usage, HID_REPORT_OUTPUT)) {
         if (row.form == VendorForm::ToneControl) return kVendorNotCarried;
         return hid_.setOutputValue(kVendorPage, row.usage, toDevice(row.form, vendorValue));
