@@ -104,19 +104,16 @@ Element string(const std::string& v) {
 Bytes encode(const Packet& packet) {
     Bytes body;
     for (const auto& e : packet.elements) e.appendTo(body);
-    Bytes out;
-    if (packet.kind == KindType2) {
-        size_t length = 2 + body.size();
-        if (length > kMaxLength) throw std::length_error("packet beyond 12-bit length");
-        out = {static_cast<uint8_t>(packet.kind << 4 | length >> 8), static_cast<uint8_t>(length), 0x00,
-               static_cast<uint8_t>(packet.type & 0x0F)};
-    } else {
-        size_t length = 4 + body.size();
-        if (length > kMaxLength) throw std::length_error("packet beyond 12-bit length");
-        out = {static_cast<uint8_t>(packet.kind << 4 | length >> 8), static_cast<uint8_t>(length),
-               packet.route[0], packet.route[1], packet.route[2],
-               static_cast<uint8_t>((packet.route[3] & 0xF0) | (packet.type & 0x0F))};
-    }
+    // The address and type bytes count in the length as the elements do.
+    const uint8_t type = packet.type & 0x0F;
+    const Bytes address = packet.kind == KindType2
+                              ? Bytes{0x00, type}
+                              : Bytes{packet.route[0], packet.route[1], packet.route[2],
+                                      static_cast<uint8_t>((packet.route[3] & 0xF0) | type)};
+    const size_t length = address.size() + body.size();
+    if (length > kMaxLength) throw std::length_error("packet beyond 12-bit length");
+    Bytes out{static_cast<uint8_t>(packet.kind << 4 | length >> 8), static_cast<uint8_t>(length)};
+    out.insert(out.end(), address.begin(), address.end());
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
