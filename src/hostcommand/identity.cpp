@@ -7,6 +7,16 @@
 
 namespace dm {
 
+namespace {
+// The host's text, bounded, replaces the stored one; a null text leaves it.
+void storeHostText(std::mutex& mutex, DMString& stored, const DMChar* text) {
+    if (!text) return;
+    DMString copy = boundedWide(text, kHostTextCapacity);
+    std::lock_guard<std::mutex> lock(mutex);
+    stored.swap(copy);
+}
+}  // namespace
+
 DMString& HostIdentity::member(IdentityText which) {
     switch (which) {
         case IdentityText::Base: return base_;
@@ -35,10 +45,7 @@ int HostIdentity::getText(IdentityText which, const char* function, DMChar* buff
 
 void HostIdentity::setText(IdentityText which, const char* function, const DMChar* text) {
     DM_TRACE(function);
-    if (!text) return;
-    DMString copy = boundedWide(text, kHostTextCapacity);
-    std::lock_guard<std::mutex> lock(mutex_);
-    member(which).swap(copy);
+    storeHostText(mutex_, member(which), text);
 }
 
 DMString HostIdentity::text(IdentityText which) {
@@ -129,10 +136,7 @@ void HostIdentity::setVersionNumber(int number) {
 
 void HostIdentity::setCallerId(const DMChar* text) {
     DM_TRACE("BaseHostCommand2::setCallerId");
-    if (!text) return;
-    DMString copy = boundedWide(text, kHostTextCapacity);
-    std::lock_guard<std::mutex> lock(callerMutex_);
-    callerId_.swap(copy);
+    storeHostText(callerMutex_, callerId_, text);
 }
 
 const DMChar* HostIdentity::atdText() {
