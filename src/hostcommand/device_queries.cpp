@@ -65,6 +65,13 @@ bool isProductIdInGroup(int productId, std::span<const int> group) {
     return std::find(group.begin(), group.end(), productId) != group.end();
 }
 
+// A failed read counts as off.
+bool DeviceQueries::featureButtonOn(uint16_t usage) {
+    if (!hid_.hasButton(usage, HID_REPORT_FEATURE)) return false;
+    uint8_t on = 0;
+    return hid_.getFeatureUsage(kVendorPage, usage, &on) == 0 && on != 0;
+}
+
 bool DeviceQueries::settingSupported(uint16_t setting) {
     return zt_.isSettingSupported && zt_.isSettingSupported(setting);
 }
@@ -101,10 +108,7 @@ bool DeviceQueries::isPeripheralDevice() {
 bool DeviceQueries::isSecondaryDevice() {
     DM_TRACE("BaseHostCommand2::isSecondaryDevice");
     if (!hid_.attributesOrLog("BaseHostCommand2::isSecondaryDevice")) return false;
-    if (!hid_.hasButton(0x13, HID_REPORT_FEATURE)) return false;
-    uint8_t on = 0;
-    hid_.getFeatureUsage(kVendorPage, 0x13, &on);
-    return on != 0;
+    return featureButtonOn(0x13);
 }
 
 bool DeviceQueries::isMultipleInterfaceSupported() {
@@ -228,11 +232,7 @@ bool DeviceQueries::isSupported(int feature) {
                 return caps && caps->usagePage == kVendorPage;
             }
             case 20: return isHeadsetWithNoCallControl();
-            case 22: {
-                if (!hid_.hasButton(0x36, HID_REPORT_FEATURE)) return false;
-                uint8_t on = 0;
-                return hid_.getFeatureUsage(kVendorPage, 0x36, &on) == 0 && on != 0;
-            }
+            case 22: return featureButtonOn(0x36);
             case 23: return hid_.hasButton(0x51, HID_REPORT_FEATURE);
             case 24:
             case 25:

@@ -73,6 +73,7 @@ public:
 
 private:
     bool settingSupported(uint16_t setting);
+    bool featureButtonOn(uint16_t usage);
     bool supportedBit(int bit, uint16_t setting);
     int readFlag(const char* function, const char* lambda, uint16_t usage, bool* out, bool invert = false);
     int writeValueIfDeclared(uint16_t usage, int value);
