@@ -27,16 +27,7 @@ constexpr uint16_t kDeviceGuid = 0x0A1E;
 // setInputReport answers 1 for any exception, with the net's line.
 template <class Body>
 int failOnException(Body body) {
-    try {
-        return body();
-    } catch (const DevMgrExc& e) {
-        dm::detail::logNetLine("DM_xcptnet", "DM exception %d: %s", e.what(), e.code, true);
-    } catch (const std::exception& e) {
-        dm::detail::logNetLine("DM_xcptnet", "std:: exception: %s", e.what());
-    } catch (...) {
-        dm::detail::logNetLine("DM_xcptnet", "... exception", nullptr);
-    }
-    return 1;
+    return dm::detail::statusNet<false>(body);
 }
 
 struct ReportRelease {

@@ -19,22 +19,30 @@ namespace dm::detail {
 void logNetLine(const char* function, const char* format, const char* text, int code = 0, bool withCode = false);
 }  // namespace dm::detail
 
-// Runs a body that returns a status code.
-template <class Body>
-int DM_xcptnet(Body body) {
+namespace dm::detail {
+// The status net; KeepCode decides whether a DevMgrExc answers its own code or 1.
+template <bool KeepCode, class Body>
+int statusNet(Body body) {
     try {
         return body();
     } catch (const DevMgrExc& e) {
         int code = e.code;
-        dm::detail::logNetLine("DM_xcptnet", "DM exception %d: %s", e.what(), code, true);
-        return code;
+        logNetLine("DM_xcptnet", "DM exception %d: %s", e.what(), code, true);
+        return KeepCode ? code : 1;
     } catch (const std::exception& e) {
-        dm::detail::logNetLine("DM_xcptnet", "std:: exception: %s", e.what());
+        logNetLine("DM_xcptnet", "std:: exception: %s", e.what());
         return 1;
     } catch (...) {
-        dm::detail::logNetLine("DM_xcptnet", "... exception", nullptr);
+        logNetLine("DM_xcptnet", "... exception", nullptr);
         return 1;
     }
+}
+}  // namespace dm::detail
+
+// Runs a body that returns a status code.
+template <class Body>
+int DM_xcptnet(Body body) {
+    return dm::detail::statusNet<true>(body);
 }
 
 // Runs a body that returns a value; any exception gives a value-initialised result.
