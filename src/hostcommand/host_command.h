@@ -12,12 +12,12 @@
 #include "hostcommand/device_queries.h"
 #include "hostcommand/hid_pipe.h"
 #include "hostcommand/hid_usage.h"
+#include "hostcommand/forwarded_slots.h"
 #include "hostcommand/host_command_query.h"
-#include "hostcommand/settings_facade_slots.h"
 #include "hostcommand/identity.h"
 #include "zt/device_settings.h"
 
-class BaseHostCommand2 : public SettingsFacadeSlots {
+class BaseHostCommand2 : public ForwardedSlots {
 public:
     explicit BaseHostCommand2(IDevice* device);
     ~BaseHostCommand2() override;
@@ -117,7 +117,6 @@ public:
     int isHeadsetDocked(bool* docked) override;
     int getProductName(DMChar* buffer, unsigned capacity) override;
     int getAudioLocation(int* location) override;
-    int reservedHostCommandExt23(int) override { return DM_RESULT_NOT_SUPPORTED; }
     int getAudioStreaming(bool* streaming) override;
     int setInterfaceMixing(int line, int otherLine, bool enable) override;
 
@@ -139,8 +138,13 @@ public:
     int getHeadsetPlugged(bool* plugged) { return queries_.getHeadsetPlugged(plugged); }
     int getBTConnection(bool* connected) { return queries_.getBTConnection(connected); }
 
+    // Where the forwarded slots go: the embedded object unless a test puts a
+    // recording stand-in there (it must outlive its use here).
+    void setForwardTarget(ZTDeviceSettings* target) { forwardTarget_ = target ? target : &ztSettings_; }
+
 protected:
     dm::SettingsFacade& settingsFacade() override { return facade_; }
+    ZTDeviceSettings& forwardTarget() override { return *forwardTarget_; }
 
 private:
     int versionText(int kind, DMChar* buffer, int capacity);
@@ -155,6 +159,7 @@ private:
     dm::DataExchange data_;
     dm::SettingsFacade facade_{hid_, ztSettings_};
     DMString devicePath_;
+    ZTDeviceSettings* forwardTarget_ = &ztSettings_;
     HostCommandQuery query_;
     ActiveObjExt worker_;  // last: stopped and joined first
 };
