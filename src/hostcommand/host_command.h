@@ -15,6 +15,7 @@
 #include "hostcommand/forwarded_slots.h"
 #include "hostcommand/host_command_query.h"
 #include "hostcommand/identity.h"
+#include "hostcommand/serial_numbers.h"
 #include "zt/device_settings.h"
 
 class BaseHostCommand2 : public ForwardedSlots {
@@ -79,6 +80,7 @@ public:
     int retrieveDialedKey(int* key) override;
 
     // IHostCommandInternal2
+    int cacheDialedKey(int key) override;
     int getVoicePromptLanguage(DMChar* buffer, unsigned* count) override;
     void setVoicePromptLanguage(const DMChar* text) override;
     int getVoicePromptVersion(DMChar* buffer, unsigned* count) override;
@@ -102,6 +104,31 @@ public:
     // IDeviceSettings
     int getData(int type) override;
     int setData(int type, const void* bytes, int length) override;
+
+    // IDeviceSettingsExt: the object's own settings (the rest forward or come later)
+    int getAcousticsReporting(int kind, bool* on) override;
+    int setAcousticsReporting(int kind, bool on) override;
+    int getAALReportingThreshold(uint16_t* thresholds) override;
+    int setAALReportingThreshold(AALThresholdRecord thresholds) override;
+    int getTWAReportingPeriod(int* period) override;
+    int setTWAReportingPeriod(int period) override;
+    int getTalkweavePeriod(uint16_t* period) override;
+    int setTalkweavePeriod(uint16_t period) override;
+    int setLanguage(uint16_t language) override;
+    int getLanguage(uint16_t* language) override;
+    int setMuteAlertMode(int mode) override;
+    int getMuteAlertMode(int* mode) override;
+
+    // Serial numbers and build codes (which: 1 the base, 2 the headset)
+    int getHeadsetMorelSerialNumber(uint8_t* buffer, unsigned* size) override;
+    int getProductSerialNumber(int which, uint8_t* buffer, unsigned* size) override;
+    int setProductSerialNumber(int which, const uint8_t* data, unsigned length) override;
+    int getProductBuildCode(int which, uint8_t* buffer, unsigned* size) override;
+    int setProductBuildCode(int which, const uint8_t* data, unsigned length) override;
+    int sendSerialNumberReq(int unused) override;
+    int getSerialNumber(int kind, char* buffer, unsigned size) override;
+    // An answer over the HID pipe, from the events object on the input-report thread.
+    void persistSerialNumber(int kind, const uint8_t* data) { serialNumbers_.persist(kind, data); }
 
     // IHostCommandExt
     int getHeadsetsInConference(int* count) override;
@@ -147,6 +174,11 @@ protected:
     ZTDeviceSettings& forwardTarget() override { return *forwardTarget_; }
 
 private:
+    // A ZT headset read; on 5 the HID pipe's answer of the kind, which needs a
+    // buffer of 16 bytes.
+    template <class ZtRead>
+    int headsetReadWithPipe(ZtRead read, uint8_t* buffer, unsigned* size, int pipeKind);
+    int getHeadsetSerialNumber(char* buffer, unsigned size);
     int versionText(int kind, DMChar* buffer, int capacity);
     int hostNumber(int value, DMChar* buffer, int capacity);
 
@@ -157,7 +189,8 @@ private:
     dm::HidPipe pipe_;
     dm::DeviceQueries queries_;
     dm::DataExchange data_;
-    dm::SettingsFacade facade_{hid_, ztSettings_};
+    dm::SerialNumbers serialNumbers_{hid_, pipe_};
+    dm::SettingsFacade facade_{hid_, ztSettings_, &ztSettings_};
     DMString devicePath_;
     ZTDeviceSettings* forwardTarget_ = &ztSettings_;
     HostCommandQuery query_;

@@ -66,14 +66,12 @@ public:
     virtual ~HostCommandSlots() = default;
 
     // IHostCommandDisposable
-    int getHeadsetMorelSerialNumber(uint8_t* /*buffer*/, unsigned* /*size*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 12
     int registerConnectedDevices() override { return DM_RESULT_NOT_SUPPORTED; }  // 20
     int unregisterConnectedDevices() override { return DM_RESULT_NOT_SUPPORTED; }  // 21
     int setATDTarget(ZTTarget /*target*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 22
     int clearATDTarget(std::shared_ptr<ZTAddress> /*address*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 23
     int corruptDevice() override { return DM_RESULT_NOT_SUPPORTED; }  // 29
     // IHostCommandInternal2
-    int cacheDialedKey(int /*key*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
     int getMobileCallState(int* /*state*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
     // IMOCCommand
     int Hook(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
@@ -170,27 +168,11 @@ public:
     int getA2DPEnabled(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 62
     int setA2DPEnabled(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 63
     // IAdvanceSettings
-    int getDialTone(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
-    int setDialTone(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
-    int getAudioSensing(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 2
-    int setAudioSensing(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 3
     // IDeviceSettingsExt
-    int getAcousticsReporting(int /*kind*/, bool* /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
-    int setAcousticsReporting(int /*kind*/, bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
-    int getAALReportingThreshold(uint16_t* /*thresholds*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 2
-    int setAALReportingThreshold(AALThresholdRecord /*thresholds*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 3
-    int getTWAReportingPeriod(int* /*period*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 4
-    int setTWAReportingPeriod(int /*period*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 5
-    int getTalkweavePeriod(uint16_t* /*period*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 6
-    int setTalkweavePeriod(uint16_t /*period*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 7
-    int setLanguage(uint16_t /*language*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 10
-    int getLanguage(uint16_t* /*language*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 11
     int getAnswerIgnoreVoiceCommand(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 12
     int setAnswerIgnoreVoiceCommand(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 13
     int getSCOTone(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 34
     int setSCOTone(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 35
-    int setMuteAlertMode(int /*mode*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 49
-    int getMuteAlertMode(int* /*mode*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 50
     int setOLIFeature(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 52
     int getOLIFeature(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 53
     int getLinkQualityEnable(int /*part*/, bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 56
@@ -198,17 +180,11 @@ public:
     int getLinkQualityPeriod(int /*part*/, uint16_t* /*period*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 58
     int setLinkQualityPeriod(int /*part*/, uint16_t /*period*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 59
     // IDeviceExtendedInfo
-    int getProductSerialNumber(int /*which*/, uint8_t* /*buffer*/, unsigned* /*size*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
-    int setProductSerialNumber(int /*which*/, const uint8_t* /*data*/, unsigned /*length*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
-    int getProductBuildCode(int /*which*/, uint8_t* /*buffer*/, unsigned* /*size*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 2
-    int setProductBuildCode(int /*which*/, const uint8_t* /*data*/, unsigned /*length*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 3
     int getModelID(int /*kind*/, int* /*modelId*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 4
     int getTeamsSKU(bool* /*flag*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 13
     int getUSBTypeC(bool* /*flag*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 14
     // IHostCommandExt
     int getBatteryLevel(int* /*level*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
-    int sendSerialNumberReq(int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 17
-    int getSerialNumber(int /*kind*/, char* /*buffer*/, unsigned /*size*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 18
     bool isConstant(uint16_t /*usage*/) override { return false; }  // 19
     int getProximity() override { return DM_RESULT_NOT_SUPPORTED; }  // 20
     int enableProximity(int /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 21
@@ -237,8 +213,6 @@ public:
     int setMultiBandExpander(int /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 13
     int getDECTDensity(int* /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 14
     int setDECTDensity(int /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 15
-    int getNoiseBlock(bool* /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 22
-    int setNoiseBlock(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 23
     int setVOIPRxToPSTNMix(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 24
     int getVOIPRxToPSTNMix(bool* /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 25
     int setVOIPSoftMute(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 26
