@@ -40,6 +40,11 @@ public:
     explicit RecordingDeviceSettings(IDevice* device) : ZTDeviceSettings(device) {}
 
     int result = 0;
+    uint16_t usbProductId = 0;           // what getUSBPID writes
+    int muteAlert[2] = {0, 0};           // what getMuteAlert writes
+    int16_t thresholdLevel = 0;          // what the threshold getter writes
+    uint16_t thresholdSecond = 0;
+    uint32_t twaPeriod = 0;              // what the TWA-period getter writes
     int throwCode = 0;  // not 0: each operation throws the plug-in's exception with it
     std::vector<RecordedCall> calls;
 
@@ -49,7 +54,10 @@ public:
     int callEnd() override { return note("callEnd"); }
     int setTestInterface(bool enabled) override { return note("setTestInterface", enabled); }
     int setIndirectEventSimulation(uint16_t value, const IndirectEventSimulationRecord* record) override { return note("setIndirectEventSimulation", value, record); }
-    int getUSBPID(uint16_t* productId) override { return note("getUSBPID", productId); }
+    int getUSBPID(uint16_t* productId) override {
+        if (productId) *productId = usbProductId;
+        return note("getUSBPID", productId);
+    }
     int getMorelGUID(uint8_t* buffer, uint32_t* length) override { return note("getMorelGUID", buffer, length); }
     int setMorelGUID(const uint8_t* bytes, uint32_t length) override { return note("setMorelGUID", bytes, length); }
     int setHeadsetMorelSerialNumber(const uint8_t* bytes, uint32_t count) override { return note("setHeadsetMorelSerialNumber", bytes, count); }
@@ -193,6 +201,45 @@ public:
     int setAutoReconnectDaisyChain(bool enabled) override { return note("setAutoReconnectDaisyChain", enabled); }
     int getAllCallAnnouncement(bool* enabled) override { return note("getAllCallAnnouncement", enabled); }
     int setAllCallAnnouncement(bool enabled) override { return note("setAllCallAnnouncement", enabled); }
+
+    // The object's own settings reach these; getters write the values above.
+    int getDialTone(bool* enabled) override { return note("getDialTone", enabled); }
+    int setDialTone(bool enabled) override { return note("setDialTone", enabled); }
+    int getAudioSensing(bool* enabled) override { return note("getAudioSensing", enabled); }
+    int setAudioSensing(bool enabled) override { return note("setAudioSensing", enabled); }
+    int getTalkweaveReportingEnable(bool* enabled) override { return note("getTalkweaveReportingEnable", enabled); }
+    int setTalkweaveReportingEnable(bool enabled) override { return note("setTalkweaveReportingEnable", enabled); }
+    int getAALTWAReportingEnable(bool* enabled) override { return note("getAALTWAReportingEnable", enabled); }
+    int setAALTWAReportingEnable(bool enabled) override { return note("setAALTWAReportingEnable", enabled); }
+    int getAALAcousticIncidentReportingEnable(bool* enabled) override {
+        return note("getAALAcousticIncidentReportingEnable", enabled);
+    }
+    int setAALAcousticIncidentReportingEnable(bool enabled) override {
+        return note("setAALAcousticIncidentReportingEnable", enabled);
+    }
+    int getAALAcousticIncidentReportingThresholds(int16_t* level, uint16_t* second) override {
+        *level = thresholdLevel;
+        *second = thresholdSecond;
+        return note("getAALAcousticIncidentReportingThresholds", level, second);
+    }
+    int setAALAcousticIncidentReportingThresholds(int16_t level, uint16_t second) override {
+        return note("setAALAcousticIncidentReportingThresholds", level, second);
+    }
+    int getAALTWAReportingTimePeriod(uint32_t* period) override {
+        *period = twaPeriod;
+        return note("getAALTWAReportingTimePeriod", period);
+    }
+    int setAALTWAReportingTimePeriod(uint32_t period) override { return note("setAALTWAReportingTimePeriod", period); }
+    int getTalkweaveReportingTimePeriod(uint16_t* period) override { return note("getTalkweaveReportingTimePeriod", period); }
+    int setTalkweaveReportingTimePeriod(uint16_t period) override { return note("setTalkweaveReportingTimePeriod", period); }
+    int setLanguage(uint16_t language) override { return note("setLanguage", language); }
+    int getLanguage(uint16_t* language) override { return note("getLanguage", language); }
+    int setMuteAlert(int first, int second) override { return note("setMuteAlert", first, second); }
+    int getMuteAlert(int* first, int* second) override {
+        *first = muteAlert[0];
+        *second = muteAlert[1];
+        return note("getMuteAlert", first, second);
+    }
 
 private:
     template <class T>

@@ -165,9 +165,13 @@ public:
     int getHeadsetPlugged(bool* plugged) { return queries_.getHeadsetPlugged(plugged); }
     int getBTConnection(bool* connected) { return queries_.getBTConnection(connected); }
 
-    // Where the forwarded slots go: the embedded object unless a test puts a
-    // recording stand-in there (it must outlive its use here).
-    void setForwardTarget(ZTDeviceSettings* target) { forwardTarget_ = target ? target : &ztSettings_; }
+    // Where the forwarded slots and the ZT paths of the object's own settings
+    // go: the embedded object unless a test puts a recording stand-in there
+    // (it must outlive its use here). Not for use while other threads call in.
+    void setForwardTarget(ZTDeviceSettings* target) {
+        forwardTarget_ = target ? target : &ztSettings_;
+        facade_.retarget(*forwardTarget_, forwardTarget_);
+    }
 
 protected:
     dm::SettingsFacade& settingsFacade() override { return facade_; }

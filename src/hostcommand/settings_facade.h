@@ -66,7 +66,12 @@ public:
     // All outlive the facade; zt and advance are the embedded object's own
     // tables. Without advance, the ZT paths of its rows answer 5.
     SettingsFacade(HidUsage& hid, IDeviceSettings& zt, IAdvanceSettings* advance = nullptr)
-        : hid_(hid), zt_(zt), advance_(advance) {}
+        : hid_(hid), zt_(&zt), advance_(advance) {}
+    // Points the ZT paths at other tables (a test's stand-in).
+    void retarget(IDeviceSettings& zt, IAdvanceSettings* advance) {
+        zt_ = &zt;
+        advance_ = advance;
+    }
 
     // Traced under the row's names, inside the exception net. A null host
     // pointer gives 3 with nothing read.
@@ -82,11 +87,11 @@ private:
     int getBody(const FacadeSetting<T, Z>& row, T* out);
     template <class T, class Z>
     int setBody(const FacadeSetting<T, Z>& row, T value, int vendorValue);
-    IDeviceSettings* ztTable(const IDeviceSettings*) { return &zt_; }
+    IDeviceSettings* ztTable(const IDeviceSettings*) { return zt_; }
     IAdvanceSettings* ztTable(const IAdvanceSettings*) { return advance_; }
 
     HidUsage& hid_;
-    IDeviceSettings& zt_;
+    IDeviceSettings* zt_;
     IAdvanceSettings* advance_;
 };
 
