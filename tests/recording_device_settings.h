@@ -45,6 +45,7 @@ public:
     int16_t thresholdLevel = 0;          // what the threshold getter writes
     uint16_t thresholdSecond = 0;
     uint32_t twaPeriod = 0;              // what the TWA-period getter writes
+    std::vector<uint8_t> connectionPorts;  // what getConnectionStatus lists
     int throwCode = 0;  // not 0: each operation throws the plug-in's exception with it
     std::vector<RecordedCall> calls;
 
@@ -103,7 +104,15 @@ public:
     int getCurrentSignalStrengthEvents(uint8_t selector, uint8_t* first, uint8_t* second, int* state) override { return note("getCurrentSignalStrengthEvents", selector, first, second, state); }
     int setPairingMode(bool enabled) override { return note("setPairingMode", enabled); }
     int getPairingMode(bool* enabled) override { return note("getPairingMode", enabled); }
-    int getConnectionStatus(uint8_t* firstList, uint32_t* firstCount, uint8_t* secondList, uint32_t* secondCount, uint8_t* status) override { return note("getConnectionStatus", firstList, firstCount, secondList, secondCount, status); }
+    // Writes connectionPorts as the second list (as many as fit) and its whole length.
+    int getConnectionStatus(uint8_t* firstList, uint32_t* firstCount, uint8_t* secondList, uint32_t* secondCount,
+                            uint8_t* status) override {
+        if (secondList && secondCount) {
+            for (size_t i = 0; i < connectionPorts.size() && i < *secondCount; ++i) secondList[i] = connectionPorts[i];
+            *secondCount = static_cast<uint32_t>(connectionPorts.size());
+        }
+        return note("getConnectionStatus", firstList, firstCount, secondList, secondCount, status);
+    }
     int getSignalStrengthConfiguration(uint8_t selector, SignalStrengthConfiguration* configuration) override { return note("getSignalStrengthConfiguration", selector, configuration); }
     int getAudioStatus(uint8_t* first, uint8_t* second, uint8_t* third, uint8_t* fourth) override { return note("getAudioStatus", first, second, third, fourth); }
     int setFindHeadsetLEDAlert(bool enabled) override { return note("setFindHeadsetLEDAlert", enabled); }

@@ -119,6 +119,10 @@ public:
     int setMuteAlertMode(int mode) override;
     int getMuteAlertMode(int* mode) override;
 
+    // Connected devices handed to the host
+    int registerConnectedDevices() override;
+    int unregisterConnectedDevices() override;
+
     // Serial numbers and build codes (which: 1 the base, 2 the headset)
     int getHeadsetMorelSerialNumber(uint8_t* buffer, unsigned* size) override;
     int getProductSerialNumber(int which, uint8_t* buffer, unsigned* size) override;
@@ -183,6 +187,7 @@ private:
     template <class ZtRead>
     int headsetReadWithPipe(ZtRead read, uint8_t* buffer, unsigned* size, int pipeKind);
     int getHeadsetSerialNumber(char* buffer, unsigned size);
+    IDeviceExtInternal* hostDeviceExt();
     int versionText(int kind, DMChar* buffer, int capacity);
     int hostNumber(int value, DMChar* buffer, int capacity);
 

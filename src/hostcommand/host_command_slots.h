@@ -66,8 +66,6 @@ public:
     virtual ~HostCommandSlots() = default;
 
     // IHostCommandDisposable
-    int registerConnectedDevices() override { return DM_RESULT_NOT_SUPPORTED; }  // 20
-    int unregisterConnectedDevices() override { return DM_RESULT_NOT_SUPPORTED; }  // 21
     int setATDTarget(ZTTarget /*target*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 22
     int clearATDTarget(std::shared_ptr<ZTAddress> /*address*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 23
     int corruptDevice() override { return DM_RESULT_NOT_SUPPORTED; }  // 29
