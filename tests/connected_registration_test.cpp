@@ -12,6 +12,8 @@
 #include "sim/test_device_ext.h"
 #include "sim/test_manager.h"
 #include "sim/vendor_usages.h"
+#include "zt/address.h"
+#include "zt/connected_device_data.h"
 
 using namespace sim;
 
@@ -120,4 +122,46 @@ TEST_F(Registration, UnregisterAsksTheHostToDropTheBasesDevices) {
     EXPECT_EQ(route(removes[0].address->clone), (ZTBytes{0, 0, 0, 0}));
     EXPECT_TRUE(parentRoute(removes[0].address->clone).empty());
     EXPECT_TRUE(recorder.calls.empty());
+}
+
+// ---- The mobile phone that call control addresses ----
+
+namespace {
+ZTTarget phoneAt(ZTBytes route) {
+    auto data = std::make_shared<ZTConnectedDeviceData>();
+    data->address = std::make_shared<ZTType1Address>(route);
+    return data;
+}
+ZTAddressPtr addressOf(ZTBytes route) { return std::make_shared<ZTType1Address>(route); }
+const char* const kMatchLine = "BaseHostCommand2::isMobileZTAddress";
+}  // namespace
+
+TEST_F(Registration, ClearingTheRootOrTheBranchEmptiesThePhoneAnotherBranchKeepsIt) {
+    EXPECT_EQ(command->setATDTarget(phoneAt({0x21, 0, 0, 0})), 0);
+    EXPECT_EQ(command->clearATDTarget(addressOf({0x30, 0, 0, 0})), 0);
+    EXPECT_TRUE(command->mobilePhone().get());
+    EXPECT_EQ(command->clearATDTarget(addressOf({0x20, 0, 0, 0})), 0);
+    EXPECT_FALSE(command->mobilePhone().get());
+
+    command->setATDTarget(phoneAt({0x21, 0, 0, 0}));
+    EXPECT_EQ(command->clearATDTarget(addressOf({0, 0, 0, 0})), 0);
+    EXPECT_FALSE(command->mobilePhone().get());
+    EXPECT_EQ(command->clearATDTarget(nullptr), 0);
+}
+
+TEST_F(Registration, AnEmptyTargetEmptiesThePhone) {
+    command->setATDTarget(phoneAt({0x21, 0, 0, 0}));
+    EXPECT_EQ(command->setATDTarget(nullptr), 0);
+    EXPECT_FALSE(command->mobilePhone().get());
+}
+
+TEST_F(Registration, MobileAddressComparison) {
+    log.clear();
+    EXPECT_FALSE(command->isMobileZTAddress(addressOf({0x10, 0, 0, 0})));
+    EXPECT_TRUE(log.lines().empty());
+    command->setATDTarget(phoneAt({0x10, 0, 0, 0}));
+    EXPECT_TRUE(command->isMobileZTAddress(addressOf({0x10, 0, 0, 0})));
+    EXPECT_EQ(log.countMatching(4, "isMobileZTAddress: m_mobilePhoneAddress val Match 1", kMatchLine), 1u);
+    EXPECT_FALSE(command->isMobileZTAddress(addressOf({0x20, 0, 0, 0})));
+    EXPECT_EQ(log.countMatching(4, "isMobileZTAddress: m_mobilePhoneAddress val Match 0", kMatchLine), 1u);
 }

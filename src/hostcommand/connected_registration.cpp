@@ -1,5 +1,6 @@
 // Connected devices behind the base handed to the host: one address per port
-// that the base's connection status lists, and the request to drop them.
+// that the base's connection status lists, and the request to drop them; and
+// the connected mobile phone that call control addresses.
 #include <vector>
 
 #include "connected/address.h"
@@ -61,4 +62,14 @@ int BaseHostCommand2::unregisterConnectedDevices() {
         ZTConnectedDeviceAddress address(this, hostDevice_, ztSettings_.getRootAddress(), nullptr, 0);
         return ext->removeConnectedDevice(&address, 1);
     });
+}
+
+int BaseHostCommand2::setATDTarget(ZTTarget target) {
+    xcptnet([&] { mobilePhone_.set(std::move(target)); });
+    return 0;
+}
+
+int BaseHostCommand2::clearATDTarget(std::shared_ptr<ZTAddress> address) {
+    xcptnet([&] { mobilePhone_.clearWithin(address); });
+    return 0;
 }

@@ -15,6 +15,7 @@
 #include "hostcommand/forwarded_slots.h"
 #include "hostcommand/host_command_query.h"
 #include "hostcommand/identity.h"
+#include "hostcommand/mobile_phone.h"
 #include "hostcommand/serial_numbers.h"
 #include "zt/device_settings.h"
 
@@ -122,6 +123,8 @@ public:
     // Connected devices handed to the host
     int registerConnectedDevices() override;
     int unregisterConnectedDevices() override;
+    int setATDTarget(ZTTarget target) override;
+    int clearATDTarget(std::shared_ptr<ZTAddress> address) override;
 
     // Serial numbers and build codes (which: 1 the base, 2 the headset)
     int getHeadsetMorelSerialNumber(uint8_t* buffer, unsigned* size) override;
@@ -168,6 +171,11 @@ public:
     int isVolumeSyncNeeded(bool* needed) { return queries_.isVolumeSyncNeeded(needed); }
     int getHeadsetPlugged(bool* plugged) { return queries_.getHeadsetPlugged(plugged); }
     int getBTConnection(bool* connected) { return queries_.getBTConnection(connected); }
+    // The call-status state of the connected mobile phone.
+    dm::MobilePhoneTarget& mobilePhone() { return mobilePhone_; }
+    bool isMobileZTAddress(const ZTAddressPtr& address) { return mobilePhone_.isMobileZTAddress(address); }
+    void setCallStatusFlag(bool flag) { mobilePhone_.setCallStatusFlag(flag); }
+    bool getCallStatusFlag() { return mobilePhone_.getCallStatusFlag(); }
 
     // Where the forwarded slots and the ZT paths of the object's own settings
     // go: the embedded object unless a test puts a recording stand-in there
@@ -198,6 +206,7 @@ private:
     dm::HidPipe pipe_;
     dm::DeviceQueries queries_;
     dm::DataExchange data_;
+    dm::MobilePhoneTarget mobilePhone_;
     dm::SerialNumbers serialNumbers_{hid_, pipe_};
     dm::SettingsFacade facade_{hid_, ztSettings_, &ztSettings_};
     DMString devicePath_;

@@ -66,8 +66,6 @@ public:
     virtual ~HostCommandSlots() = default;
 
     // IHostCommandDisposable
-    int setATDTarget(ZTTarget /*target*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 22
-    int clearATDTarget(std::shared_ptr<ZTAddress> /*address*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 23
     int corruptDevice() override { return DM_RESULT_NOT_SUPPORTED; }  // 29
     // IHostCommandInternal2
     int getMobileCallState(int* /*state*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
