@@ -165,3 +165,74 @@ TEST_F(Registration, MobileAddressComparison) {
     EXPECT_FALSE(command->isMobileZTAddress(addressOf({0x20, 0, 0, 0})));
     EXPECT_EQ(log.countMatching(4, "isMobileZTAddress: m_mobilePhoneAddress val Match 0", kMatchLine), 1u);
 }
+
+// ---- A device behind the base attached through USB ----
+
+namespace {
+struct UsbLookup : Registration {
+    UsbLookup() { device.device.hostCommand = command; }
+    ~UsbLookup() override {
+        ext.removeDevice(&usbHeadset);
+        ext.removeDevice(&phone);
+        device.device.hostCommand = nullptr;
+    }
+    TestConnectedDevice usbHeadset;  // slot 13 answers true
+    TestConnectedDevice phone;
+};
+}  // namespace
+
+TEST_F(UsbLookup, TheHostsListIsAskedFirstWithoutTraffic) {
+    phone.mobilePhone = true;
+    ext.addDevice(&phone);
+    ext.addDevice(&usbHeadset);
+    IConnectedDevice* found = nullptr;
+    EXPECT_EQ(command->findUsbConnectedDevice(&found), 0);
+    EXPECT_EQ(found, &usbHeadset);
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(UsbLookup, ABaseWithoutPortsGivesSix) {
+    phone.mobilePhone = true;
+    ext.addDevice(&phone);
+    IConnectedDevice* found = nullptr;
+    EXPECT_EQ(command->findUsbConnectedDevice(&found), 6);
+    recorder.result = 1;
+    EXPECT_EQ(command->findUsbConnectedDevice(&found), 5);
+}
+
+TEST_F(UsbLookup, EachPortIsLookedUpByItsRoute) {
+    recorder.connectionPorts = {2, 1};
+    phone.mobilePhone = true;
+    std::vector<ZTBytes> asked;
+    ext.onFind = [&](IConnectedDeviceAddress* address, IConnectedDevice** out) {
+        asked.push_back(route(address));
+        EXPECT_EQ(address->getAddressFlag1(), 1);
+        EXPECT_EQ(address->getPort(), 0);
+        *out = asked.size() == 1 ? static_cast<IConnectedDevice*>(&phone) : &usbHeadset;
+        return 0;
+    };
+    IConnectedDevice* found = nullptr;
+    EXPECT_EQ(command->findUsbConnectedDevice(&found), 0);
+    EXPECT_EQ(found, &usbHeadset);
+    EXPECT_EQ(asked, (std::vector<ZTBytes>{{0x20, 0, 0, 0}, {0x10, 0, 0, 0}}));
+}
+
+TEST_F(UsbLookup, AFailedLookupEndsTheSearch) {
+    recorder.connectionPorts = {1, 2};
+    int finds = 0;
+    ext.onFind = [&](IConnectedDeviceAddress*, IConnectedDevice**) { return ++finds, 4; };
+    IConnectedDevice* found = nullptr;
+    EXPECT_EQ(command->findUsbConnectedDevice(&found), 5);
+    EXPECT_EQ(finds, 1);
+}
+
+TEST_F(UsbLookup, TheHeadsetSerialNumberComesFromTheUsbDevice) {
+    ext.addDevice(&usbHeadset);  // its serial-number read answers 1
+    char buffer[16] = {};
+    IHostCommandExt* hostExt = command;
+    EXPECT_EQ(hostExt->getSerialNumber(2, buffer, 16), 1);
+    EXPECT_EQ(log.count("Failed to read Serial Number for device with PID: 1. Error code: DM_RESULT_FAIL"), 1u);
+    for (const auto& line : log.lines())
+        if (line.level < 5) EXPECT_NE(line.function, "BaseHostCommand2::getHeadsetSerialNumber") << line.message;
+    EXPECT_TRUE(recorder.calls.empty());  // no ZT read of the headset
+}

@@ -64,6 +64,56 @@ int BaseHostCommand2::unregisterConnectedDevices() {
     });
 }
 
+int BaseHostCommand2::findUsbConnectedDevice(IConnectedDevice** out) {
+    constexpr int kNone = DM_RESULT_NOT_SUPPORTED;
+    if (!out || !hostDevice_ || dm::isProductIdInGroup(hostDevice_->getProductId())) return kNone;
+    IHostCommand* owner = nullptr;
+    hostDevice_->getHostCommand(&owner);
+    IDeviceManager* manager = hostDevice_->getDeviceManager();
+    if (!owner || !manager) return kNone;
+    auto* ext = dynamic_cast<IDeviceExt*>(manager->getDeviceExt(hostDevice_, 0));
+    if (!ext) return kNone;
+
+    // The host's own list first. Slot 13 of a connected device tells a USB attachment.
+    IConnectedDeviceList* list = nullptr;
+    if (ext->getConnectedDevices(&list) == 0 && list) {
+        IConnectedDevice* found = nullptr;
+        for (int i = 0, n = list->count(); i < n && !found; ++i) {
+            IConnectedDevice* device = list->next();
+            if (device && static_cast<IConnectedDeviceInternal*>(device)->isHeadset()) found = device;
+        }
+        list->release();
+        if (found) {
+            *out = found;
+            return 0;
+        }
+    }
+
+    auto* hostCommand = dynamic_cast<BaseHostCommand2*>(owner);
+    if (!hostCommand || !hostCommand->getZTDeviceSettings()) return kNone;
+    std::vector<uint8_t> ports(kPortListCapacity, 0);
+    if (connectionStatusList(hostCommand->ztCommands(), ports) != 0) return kNone;
+    if (ports.empty()) return 6;
+    const ZTAddressPtr root = hostCommand->ztDeviceSettings().getRootAddress();
+    for (uint8_t port : ports) {
+        ZTBytes route;
+        if (!appendPortNibble(root->getBytes(), port, route)) return kNone;
+        ZTAddressPtr clone = root->clone();
+        if (!clone) return kNone;
+        clone->assignBytes(route);
+        // A lookup address, ours to release on every way out.
+        ZTConnectedDeviceAddress address(hostCommand, hostDevice_, clone, nullptr, 0);
+        address.setAddressFlag1(1);
+        IConnectedDevice* device = nullptr;
+        if (ext->findConnectedDevice(&address, &device) != 0 || !device) return kNone;
+        if (static_cast<IConnectedDeviceInternal*>(device)->isHeadset()) {
+            *out = device;
+            return 0;
+        }
+    }
+    return kNone;
+}
+
 int BaseHostCommand2::setATDTarget(ZTTarget target) {
     xcptnet([&] { mobilePhone_.set(std::move(target)); });
     return 0;

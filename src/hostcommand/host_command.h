@@ -136,6 +136,12 @@ public:
     int getSerialNumber(int kind, char* buffer, unsigned size) override;
     // An answer over the HID pipe, from the events object on the input-report thread.
     void persistSerialNumber(int kind, const uint8_t* data) { serialNumbers_.persist(kind, data); }
+    // A device behind the base attached through USB: from the host's list,
+    // else at a port the base reports. 0 with *out set (the host's object);
+    // 6 when the base reports no ports; 5 otherwise.
+    int findUsbConnectedDevice(IConnectedDevice** out);
+    // The ZT object this object's reads go to (the forwarded slots' target).
+    IZTCommands& ztCommands() { return forwardTarget(); }
 
     // IHostCommandExt
     int getHeadsetsInConference(int* count) override;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "connected_interfaces.h"
 #include "frame/log.h"
 #include "frame/text.h"
 #include "frame/xcptnet.h"
@@ -136,6 +137,9 @@ int BaseHostCommand2::getSerialNumber(int kind, char* buffer, unsigned size) {
 
 int BaseHostCommand2::getHeadsetSerialNumber(char* buffer, unsigned size) {
     DM_TRACE(kHeadsetSerialNumber);
+    IConnectedDevice* device = nullptr;
+    if (findUsbConnectedDevice(&device) == 0 && device)
+        return device->getSerialNumber(reinterpret_cast<uint8_t*>(buffer), static_cast<int32_t>(size));
     unsigned count = size;
     const int status = getHeadsetMorelSerialNumber(reinterpret_cast<uint8_t*>(buffer), &count);
     const int productId = hostDevice_ ? hostDevice_->getProductId() : 0;
