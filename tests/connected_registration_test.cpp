@@ -233,6 +233,8 @@ TEST_F(UsbLookup, TheHeadsetSerialNumberComesFromTheUsbDevice) {
     EXPECT_EQ(hostExt->getSerialNumber(2, buffer, 16), 1);
     EXPECT_EQ(log.count("Failed to read Serial Number for device with PID: 1. Error code: DM_RESULT_FAIL"), 1u);
     for (const auto& line : log.lines())
-        if (line.level < 5) EXPECT_NE(line.function, "BaseHostCommand2::getHeadsetSerialNumber") << line.message;
+        if (line.level < 5) {
+            EXPECT_NE(line.function, "BaseHostCommand2::getHeadsetSerialNumber") << line.message;
+        }
     EXPECT_TRUE(recorder.calls.empty());  // no ZT read of the headset
 }
