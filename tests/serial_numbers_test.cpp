@@ -5,6 +5,7 @@
 // that reaches the object through the events object's setInputReport.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 
 #include "frame/exports.h"
@@ -276,4 +277,43 @@ TEST_F(SerialRoad, SerialNumberSlotRefusals) {
     EXPECT_TRUE(frames().empty());
     EXPECT_EQ(ext->sendSerialNumberReq(0), 0);
     EXPECT_TRUE(frames().empty());
+}
+
+// ---- The simulated base's end of the pipe ----
+
+TEST(SimBasePipe, AnswersComeThroughThePumpAndRawFramesGetAnAnswer) {
+    ZtDeviceOptions options = pipeDevice();
+    auto device = makeZtDevice(options);
+    SimBase base(*device);
+    HidPipePeer& pipe = base.enableHidPipe(kPipeOut, kPipeIn);
+    pipe.setSerialNumber(0x0A17, text("0123456789ABCDEF"));
+    std::mutex mutex;
+    std::vector<Bytes> reports;
+    std::vector<std::thread::id> threads;
+    base.connect([&](const uint8_t* r, uint32_t n) {
+        std::lock_guard<std::mutex> lock(mutex);
+        reports.emplace_back(r, r + n);
+        threads.push_back(std::this_thread::get_id());
+    });
+    IReport* report = device->attributes->createReport(HID_REPORT_OUTPUT);
+    ASSERT_NE(report, nullptr);
+    const Bytes request = requestFrame(0x0A, 0x17);
+    Bytes raw{kPipeOut, 0x42, 0x07, 0x0F, 0x99};
+    raw.resize(64, 0);
+    ASSERT_EQ(report->writeRaw(request.data(), static_cast<uint32_t>(request.size())), 0);
+    ASSERT_EQ(report->writeRaw(raw.data(), static_cast<uint32_t>(raw.size())), 0);
+    report->release();
+    ASSERT_TRUE(base.waitIdle());
+    base.connect({});
+
+    Bytes serialAnswer{kPipeIn, 0xDE, 0x0A, 0x17, 0};
+    const Bytes serial = text("0123456789ABCDEF");
+    serialAnswer.insert(serialAnswer.end(), serial.begin(), serial.end());
+    serialAnswer.resize(device->hid->caps.inputReportLength, 0);
+    Bytes rawAnswer = raw;
+    rawAnswer[0] = kPipeIn;
+    rawAnswer.resize(device->hid->caps.inputReportLength, 0);
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(reports, (std::vector<Bytes>{serialAnswer, rawAnswer}));
+    for (auto id : threads) EXPECT_NE(id, std::this_thread::get_id());  // the pump's thread, not the writer's
 }
