@@ -200,6 +200,14 @@ private:
     // buffer of 16 bytes.
     template <class ZtRead>
     int headsetReadWithPipe(ZtRead read, uint8_t* buffer, unsigned* size, int pipeKind);
+    // The IDeviceExtendedInfo serial-number and build-code bodies: the base's
+    // or the headset's ZT operation by which, 1 for any other.
+    template <class BaseRead, class HeadsetRead>
+    int productRead(const char* function, int which, uint8_t* buffer, unsigned* size, BaseRead base,
+                    HeadsetRead headset, int pipeKind);
+    template <class BaseWrite, class HeadsetWrite>
+    int productWrite(const char* function, int which, const uint8_t* data, unsigned length, BaseWrite base,
+                     HeadsetWrite headset);
     int getHeadsetSerialNumber(char* buffer, unsigned size);
     IDeviceExtInternal* hostDeviceExt();
     int versionText(int kind, DMChar* buffer, int capacity);

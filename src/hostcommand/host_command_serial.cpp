@@ -62,48 +62,49 @@ int BaseHostCommand2::getHeadsetMorelSerialNumber(uint8_t* buffer, unsigned* siz
     });
 }
 
-int BaseHostCommand2::getProductSerialNumber(int which, uint8_t* buffer, unsigned* size) {
-    DM_TRACE("BaseHostCommand2::getProductSerialNumber");
+template <class BaseRead, class HeadsetRead>
+int BaseHostCommand2::productRead(const char* function, int which, uint8_t* buffer, unsigned* size, BaseRead base,
+                                  HeadsetRead headset, int pipeKind) {
+    DM_TRACE(function);
     return DM_xcptnet([&] {
         IZTCommands& zt = forwardTarget();
-        if (which == 1) return zt.getInkmarkSerialNumber(buffer, size);
-        if (which == 2)
-            return headsetReadWithPipe([&] { return zt.getHeadsetInkmarkSerialNumber(buffer, size); }, buffer, size, 1);
+        if (which == 1) return (zt.*base)(buffer, size);
+        if (which == 2) return headsetReadWithPipe([&] { return (zt.*headset)(buffer, size); }, buffer, size, pipeKind);
         return int(DM_RESULT_FAIL);
     });
+}
+
+template <class BaseWrite, class HeadsetWrite>
+int BaseHostCommand2::productWrite(const char* function, int which, const uint8_t* data, unsigned length,
+                                   BaseWrite base, HeadsetWrite headset) {
+    DM_TRACE(function);
+    return DM_xcptnet([&] {
+        IZTCommands& zt = forwardTarget();
+        if (which == 1) return (zt.*base)(data, length);
+        const uint32_t count = length;  // the headset write takes it by reference
+        if (which == 2) return (zt.*headset)(data, count);
+        return int(DM_RESULT_FAIL);
+    });
+}
+
+int BaseHostCommand2::getProductSerialNumber(int which, uint8_t* buffer, unsigned* size) {
+    return productRead("BaseHostCommand2::getProductSerialNumber", which, buffer, size,
+                       &IZTCommands::getInkmarkSerialNumber, &IZTCommands::getHeadsetInkmarkSerialNumber, 1);
 }
 
 int BaseHostCommand2::setProductSerialNumber(int which, const uint8_t* data, unsigned length) {
-    DM_TRACE("BaseHostCommand2::setProductSerialNumber");
-    return DM_xcptnet([&] {
-        IZTCommands& zt = forwardTarget();
-        if (which == 1) return zt.setInkmarkSerialNumber(data, length);
-        const uint32_t count = length;
-        if (which == 2) return zt.setHeadsetInkmarkSerialNumber(data, count);
-        return int(DM_RESULT_FAIL);
-    });
+    return productWrite("BaseHostCommand2::setProductSerialNumber", which, data, length,
+                        &IZTCommands::setInkmarkSerialNumber, &IZTCommands::setHeadsetInkmarkSerialNumber);
 }
 
 int BaseHostCommand2::getProductBuildCode(int which, uint8_t* buffer, unsigned* size) {
-    DM_TRACE("BaseHostCommand2::getProductBuildCode");
-    return DM_xcptnet([&] {
-        IZTCommands& zt = forwardTarget();
-        if (which == 1) return zt.getInkmarkBuildCode(buffer, size);
-        if (which == 2)
-            return headsetReadWithPipe([&] { return zt.getHeadsetInkmarkBuildCode(buffer, size); }, buffer, size, 2);
-        return int(DM_RESULT_FAIL);
-    });
+    return productRead("BaseHostCommand2::getProductBuildCode", which, buffer, size, &IZTCommands::getInkmarkBuildCode,
+                       &IZTCommands::getHeadsetInkmarkBuildCode, 2);
 }
 
 int BaseHostCommand2::setProductBuildCode(int which, const uint8_t* data, unsigned length) {
-    DM_TRACE("BaseHostCommand2::setProductBuildCode");
-    return DM_xcptnet([&] {
-        IZTCommands& zt = forwardTarget();
-        if (which == 1) return zt.setInkmarkBuildCode(data, length);
-        const uint32_t count = length;
-        if (which == 2) return zt.setHeadsetInkmarkBuildCode(data, count);
-        return int(DM_RESULT_FAIL);
-    });
+    return productWrite("BaseHostCommand2::setProductBuildCode", which, data, length,
+                        &IZTCommands::setInkmarkBuildCode, &IZTCommands::setHeadsetInkmarkBuildCode);
 }
 
 int BaseHostCommand2::sendSerialNumberReq(int) {

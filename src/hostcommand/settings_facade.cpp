@@ -270,34 +270,24 @@ int SettingsFacade::setBody(const FacadeSetting<T, Z>& row, T value, int vendorV
     return zt && row.ztSet ? (zt->*row.ztSet)(value) : int(DM_RESULT_NOT_SUPPORTED);
 }
 
-int SettingsFacade::get(const IntSetting& row, int* value) {
+template <class T, class Z>
+int SettingsFacade::get(const FacadeSetting<T, Z>& row, std::type_identity_t<T>* out) {
     DM_TRACE(row.getName);
-    return DM_xcptnet([&] { return getBody(row, value); });
+    return DM_xcptnet([&] { return getBody(row, out); });
 }
 
-int SettingsFacade::set(const IntSetting& row, int value) {
+template <class T, class Z>
+int SettingsFacade::set(const FacadeSetting<T, Z>& row, std::type_identity_t<T> value) {
     DM_TRACE(row.setName);
-    return DM_xcptnet([&] { return setBody(row, value, value); });
+    // The vendor path writes a flag's 1 or 0 through the same encoding as a number.
+    return DM_xcptnet([&] { return setBody(row, value, static_cast<int>(value)); });
 }
 
-int SettingsFacade::get(const FlagSetting& row, bool* on) {
-    DM_TRACE(row.getName);
-    return DM_xcptnet([&] { return getBody(row, on); });
-}
-
-int SettingsFacade::set(const FlagSetting& row, bool on) {
-    DM_TRACE(row.setName);
-    return DM_xcptnet([&] { return setBody(row, on, on ? 1 : 0); });
-}
-
-int SettingsFacade::get(const AdvanceFlagSetting& row, bool* on) {
-    DM_TRACE(row.getName);
-    return DM_xcptnet([&] { return getBody(row, on); });
-}
-
-int SettingsFacade::set(const AdvanceFlagSetting& row, bool on) {
-    DM_TRACE(row.setName);
-    return DM_xcptnet([&] { return setBody(row, on, on ? 1 : 0); });
-}
+template int SettingsFacade::get(const IntSetting&, int*);
+template int SettingsFacade::set(const IntSetting&, int);
+template int SettingsFacade::get(const FlagSetting&, bool*);
+template int SettingsFacade::set(const FlagSetting&, bool);
+template int SettingsFacade::get(const AdvanceFlagSetting&, bool*);
+template int SettingsFacade::set(const AdvanceFlagSetting&, bool);
 
 }  // namespace dm

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "hostcommand/hid_usage.h"
 #include "settings_interfaces.h"
@@ -75,12 +76,11 @@ public:
 
     // Traced under the row's names, inside the exception net. A null host
     // pointer gives 3 with nothing read.
-    int get(const IntSetting& row, int* value);
-    int set(const IntSetting& row, int value);
-    int get(const FlagSetting& row, bool* on);
-    int set(const FlagSetting& row, bool on);
-    int get(const AdvanceFlagSetting& row, bool* on);
-    int set(const AdvanceFlagSetting& row, bool on);
+    // Instantiated for the three row types above.
+    template <class T, class Z>
+    int get(const FacadeSetting<T, Z>& row, std::type_identity_t<T>* out);
+    template <class T, class Z>
+    int set(const FacadeSetting<T, Z>& row, std::type_identity_t<T> value);
 
 private:
     template <class T, class Z>
