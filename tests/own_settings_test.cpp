@@ -382,3 +382,13 @@ TEST_F(OwnSettings, DialedKeyIsKeptUntilRetrievedOnce) {
     command->retrieveDialedKey(&key);
     EXPECT_EQ(key, 255);
 }
+
+TEST_F(OwnSettings, FailedThresholdReadsLeaveTheThresholdsAndAnswerTheLastStatus) {
+    make({featureValue(0xD4), featureValue(0xD5)});
+    device->hid->failSlot(39);  // every feature read
+    uint16_t thresholds[2] = {7, 8};
+    EXPECT_NE(command->getAALReportingThreshold(thresholds), 0);
+    EXPECT_EQ(thresholds[0], 7);
+    EXPECT_EQ(thresholds[1], 8);
+    EXPECT_TRUE(calls().empty());
+}
