@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 #include "frame/active_obj.h"
@@ -119,6 +121,35 @@ public:
     int getLanguage(uint16_t* language) override;
     int setMuteAlertMode(int mode) override;
     int getMuteAlertMode(int* mode) override;
+    int getAnswerIgnoreVoiceCommand(bool* enabled) override;
+    int setAnswerIgnoreVoiceCommand(bool enabled) override;
+    int getSCOTone(bool* enabled) override;
+    int setSCOTone(bool enabled) override;
+    int setOLIFeature(bool enabled) override;
+    int getOLIFeature(bool* enabled) override;
+    int getLinkQualityEnable(int part, bool* enabled) override;
+    int setLinkQualityEnable(int part, bool enabled) override;
+    int getLinkQualityPeriod(int part, uint16_t* period) override;
+    int setLinkQualityPeriod(int part, uint16_t period) override;
+
+    // IDeviceSettings: the packed byte 0xAA and the single settings
+    int getAntiStartleEnabled(bool* enabled) override;
+    int setAntiStartleEnabled(bool enabled) override;
+    int getAudioLimit(int* limit) override;
+    int setAudioLimit(int limit) override;
+    int getG616Enabled(bool* enabled) override;
+    int setG616Enabled(bool enabled) override;
+    int getDECTMode(bool* mode) override;
+    int getTWAPeriod(int* period) override;
+    int setTWAPeriod(int period) override;
+    int restoreDefaultSettings() override;
+    int getVolumeControlOrientation(int* orientation) override;
+    int setVolumeControlOrientation(int orientation) override;
+
+    // Single settings of other interfaces
+    int getBatteryLevel(int* level) override;       // IHostCommandExt
+    int getMobileCallState(int* state) override;    // IHostCommandInternal2
+    int getModelID(int kind, int* modelId) override;  // IDeviceExtendedInfo
 
     // Connected devices handed to the host
     int registerConnectedDevices() override;
@@ -209,6 +240,15 @@ private:
     int productWrite(const char* function, int which, const uint8_t* data, unsigned length, BaseWrite base,
                      HeadsetWrite headset);
     int getHeadsetSerialNumber(char* buffer, unsigned size);
+    // The packed byte 0xAA: a read of the field after the gate (*useZt: the
+    // device lacks the feature usage), and the read-modify-write of a field
+    // (*useZt: it lacks the feature or the output usage).
+    int packedRead(int gate, bool* useZt, int* field, int shift, int mask);
+    int packedWrite(int shift, int mask, int value, bool* useZt);
+    // A flag read as a feature button and written as an output value 1 or 2;
+    // zt runs when the device lacks the usage. body names the missing-attributes line.
+    int flagGet(const char* body, uint16_t usage, bool* out, const std::function<int()>& zt);
+    int flagSet(const char* body, uint16_t usage, bool on, const std::function<int()>& zt);
     IDeviceExtInternal* hostDeviceExt();
     int versionText(int kind, DMChar* buffer, int capacity);
     int hostNumber(int value, DMChar* buffer, int capacity);
@@ -224,6 +264,7 @@ private:
     dm::SerialNumbers serialNumbers_{hid_, pipe_};
     dm::SettingsFacade facade_{hid_, ztSettings_, &ztSettings_};
     DMString devicePath_;
+    std::mutex packedMutex_;  // across the read and the write of the packed byte
     ZTDeviceSettings* forwardTarget_ = &ztSettings_;
     HostCommandQuery query_;
     ActiveObjExt worker_;  // last: stopped and joined first
