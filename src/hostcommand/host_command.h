@@ -94,6 +94,30 @@ public:
     // IZTCommandInternal
     IZTSettings* getZTDeviceSettings() override;
 
+    // IMOCCommand
+    int Hook(bool on) override;
+    int Flash() override;
+    int SetHeadsetMute(bool mute) override;
+    bool getMOCHook() override;
+    int setMOCHook(bool on) override;
+    bool getMOCMute() override;
+    int setMOCMute(bool on) override;
+    bool getMOCRing() override;
+    int setMOCRing(bool on) override;
+    bool getMOCSpeaker() override;
+    int setMOCSpeaker(bool on) override;
+    bool getMOCOnLine() override;
+    int setMOCOnLine(bool on) override;
+    int ForceHook(bool on) override;
+    int mocCommandSlot18(int code) override;
+    int Reject() override;
+    int CallRedial() override;
+
+    // IMOCCommandExt
+    bool mocCommandExtSlot0() override;
+    bool getMOCHold() override;
+    int setMOCHold(bool on) override;
+
     // IPeripheralDevice
     bool isPeripheralDevice() override;
 
@@ -248,6 +272,12 @@ private:
     // A flag read as a feature button and written as an output value 1 or 2;
     // zt runs when the device lacks the usage. body names the missing-attributes line.
     int flagGet(const char* body, uint16_t usage, bool* out, const std::function<int()>& zt);
+    // MOC call control: the hook value, a momentary button (missing: the status
+    // without the usage; failLine logged when the press fails), a flag read.
+    int mocHook(bool on);
+    int mocButton(uint16_t usage, int missing, const char* failLine, const char* body);
+    bool mocFlag(uint16_t usage);
+    bool mocGuardedFlag(uint16_t usage);
     int flagSet(const char* body, uint16_t usage, bool on, const std::function<int()>& zt);
     IDeviceExtInternal* hostDeviceExt();
     int versionText(int kind, DMChar* buffer, int capacity);

@@ -69,31 +69,11 @@ public:
     int corruptDevice() override { return DM_RESULT_NOT_SUPPORTED; }  // 29
     // IHostCommandInternal2
     // IMOCCommand
-    int Hook(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
-    int Flash() override { return DM_RESULT_NOT_SUPPORTED; }  // 1
-    int SetHeadsetMute(bool /*mute*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 2
-    bool getMOCHook() override { return false; }  // 3
-    int setMOCHook(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 4
-    bool getMOCMute() override { return false; }  // 5
-    int setMOCMute(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 6
-    bool getMOCRing() override { return false; }  // 7
-    int setMOCRing(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 8
-    bool getMOCSpeaker() override { return false; }  // 9
-    int setMOCSpeaker(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 10
-    bool getMOCOnLine() override { return false; }  // 11
-    int setMOCOnLine(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 12
     bool reservedMOC13() override { return false; }  // 13
     int reservedMOC14(int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 14
     bool reservedMOC15() override { return false; }  // 15
     int reservedMOC16(int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 16
-    int ForceHook(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 17
-    int mocCommandSlot18(int /*code*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 18
-    int Reject() override { return DM_RESULT_NOT_SUPPORTED; }  // 19
-    int CallRedial() override { return DM_RESULT_NOT_SUPPORTED; }  // 20
     // IMOCCommandExt
-    bool mocCommandExtSlot0() override { return false; }  // 0
-    bool getMOCHold() override { return false; }  // 1
-    int setMOCHold(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 2
     bool reservedMOCExt3() override { return false; }  // 3
     bool reservedMOCExt4() override { return false; }  // 4
     bool reservedMOCExt5() override { return false; }  // 5
