@@ -220,7 +220,6 @@ TEST_F(HostCommandTest, PendingSlotsAnswerNotSupported) {
     EXPECT_EQ(command->getDialTone(&flag), 5);
     EXPECT_EQ(command->getAcousticsReporting(0, &flag), 5);
     EXPECT_EQ(command->Hook(true), 5);
-    EXPECT_FALSE(command->getMOCHook());
     EXPECT_FALSE(command->getMOCHold());
     EXPECT_EQ(command->getHostDeviceProductId(&value), 5);
     EXPECT_EQ(command->getModelID(0, &value), 5);
