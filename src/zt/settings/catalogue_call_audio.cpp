@@ -9,9 +9,9 @@ using namespace zt::settings;
 namespace {
 
 // Ring tone of the VOIP line; older bases keep every line's ring in one list.
-constexpr Setting kVoipRing{.id = 0x0F16, .line = Line::Voip, .rule = upTo(3), .legacyId = 0x0F02};
+constexpr Setting kVoipRing{.id = 0x0F16, .line = Line::Voip, .read = upTo(3), .legacyId = 0x0F02};
 // Tone control of the VOIP line, base only.
-constexpr Setting kVoipToneControl{.id = 0x0F1A, .wire = Wire::LineByte, .line = Line::Voip, .rule = upTo(6)};
+constexpr Setting kVoipToneControl{.id = 0x0F1A, .kind = Kind::LineByte, .line = Line::Voip, .read = upTo(6), .baseOnly = true};
 
 }  // namespace
 
@@ -27,12 +27,12 @@ int ZTDeviceSettings::setVOIPRingX(int value, ZTTarget target) {
 
 int ZTDeviceSettings::getVOIPToneControl(int* value) {
     DM_TRACE("ZTDeviceSettings::getVOIPToneControl");
-    return getRoot(*this, kVoipToneControl, value);
+    return get(*this, kVoipToneControl, value);
 }
 
 int ZTDeviceSettings::setVOIPToneControl(int value) {
     DM_TRACE("ZTDeviceSettings::setVOIPToneControl");
-    return setRoot(*this, kVoipToneControl, value);
+    return set(*this, kVoipToneControl, value);
 }
 
 // Short forms for the base itself.
