@@ -201,6 +201,12 @@ struct Setting {
     Kind commandKind() const { return writeKind != Kind::None ? writeKind : kind; }
 };
 
+// The row of an operation traced inside its body, under that name.
+constexpr Setting tracedIn(Setting row, const char* bodyTrace) {
+    row.bodyTrace = bodyTrace;
+    return row;
+}
+
 // --- reading replies ---------------------------------------------------------
 
 // The value at a reply element by its kind; nothing when the payload did not
