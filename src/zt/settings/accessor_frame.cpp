@@ -46,7 +46,7 @@ int readWith(const Setting& row, int* out, const ZTTarget& target, Exchange exch
 }  // namespace
 
 std::optional<uint32_t> readValue(const ZTPacket& reply, Wire wire, Line line) {
-    const ZTElementPtr element = reply.getElement(1);
+    const ZTElementPtr element = reply.carriedElement(1);
     if (!element) return std::nullopt;
     switch (wire) {
         case Wire::U8:

@@ -49,7 +49,8 @@ struct Setting {
 };
 
 // The value a reply carries in element 1, or nothing when the element is
-// missing or its list has no byte for the line. An element of another kind
+// missing (also when the payload ended before it) or its list has no byte for
+// the line. An element of another kind
 // reads as 0 (an empty list for LineByte).
 std::optional<uint32_t> readValue(const ZTPacket& reply, Wire wire, Line line);
 // Appends the value element(s) of a set request.
