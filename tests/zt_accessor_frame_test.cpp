@@ -71,6 +71,10 @@ const AccessorCase kRingReads[] = {
      {kGetRingLegacy}},
     {"LegacyListEmpty", [](sim::Node& n) { n.setSetting(kRingLegacy, {szt::bytes({})}); }, 1, kUntouched,
      {kGetRingLegacy}},
+    // A reply that ends after its identifier carries no value: the codec's fill is not one.
+    {"IdentifierOnlyReply", [](sim::Node& n) { n.setSetting(kRing, {}); }, 1, kUntouched, {kGetRing}},
+    {"LegacyIdentifierOnlyReply", [](sim::Node& n) { n.setSetting(kRingLegacy, {}); }, 1, kUntouched,
+     {kGetRingLegacy}},
     {"NeitherListed", [](sim::Node& n) { n.setSetting(0x0F17, {szt::u8(1)}); }, 5, kUntouched, {}},
     // Every failed exchange reads as 1.
     {"SettingException", [](sim::Node& n) { n.failSetting(kRing); }, 1, kUntouched, {kGetRing}},
@@ -420,5 +424,17 @@ TEST_P(ReplyRead, ElementOneAtTheVoipLine) {
 }
 INSTANTIATE_TEST_SUITE_P(Frame, ReplyRead, ::testing::ValuesIn(kReads),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Parsed replies: an element the bytes ended before is missing, whatever fill the codec left.
+TEST(ReplyReadParsed, ElementNotCarriedIsMissing) {
+    auto identifierOnly = parsePacket(hex("10 06 00 00 00 03 0F 16"));
+    auto withValue = parsePacket(hex("10 07 00 00 00 03 0F 16 02"));
+    auto listCut = parsePacket(hex("10 09 00 00 00 03 0F 02 00 03 00"));
+    ASSERT_TRUE(identifierOnly && withValue && listCut);
+    using zt::settings::Line;
+    EXPECT_EQ(zt::settings::readValue(*identifierOnly, 1, Wire::U8, Line::Voip), std::nullopt);
+    EXPECT_EQ(zt::settings::readValue(*withValue, 1, Wire::U8, Line::Voip), 2);
+    EXPECT_EQ(zt::settings::readValue(*listCut, 1, Wire::LineByte, Line::Pstn), std::nullopt);
+}
 
 }  // namespace

@@ -146,6 +146,10 @@ TEST_F(ShapesTest, FieldsAreReadAllOrNothing) {
     EXPECT_EQ(getFields(*rig.settings, row, nullptr, {}, &level, &second), 0);
     EXPECT_EQ(level, -1);
     EXPECT_EQ(second, 30);
+    // A reply that carries one field of two writes neither.
+    rig.base.root().setSetting(kPair, {szt::i16(512)});
+    EXPECT_EQ(getFields(*rig.settings, row, nullptr, {}, &level, &second), 1);
+    EXPECT_EQ(level, -1);
     EXPECT_EQ(getFields(*rig.settings, row, nullptr, {}, &level, static_cast<uint16_t*>(nullptr)), 3);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,6 +64,20 @@ public:
     virtual ZTElementPtr getElement(std::size_t index) const;
 
     std::size_t elementCount() const { return payload_ ? payload_->elementCount() : 0; }
+    // Elements, from the first on, that a received packet's bytes really held
+    // (all of a built packet). A reader treats any element past them as missing.
+    std::size_t carriedCount() const { return payload_ ? payload_->carriedCount() : 0; }
+    // The element at the index when the packet carried it, else null.
+    ZTElementPtr carriedElement(std::size_t index) const {
+        return index < carriedCount() ? getElement(index) : nullptr;
+    }
+    // The value of a carried element (T's default for an element of another
+    // type, as getElementValue); nothing when the packet did not carry it.
+    template <typename T>
+    std::optional<T> carriedValue(std::size_t index) const {
+        if (index >= carriedCount()) return std::nullopt;
+        return getElementValue<T>(getElement(index));
+    }
     void addElement(ZTElementPtr element);
 
     void setType(int type) { type_ = static_cast<std::uint8_t>(type); }

@@ -71,8 +71,6 @@ ZTElementPtr makeElementOf(Kind kind) {
     return nullptr;
 }
 
-// A layout element the payload carried, else null.
-ZTElementPtr carriedElement(const ZTPacket& reply, std::size_t index) { return reply.getElement(index); }
 
 // The reply's elements first .. first + kinds - 1: those of its layout as the
 // payload carried them, those after its layout read by their kind from the
@@ -88,7 +86,7 @@ std::optional<std::vector<ZTElementPtr>> elementsAt(const ZTPacket& reply, std::
         const std::size_t index = first + i;
         ZTElementPtr element;
         if (index < layout) {
-            element = carriedElement(reply, index);
+            element = reply.carriedElement(index);
         } else {
             element = makeElementOf(kinds[i]);
             if (element && element->deserialize(rest) != 0) element = nullptr;
