@@ -64,6 +64,7 @@ const RuleCase kRuleCases[] = {
     {"BoolKindReadsU8AsFalse", {.id = kId, .kind = Kind::Bool}, szt::u8(1), 0, 0},
     {"ByteReadsABoolElement", {.id = kFlag, .kind = Kind::Byte}, szt::boolean(true), 0, 1},
     {"ByteReadsAU8Element", {.id = kId, .kind = Kind::Byte}, szt::u8(9), 0, 9},
+    {"ScaleDividesTowardZero", {.id = kPair, .kind = Kind::I16, .read = scaled(256)}, szt::i16(-300), 0, -1},
     {"PresetBeforeStaysOnFailedRange",
      {.id = kId, .read = upTo(1), .preset = Preset::BeforeRequest, .presetValue = 5},
      szt::u8(2), 1, 5},

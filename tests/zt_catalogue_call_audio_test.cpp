@@ -31,6 +31,9 @@ const CatalogueCase kLines[] = {
      "77"},
     {"MobileRing_LegacyByteTwo", xget(&ZT::getMobileRingX), setting(0x0F02, {szt::bytes({0, 0, 1})}), 0,
      {"10 06 00 00 00 02 0F 02"}, "1"},
+    // A list without the line's byte is a failed read.
+    {"MobileRing_LegacyListShort", xget(&ZT::getMobileRingX), setting(0x0F02, {szt::bytes({0, 1})}), 1,
+     {"10 06 00 00 00 02 0F 02"}, "77"},
     {"MobileRing_Set_LowByte", slotSet<DS, int>(17, 0x102), commandOk(0x0F15), 0, {"10 07 00 00 00 05 0F 15 02"}, ""},
     {"MobileRing_Set_NeitherListed", xset(&ZT::setMobileRingX, 1), commandOk(0x0F16), 5, {}, ""},
     {"VOIPRingVolume_Value", slotGet<DS, int>(4), setting(0x0F1F, {szt::u8(2)}), 0, {"10 06 00 00 00 02 0F 1F"}, "2"},
@@ -58,6 +61,8 @@ const CatalogueCase kLines[] = {
      {kGetLines, "10 06 00 00 00 02 0F 19"}, "77"},
     {"VOIPBandwidth_SettingException", xget(&ZT::getVOIPBandwidthX),
      all({setting(0x0F00, {szt::bytes({1})}), failSetting(0x0F19)}), 5, {kGetLines, "10 06 00 00 00 02 0F 19"}, "0"},
+    {"VOIPBandwidth_ValueNotCarried", xget(&ZT::getVOIPBandwidthX),
+     all({setting(0x0F00, {szt::bytes({1})}), setting(0x0F19, {})}), 1, {kGetLines, "10 06 00 00 00 02 0F 19"}, "77"},
     {"MobileBandwidth_LineAbsent", xget(&ZT::getMobileBandwidthX),
      all({setting(0x0F00, {szt::bytes({0, 1})}), setting(0x0F18, {szt::u8(1)})}), 5, {kGetLines}, "77"},
     // Lines not listed: the query fails and the read goes on.
