@@ -16,6 +16,9 @@ using HE = IHostCommandExt;
 using ZC = IZTCommands;
 using ZS = IZTSettings;
 
+// Host text from a UTF-16 literal, whatever the target's 16-bit unit type.
+DMString host(std::u16string_view text) { return DMString(text.begin(), text.end()); }
+
 // Request bytes: header, root address with the type nibble, identifier, values.
 const char* kGetLines = "10 06 00 00 00 02 0F 00";
 
@@ -229,9 +232,9 @@ Call productName(unsigned capacity) {
 }
 Call productName2() {
     return [](ZT& zt) {
-        DMChar buffer[4] = {u'#', u'#', u'#', u'#'};
+        DMChar buffer[4] = {DMChar(u'#'), DMChar(u'#'), DMChar(u'#'), DMChar(u'#')};
         int s = zt.getProductName2X(buffer, 4, nullptr);
-        return Outcome{s, DMString(buffer) == u"ab" ? "ab" : "?"};
+        return Outcome{s, DMString(buffer) == host(u"ab") ? "ab" : "?"};
     };
 }
 template <class T>
@@ -339,8 +342,12 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, AudioTable, ::testing::ValuesIn(kAudioTable)
 
 // --- call control and call status -------------------------------------------------
 
-Call makeCall(const DMChar* number) {
-    return [=](ZT& zt) { return Outcome{zt.MakeCallX(number, 0, nullptr), ""}; };
+Call makeCall(std::u16string_view number) {
+    const DMString text = host(number);
+    return [=](ZT& zt) { return Outcome{zt.MakeCallX(text.c_str(), 0, nullptr), ""}; };
+}
+Call makeCallNull() {
+    return [](ZT& zt) { return Outcome{zt.MakeCallX(nullptr, 0, nullptr), ""}; };
 }
 Call callCommand(int (ZT::*f)(ZTTarget)) {
     return [=](ZT& zt) { return Outcome{(zt.*f)(nullptr), ""}; };
@@ -382,7 +389,7 @@ const CatalogueCase kCallControl[] = {
      {"10 0C 00 00 00 05 0E 0C 00 02 00 31 00 32"}, ""},
     {"MakeCall_OnlyHighCharactersIsEmpty", makeCall(u"\u00E9\u4E2D"), commandOk(0x0E0C), 0,
      {"10 08 00 00 00 05 0E 0C 00 00"}, ""},
-    {"MakeCall_NullNumber", makeCall(nullptr), commandOk(0x0E0C), 3, {}, ""},
+    {"MakeCall_NullNumber", makeCallNull(), commandOk(0x0E0C), 3, {}, ""},
     {"CallStatus", slotGet<ZC, uint8_t>(25), setting(0x0E02, {szt::u8(4), szt::string("x")}), 0,
      {"10 06 00 00 00 02 0E 02"}, "4"},
     {"CallStatus_NotCarried", get(&ZT::getCallStatus), setting(0x0E02, {}), 1, {"10 06 00 00 00 02 0E 02"}, "77"},
@@ -418,14 +425,14 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, CallControl, ::testing::ValuesIn(kCallContro
 TEST_F(CatalogueTest, MakeCallLongestNumberGoesOutOneMoreIsRefused) {
     rig.base.root().setCommand(0x0E0C);
     rig.initWithMetadata();
-    DMString number(2044, u'5');
+    DMString number(2044, DMChar(u'5'));
     EXPECT_EQ(rig.settings->MakeCallX(number.c_str(), 0, nullptr), 3);
     EXPECT_TRUE(requests().empty());
     number.pop_back();
     EXPECT_EQ(rig.settings->MakeCallX(number.c_str(), 0, nullptr), 0);
     ASSERT_EQ(requests().size(), 1u);
     // Characters of 128 and above do not count.
-    number.insert(0, u"\u00E9\u00E9");
+    number.insert(0, host(u"\u00E9\u00E9"));
     EXPECT_EQ(rig.settings->MakeCallX(number.c_str(), 0, nullptr), 0);
     EXPECT_EQ(requests().size(), 2u);
 }
@@ -519,7 +526,7 @@ TEST_F(CatalogueTest, XAccessorsAddressTheTargetAndItsLists) {
     int bandwidth = 77;
     EXPECT_EQ(rig.settings->getMobileBandwidthX(&bandwidth, t), 0);
     EXPECT_EQ(bandwidth, 2);
-    EXPECT_EQ(rig.settings->MakeCallX(u"7", 0, t), 0);
+    EXPECT_EQ(rig.settings->MakeCallX(host(u"7").c_str(), 0, t), 0);
     // Not in the target's own lists: 5 without a request.
     EXPECT_EQ(rig.settings->callEndX(t), 5);
     EXPECT_EQ(requests(), (std::vector<std::string>{"10 06 21 00 00 02 0F 00", "10 06 21 00 00 02 0F 18",
