@@ -301,11 +301,18 @@ TEST_F(CatalogueTest, IsConstantIsFalseAndFixedAnswersTakeNullOutputs) {
 
 // --- audio bandwidth table and volume-control orientation ---------------------------
 
+// IZTSettings slots 67 and 68; the getter answers the bandwidth itself.
 Call audioBandwidth(int index) {
-    return [=](ZT& zt) { return Outcome{zt.getAudioBandwidth(index), ""}; };
+    return [=](ZT& zt) {
+        ZS* table = &zt;
+        return Outcome{(table->*slots::atIndex<int (ZS::*)(int)>(67))(index), ""};
+    };
 }
 Call setAudioBandwidth(int index, int bandwidth) {
-    return [=](ZT& zt) { return Outcome{zt.setAudioBandwidth(index, bandwidth), ""}; };
+    return [=](ZT& zt) {
+        ZS* table = &zt;
+        return Outcome{(table->*slots::atIndex<int (ZS::*)(int, int)>(68))(index, bandwidth), ""};
+    };
 }
 
 const CatalogueCase kAudioTable[] = {
