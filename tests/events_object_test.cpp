@@ -551,3 +551,25 @@ TEST_F(EventsObject, ExceptionInsideEndsTheCallWithOne) {
         << log.dump();
     EXPECT_FALSE(dm::zt::onInputReportThread());
 }
+
+// The reassembly cap is counted in input reports: a device whose output
+// reports are much shorter still gets a long reply through.
+TEST(EventsObjectLengths, CapFollowsTheInputReportLength) {
+    constexpr uint16_t kInput = 64, kOutput = 8;
+    auto hid = std::make_shared<sim::TestHid>(eventUsages(), kInput, kOutput);
+    sim::TestDevice device{hid};
+    sim::LogRecorder log;
+    RecordingHostCommand host{&device};
+    device.hostCommand = &host;
+    auto* events = new BaseDeviceEvents2(&device);
+    // 3000 bytes of list: beyond 255 fragments of an 8-byte report's payload.
+    auto fragments = ztReports(zt::SettingSuccess, {zt::u16(0x0F16), zt::bytes(Bytes(3000, 0x5A))}, zt::kRoot, kInput);
+    ASSERT_GT(fragments.size(), 40u);
+    for (const auto& f : fragments) EXPECT_EQ(events->setInputReport(f.data(), static_cast<uint32_t>(f.size())), 0);
+    {
+        std::lock_guard<std::mutex> lock(host.mutex);
+        ASSERT_EQ(host.handedOn.size(), 1u);
+        EXPECT_EQ(host.handedOn[0].bytes, joined(fragments));
+    }
+    events->Release();
+}
