@@ -16,7 +16,9 @@
 #include "settings_interfaces.h"
 #include "sim/log_recorder.h"
 #include "sim/vendor_usages.h"
+#include "zt/device_settings.h"
 #include "zt_settings_interfaces.h"
+#include "frame/text.h"
 
 namespace {
 
@@ -98,6 +100,16 @@ TEST(InterfaceBases, DeviceSettingsHasItsNineTablesInOrder) {
     ASSERT_NE(internal, nullptr);
     IZTSettings* primary = internal->getZTDeviceSettings();
     ASSERT_NE(primary, nullptr);
+    // The object's own, for its device: the same on every call, another for
+    // another host-command object.
+    EXPECT_EQ(internal->getZTDeviceSettings(), primary);
+    auto* own = dynamic_cast<ZTDeviceSettings*>(primary);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getDevicePath(), asciiToWide(device.device.path));
+    IHostCommandDisposable* other = GetHostCommand(&device.device);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(dynamic_cast<IZTCommandInternal*>(other)->getZTDeviceSettings(), primary);
+    other->Release();
     const std::vector<Place> places{
         PLACE(IZTSettings),     PLACE(IZTMetadata),      PLACE(IZTRequest),
         PLACE(IZTResponse),     PLACE(IDeviceSettings),  PLACE(IAdvanceSettings),
