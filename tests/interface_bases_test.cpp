@@ -36,12 +36,11 @@ Place placeOf(const char* name, Primary* primary) {
     return {name, reinterpret_cast<const char*>(base) - reinterpret_cast<const char*>(primary)};
 }
 
-// The k-th name is expected k pointers past the primary pointer.
-std::vector<Place> expectedPlaces(const std::vector<const char*>& names) {
-    std::vector<Place> places;
-    for (size_t k = 0; k < names.size(); ++k)
-        places.push_back({names[k], static_cast<std::ptrdiff_t>(k * sizeof(void*))});
-    return places;
+// The places of the tables listed in the object's base order: the k-th is
+// expected k pointers past the primary pointer.
+void expectInBaseOrder(const std::vector<Place>& places) {
+    for (size_t k = 0; k < places.size(); ++k)
+        EXPECT_EQ(places[k], (Place{places[k].base, static_cast<std::ptrdiff_t>(k * sizeof(void*))})) << "base " << k;
 }
 
 #define PLACE(I) placeOf<I>(#I, primary)
@@ -60,12 +59,7 @@ TEST(InterfaceBases, HostCommandHasItsNineteenTablesInOrder) {
         PLACE(IDSPTuningCommand),      PLACE(IATDCommand),           PLACE(IHostCommandOption),
         PLACE(IAdvanceSettingsExt),
     };
-    EXPECT_EQ(places, expectedPlaces({"IHostCommandDisposable", "IHostCommand", "IVOIPCall", "IHostCommandInternal",
-                                      "IHostCommandInternal2", "IZTCommandInternal", "IMOCCommand", "IMOCCommandExt",
-                                      "IPeripheralDevice", "IDisplayDeviceCommand", "IDeviceSettings",
-                                      "IAdvanceSettings", "IDeviceSettingsExt", "IDeviceExtendedInfo",
-                                      "IHostCommandExt", "IDSPTuningCommand", "IATDCommand", "IHostCommandOption",
-                                      "IAdvanceSettingsExt"}));
+    expectInBaseOrder(places);
     primary->Release();
     EXPECT_TRUE(dm::canUnload());
 }
@@ -83,10 +77,7 @@ TEST(InterfaceBases, DeviceEventsHasItsTwelveTablesInOrder) {
         PLACE(IHIDPipeEvents),          PLACE(IAudioSenseEvents),   PLACE(IAudioIntelligenceEvents),
         PLACE(IMOCEventsExt),           PLACE(IDFUEvents),          PLACE(ILinkQualityEvents),
     };
-    EXPECT_EQ(places, expectedPlaces({"IDeviceEventsDisposable", "IDeviceEvents", "IDeviceEventsExt", "IBaseEvents",
-                                      "IMobilePresenceEvents", "IMOCEvents", "IHIDPipeEvents", "IAudioSenseEvents",
-                                      "IAudioIntelligenceEvents", "IMOCEventsExt", "IDFUEvents",
-                                      "ILinkQualityEvents"}));
+    expectInBaseOrder(places);
     primary->Release();
 }
 
@@ -115,8 +106,7 @@ TEST(InterfaceBases, DeviceSettingsHasItsNineTablesInOrder) {
         PLACE(IZTResponse),     PLACE(IDeviceSettings),  PLACE(IAdvanceSettings),
         PLACE(IHostCommandExt), PLACE(IDeviceCookie),    PLACE(IZTCommands),
     };
-    EXPECT_EQ(places, expectedPlaces({"IZTSettings", "IZTMetadata", "IZTRequest", "IZTResponse", "IDeviceSettings",
-                                      "IAdvanceSettings", "IHostCommandExt", "IDeviceCookie", "IZTCommands"}));
+    expectInBaseOrder(places);
     command->Release();
 }
 
