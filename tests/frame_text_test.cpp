@@ -25,8 +25,9 @@ TEST_P(IntToHexWide, Table) {
         for (int i = 0; buffer[i] != 0; ++i) got.push_back(static_cast<char16_t>(buffer[i]));
         EXPECT_EQ(got, c.text);
     }
-    if (c.capacity <= 0)  // no room at all: not even a terminator is written
+    if (c.capacity <= 0) {  // no room at all: not even a terminator is written
         for (DMChar ch : buffer) EXPECT_EQ(ch, DMChar('#'));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IntToHexWide,
