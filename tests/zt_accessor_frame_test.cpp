@@ -467,10 +467,10 @@ struct LineCase {
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 const LineCase kLines[] = {
-    {"Pstn", {.id = 0x0F17, .line = zt::settings::Line::Pstn, .rule = zt::settings::upTo(3), .legacyId = kRingLegacy},
+    {"Pstn", {.id = 0x0F17, .line = zt::settings::Line::Pstn, .read = zt::settings::upTo(3), .legacyId = kRingLegacy},
      1, "10 08 00 00 00 05 0F 02 00 03"},
     {"Mobile",
-     {.id = 0x0F15, .line = zt::settings::Line::Mobile, .rule = zt::settings::upTo(3), .legacyId = kRingLegacy}, 3,
+     {.id = 0x0F15, .line = zt::settings::Line::Mobile, .read = zt::settings::upTo(3), .legacyId = kRingLegacy}, 3,
      "10 08 00 00 00 05 0F 02 02 03"},
 };
 
