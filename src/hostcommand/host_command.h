@@ -195,6 +195,9 @@ public:
     // else at a port the base reports. 0 with *out set (the host's object);
     // 6 when the base reports no ports; 5 otherwise.
     int findUsbConnectedDevice(IConnectedDevice** out);
+    // The base's connected-device ports, cut to the count it reports (the
+    // vector's size is the capacity going in); 1 when the read fails.
+    int connectionPorts(std::vector<uint8_t>& ports);
     // The ZT object this object's reads go to (the forwarded slots' target).
     IZTCommands& ztCommands() { return forwardTarget(); }
 
@@ -215,8 +218,17 @@ public:
     int getAudioStreaming(bool* streaming) override;
     int setInterfaceMixing(int line, int otherLine, bool enable) override;
 
-    // IATDCommand
+    // IATDCommand: the call commands go to the phone target (empty: the base itself)
+    int atdCallAnswer() override;
+    int atdCallEnd() override;
+    int Redial() override;
+    int MakeCall(const DMChar* number, int unused) override;
+    int createATDAddress() override;
     const DMChar* getATDText() override;
+
+    // IHostCommandOption
+    int runOption(int option, int unused) override;
+    int getOptionState(int option, int* state, int unused1, int unused2) override;
 
     // For the other objects of the device and the rest of the plug-in.
     ZTDeviceSettings& ztDeviceSettings() { return ztSettings_; }

@@ -144,15 +144,8 @@ public:
     int setDspTuningCommand(const uint8_t* /*data*/, uint32_t /*length*/, uint8_t* /*reply*/, uint32_t* /*replyLength*/, int /*timeoutMs*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
     int setDFULock(bool /*lock*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
     // IATDCommand
-    int atdCallAnswer() override { return DM_RESULT_NOT_SUPPORTED; }  // 0
-    int atdCallEnd() override { return DM_RESULT_NOT_SUPPORTED; }  // 1
-    int Redial() override { return DM_RESULT_NOT_SUPPORTED; }  // 2
-    int MakeCall(const DMChar* /*number*/, int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 3
-    int createATDAddress() override { return DM_RESULT_NOT_SUPPORTED; }  // 4
     int reservedATD6(int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 6
     // IHostCommandOption
-    int runOption(int /*option*/, int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
-    int getOptionState(int /*option*/, int* /*state*/, int /*unused1*/, int /*unused2*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
     // IAdvanceSettingsExt
     int advanceExtGetMuteTone(int* /*tone*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
     int advanceExtSetMuteTone(int /*tone*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
