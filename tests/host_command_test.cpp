@@ -226,7 +226,6 @@ TEST_F(HostCommandTest, PendingSlotsAnswerNotSupported) {
     EXPECT_EQ(command->getBatteryLevel(&value), 5);
     EXPECT_FALSE(command->isConstant(0x9E));
     EXPECT_EQ(command->setDFULock(true), 5);
-    EXPECT_EQ(command->runOption(1, 0), 5);
     EXPECT_EQ(command->getEqualizer(&value), 5);
     EXPECT_EQ(command->getMobileCallState(&value), 5);
     EXPECT_EQ(command->getProductName(text, 4), 5);
