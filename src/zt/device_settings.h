@@ -48,6 +48,8 @@ public:
     void ZTEnable(bool enable) override;
     void* deletingDestructor(unsigned flags) override;
     bool isZTSupported();
+    // The device's capabilities leave room for ZT fragments in its input report.
+    bool hasZTInputRoom();
     int ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTAddress> address);
     int ZTCloseSession(ZTTarget target);
 
