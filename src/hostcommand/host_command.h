@@ -17,6 +17,12 @@
 #include "hostcommand/identity.h"
 #include "zt/device_settings.h"
 
+namespace dm::test {
+// Tests only: the next identity slot (identifiers, device type, feature
+// flags, dialed key) throws inside its body.
+void throwInNextIdentitySlot();
+}  // namespace dm::test
+
 class BaseHostCommand2 : public SettingsFacadeSlots {
 public:
     explicit BaseHostCommand2(IDevice* device);

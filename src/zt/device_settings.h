@@ -23,6 +23,11 @@
 #include "zt/process_state.h"
 #include "zt_settings_interfaces.h"
 
+namespace dm::test {
+// Tests only: the next support query of any device throws inside its body.
+void throwInNextSupportQuery();
+}  // namespace dm::test
+
 class ZTDeviceSettings final : public IZTSettings,
                                public IZTMetadata,
                                public IZTRequest,
@@ -141,6 +146,9 @@ private:
         uint64_t lastStore = 0;         // connectedStores when the newest came
     };
     using PacketsByAddress = std::unordered_map<ZTAddressPtr, FiledPackets, ZTAddressHash, ZTAddressEqual>;
+
+    // Whether the base's metadata lists the identifier in the given set.
+    bool listedInMetadata(std::set<uint16_t> DeviceMetadata::*list, uint16_t id);
 
     struct ExchangeRules;
     int exchange(ZTPacket& packet, const ZTTarget& target, const ExchangeRules& rules);
