@@ -4,7 +4,6 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 
 #include "frame/log.h"
 #include "frame/xcptnet.h"
@@ -390,19 +389,7 @@ void BaseHostCommand2::setDeviceType(int type) {
 
 // ---- IZTCommandInternal, IPeripheralDevice, IDisplayDeviceCommand ----
 
-namespace {
-// The ZT object answers by slot once it implements its primary table; until
-// then the plug-in's own objects reach it through ztDeviceSettings().
-template <class Settings>
-IZTSettings* primaryTable(Settings& settings) {
-    if constexpr (std::is_base_of_v<IZTSettings, Settings>)
-        return &settings;
-    else
-        return nullptr;
-}
-}  // namespace
-
-IZTSettings* BaseHostCommand2::getZTDeviceSettings() { return primaryTable(ztSettings_); }
+IZTSettings* BaseHostCommand2::getZTDeviceSettings() { return &ztSettings_; }
 
 bool BaseHostCommand2::isPeripheralDevice() {
     return xcptnet([&] { return queries_.isPeripheralDevice(); });

@@ -401,10 +401,4 @@ public:
     int setAutoReconnectDaisyChain(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 79
     int getAllCallAnnouncement(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 80
     int setAllCallAnnouncement(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 81
-
-private:
-    static const DMChar* pendingText() {
-        static const DMChar empty[1] = {0};
-        return empty;
-    }
 };
