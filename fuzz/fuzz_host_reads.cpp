@@ -5,9 +5,9 @@
 // input. No read may go out of bounds, crash or hang, and a bool the host
 // hands in comes back 0 or 1.
 //
-// Input: one byte choosing the device (its usages declared as values, as
-// on/off usages, or not at all), then up to 24 operations, each one byte
-// followed by its operands. The device values, the raw report and the host
+// Input: one byte choosing the device (its usages declared as feature or
+// input values, as feature or input on/off usages, or not at all), then up to
+// 16 operations, each one byte followed by its operands. The device values, the raw report and the host
 // failures are reset after every input; the objects (and their worker
 // threads) live for the whole run.
 #include <cstddef>
@@ -17,13 +17,16 @@
 #include <vector>
 
 #include "frame/timing.h"
+#include "fuzz_input.h"
 #include "hostcommand/host_command.h"
 #include "sim/test_device.h"
 #include "sim/vendor_usages.h"
 
 namespace {
 
-constexpr int kMaxOperations = 24;
+using fuzzin::Input;
+
+constexpr int kMaxOperations = 16;
 constexpr int kReportSlots = 43;
 
 // The vendor usages the host command's readers look at.
@@ -35,22 +38,21 @@ constexpr uint16_t kUsages[] = {0x02, 0x0A, 0x0F, 0x13, 0x22, 0x24, 0x26, 0x30, 
                                 0xEF, 0xF2};
 constexpr size_t kUsageCount = sizeof kUsages / sizeof kUsages[0];
 
+// Device kinds: every usage as a feature value, an input value, a feature
+// on/off usage or an input on/off usage, and a device without any. One report
+// type per device keeps the test host's report building cheap.
+constexpr int kDeviceKinds = 5;
+
 std::vector<sim::UsageDecl> declarations(int kind) {
     std::vector<sim::UsageDecl> u;
-    if (kind == 2) return u;
+    if (kind == 4) return u;
+    using Make = sim::UsageDecl (*)(uint16_t, uint8_t);
+    const Make make[] = {&sim::featureValue, &sim::inValue, &sim::featureButton, &sim::inButton};
     uint8_t id = 1;
     for (uint16_t usage : kUsages) {
         // A few report ids, so that the raw reads and the value layouts vary.
         id = static_cast<uint8_t>(id % 4 + 1);
-        if (kind == 0) {
-            u.push_back(sim::featureValue(usage, id));
-            u.push_back(sim::inValue(usage, id));
-            u.push_back(sim::outValue(usage, id));
-        } else {
-            u.push_back(sim::featureButton(usage, id));
-            u.push_back(sim::inButton(usage, id));
-            u.push_back(sim::outButton(usage, id));
-        }
+        u.push_back(make[kind](usage, id));
     }
     auto pipe = sim::hidPipe(5, 6);
     u.insert(u.end(), pipe.begin(), pipe.end());
@@ -62,35 +64,31 @@ struct Rig {
         device.hid->onRead = [this](HidReportType) { return raw; };
         command = new BaseHostCommand2(&device);
     }
+    void setValue(uint16_t usage, int value) {
+        device.hid->setDeviceValue(0xFFA2, usage, value);
+        touchedUsages.push_back(usage);
+    }
+    void fail(int slot) {
+        device.hid->failSlot(slot);
+        failedSlots.push_back(slot);
+    }
+    // Only what the input changed goes back.
     void reset() {
-        for (uint16_t usage : kUsages) device.hid->setDeviceValue(0xFFA2, usage, 0);
-        for (int slot = 0; slot < kReportSlots; ++slot) device.hid->failSlot(slot, false);
+        for (uint16_t usage : touchedUsages) device.hid->setDeviceValue(0xFFA2, usage, 0);
+        for (int slot : failedSlots) device.hid->failSlot(slot, false);
+        touchedUsages.clear();
+        failedSlots.clear();
         raw.clear();
         device.hid->clearEvents();
     }
     sim::TestDevice device;
     BaseHostCommand2* command;
     sim::Bytes raw;  // what a raw read of the device's input report gives
+    std::vector<uint16_t> touchedUsages;
+    std::vector<int> failedSlots;
 };
 
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool empty() const { return pos_ >= size_; }
-    uint8_t byte() { return empty() ? 0 : data_[pos_++]; }
-    uint16_t usage() { return kUsages[byte() % kUsageCount]; }
-    std::pair<const uint8_t*, size_t> take(size_t n) {
-        const uint8_t* at = data_ + pos_;
-        n = std::min(n, size_ - pos_);
-        pos_ += n;
-        return {at, n};
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
+uint16_t usageFrom(Input& in) { return kUsages[in.byte() % kUsageCount]; }
 
 void checkBool(const bool& b) {
     uint8_t raw;
@@ -106,10 +104,10 @@ void read(BaseHostCommand2& c, Input& in) {
     bool flag = false;
     uint8_t on = 0;
     switch (which % 24) {
-        case 0: c.getFeatureValue(0xFFA2, in.usage(), &value); break;
-        case 1: c.getInputValue(0xFFA2, in.usage(), &value); break;
-        case 2: c.getFeatureUsage(0xFFA2, in.usage(), &on); break;
-        case 3: c.getInputUsage(0xFFA2, in.usage(), &on); break;
+        case 0: c.getFeatureValue(0xFFA2, usageFrom(in), &value); break;
+        case 1: c.getInputValue(0xFFA2, usageFrom(in), &value); break;
+        case 2: c.getFeatureUsage(0xFFA2, usageFrom(in), &on); break;
+        case 3: c.getInputUsage(0xFFA2, usageFrom(in), &on); break;
         case 4: c.getMute(&flag); break;
         case 5: c.getAudioState(&value); break;
         case 6: flag = c.isSupported(in.byte() % 32); break;
@@ -150,20 +148,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         t.exchangeLimit = dm::Millis{0};
         t.negotiationStep = dm::Millis{0};
         dm::test::setTiming(t);
-        auto* r = static_cast<Rig*>(operator new(3 * sizeof(Rig)));
-        for (int kind = 0; kind < 3; ++kind) new (r + kind) Rig(kind);
+        auto* r = static_cast<Rig*>(operator new(kDeviceKinds * sizeof(Rig)));
+        for (int kind = 0; kind < kDeviceKinds; ++kind) new (r + kind) Rig(kind);
         return r;
     }();
     if (size == 0) return 0;
-    Rig& rig = rigs[data[0] % 3];
+    Rig& rig = rigs[data[0] % kDeviceKinds];
     Input in(data + 1, size - 1);
     for (int ops = 0; ops < kMaxOperations && !in.empty(); ++ops) {
         const uint8_t op = in.byte();
         switch (op % 5) {
             case 0: {  // a device value (16 bits, signed)
-                const uint16_t usage = in.usage();
-                const int value = static_cast<int16_t>(in.byte() << 8 | in.byte());
-                rig.device.hid->setDeviceValue(0xFFA2, usage, value);
+                const uint16_t usage = usageFrom(in);
+                const int value = static_cast<int16_t>(in.word());
+                rig.setValue(usage, value);
                 break;
             }
             case 1: {  // the raw input report the device gives
@@ -172,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 2:  // a host report call that fails from now on
-                rig.device.hid->failSlot(in.byte() % kReportSlots);
+                rig.fail(in.byte() % kReportSlots);
                 break;
             case 3:
                 read(*rig.command, in);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frame/timing.h"
+#include "fuzz_input.h"
 #include "sim/sim_base.h"
 #include "sim/sim_zt.h"
 #include "zt/connected_hooks.h"
@@ -26,32 +27,14 @@
 
 namespace {
 
+using fuzzin::Input;
+
 ZTConnectedDevice* const kConnected = reinterpret_cast<ZTConnectedDevice*>(0x1000);
 
 // Identifiers the base lists, so that the readers get past their support checks.
 constexpr uint16_t kListed[] = {0x0F16, 0x0F02, 0x0F1A, 0x0C04, 0x0F12, 0x0A1E, 0x0E22, 0x0301, 0x0A04};
 
 constexpr int kMaxOperations = 16;
-
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool empty() const { return pos_ >= size_; }
-    uint8_t byte() { return empty() ? 0 : data_[pos_++]; }
-    uint16_t word() { return static_cast<uint16_t>(byte() << 8 | byte()); }
-    // Up to n bytes, fewer at the end of the input.
-    std::pair<const uint8_t*, size_t> take(size_t n) {
-        const uint8_t* at = data_ + pos_;
-        n = std::min(n, size_ - pos_);
-        pos_ += n;
-        return {at, n};
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
 
 DeviceMetadata listedMetadata() {
     DeviceMetadata m;
