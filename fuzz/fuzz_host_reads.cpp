@@ -5,9 +5,9 @@
 // input. No read may go out of bounds, crash or hang, and a bool the host
 // hands in comes back 0 or 1.
 //
-// Input: one byte choosing the device (its usages declared as feature or
-// input values, as feature or input on/off usages, or not at all), then up to
-// 16 operations, each one byte followed by its operands. The device values, the raw report and the host
+// Input: one byte choosing the device (half of its usages declared as feature
+// or input values, as feature or input on/off usages, or none at all), then up
+// to 16 operations, each one byte followed by its operands. The device values, the raw report and the host
 // failures are reset after every input; the objects (and their worker
 // threads) live for the whole run.
 #include <cstddef>
@@ -38,21 +38,25 @@ constexpr uint16_t kUsages[] = {0x02, 0x0A, 0x0F, 0x13, 0x22, 0x24, 0x26, 0x30, 
                                 0xEF, 0xF2};
 constexpr size_t kUsageCount = sizeof kUsages / sizeof kUsages[0];
 
-// Device kinds: every usage as a feature value, an input value, a feature
-// on/off usage or an input on/off usage, and a device without any. One report
-// type per device keeps the test host's report building cheap.
-constexpr int kDeviceKinds = 5;
+// Device kinds: half of the usages (the first or the second half of the
+// list) as feature values, input values, feature on/off usages or input
+// on/off usages, and a device without any. One report type and few usages per
+// device keep the test host's report building cheap.
+constexpr int kDeviceKinds = 9;
 
 std::vector<sim::UsageDecl> declarations(int kind) {
     std::vector<sim::UsageDecl> u;
-    if (kind == 4) return u;
+    if (kind == 8) return u;
     using Make = sim::UsageDecl (*)(uint16_t, uint8_t);
     const Make make[] = {&sim::featureValue, &sim::inValue, &sim::featureButton, &sim::inButton};
+    const size_t half = kUsageCount / 2;
+    const size_t first = kind % 2 ? half : 0;
+    const size_t last = kind % 2 ? kUsageCount : half;
     uint8_t id = 1;
-    for (uint16_t usage : kUsages) {
+    for (size_t i = first; i < last; ++i) {
         // A few report ids, so that the raw reads and the value layouts vary.
         id = static_cast<uint8_t>(id % 4 + 1);
-        u.push_back(make[kind](usage, id));
+        u.push_back(make[kind / 2](kUsages[i], id));
     }
     auto pipe = sim::hidPipe(5, 6);
     u.insert(u.end(), pipe.begin(), pipe.end());
