@@ -1,6 +1,7 @@
 #include "zt/packet.h"
 
 #include <atomic>
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -81,11 +82,18 @@ int ZTPacket::deserialize(ZTByteQueue& queue) {
         if (queue.empty()) return 1;
         const int type = queue.front() & 0x0F;
         queue.pop_front();
+        const std::size_t payloadStart = queue.size();
         auto payload = makePayload(kind, type);
         const int result = payload->deserialize(queue);
         // Address and type bytes: four for a type-1 route, an address byte and a type byte else.
         const std::size_t head = kind == ZT_KIND_TYPE2_ADDRESS ? 2 : 4;
-        payload->limitCarried(length > head ? length - head : 0);
+        const std::size_t declared = length > head ? length - head : 0;
+        payload->limitCarried(declared);
+        // The payload bytes its layout did not read, within the packet's own
+        // length (report fill after it is no part of the packet).
+        const std::size_t read = payloadStart - queue.size();
+        const std::size_t unread = declared > read ? std::min(declared - read, queue.size()) : 0;
+        unread_.assign(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(unread));
         if (kind == ZT_KIND_FILE_TRANSFER) kind_.setValue(ZT_KIND_FILE_TRANSFER);
         type_ = static_cast<std::uint8_t>(type);
         address_ = std::move(address);

@@ -88,6 +88,9 @@ public:
     const std::shared_ptr<TolvanePayload>& getPayload() const { return payload_; }
     // Element 0 read as the 16-bit identifier of settings, commands, events and file operations.
     std::uint16_t identifier() const { return getElementValue<std::uint16_t>(getElement(0)); }
+    // Of a received packet: the payload bytes after those its layout read,
+    // within the length its header gives.
+    const std::vector<std::uint8_t>& unreadBytes() const { return unread_; }
 
     // The trace-line text of the message type.
     std::string describe() const;
@@ -97,6 +100,7 @@ private:
     std::uint8_t type_ = ZT_MSG_RAW_ENGINE;
     ZTAddressPtr address_;
     std::shared_ptr<TolvanePayload> payload_;
+    std::vector<std::uint8_t> unread_;
 };
 
 using ZTPacketPtr = std::shared_ptr<ZTPacket>;
