@@ -21,6 +21,12 @@
 #include "hostcommand/serial_numbers.h"
 #include "zt/device_settings.h"
 
+namespace dm::test {
+// Tests only: the next identity slot (identifiers, device type, feature
+// flags, dialed key) throws inside its body.
+void throwInNextIdentitySlot();
+}  // namespace dm::test
+
 class BaseHostCommand2 : public ForwardedSlots {
 public:
     explicit BaseHostCommand2(IDevice* device);

@@ -165,10 +165,4 @@ public:
     int getVOIPAudioToPSTNMix(bool* /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 29
     int getBaseRingerVolume(int* /*volume*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 72
     int setBaseRingerVolume(int /*volume*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 73
-
-private:
-    static const DMChar* pendingText() {
-        static const DMChar empty[1] = {0};
-        return empty;
-    }
 };
