@@ -55,6 +55,7 @@ std::vector<Step> allSteps();
 
 // Prints "got ..., expected ..." when they differ.
 bool expect(const char* what, long long got, long long want);
+bool expectText(const char* what, const std::string& got, const std::string& want);
 bool expectBytes(const char* what, const std::vector<uint8_t>& got, const std::vector<uint8_t>& want);
 
 std::string hex(const std::vector<uint8_t>& bytes);
@@ -64,7 +65,8 @@ void showReport(sim::HostCommandRoad::Crossing::Way way, const char* what, const
 // The ZT packet decoded: header fields and the elements named.
 std::string describePacket(const std::vector<uint8_t>& packet);
 // Waits for the device's input thread, then shows every report that crossed
-// since the last call, in the order they crossed.
-void showWire(sim::HostCommandRoad& road);
+// since the last call, in the order they crossed; returns their directions,
+// "out in" for one report each way.
+std::string showWire(sim::HostCommandRoad& road);
 
 }  // namespace demo

@@ -112,9 +112,10 @@ bool initZtDevice(Context& c) {
     if (!c.zt || !c.zt->command) return expect("host command", 0, 1);
     const int status = c.zt->command->InitDevice();
     std::printf("      InitDevice -> %d (version negotiation, metadata, connection technologies)\n", status);
-    showWire(*c.zt);
+    // Version request and reply, the metadata, then the connection technologies read.
+    const std::string ways = showWire(*c.zt);
     c.zt->base.clearRecords();
-    return expect("status", status, 0);
+    return expect("status", status, 0) & expectText("reports, in order", ways, "out in in out in");
 }
 
 bool readZtRing(Context& c, int want) {
@@ -122,19 +123,21 @@ bool readZtRing(Context& c, int want) {
     int ring = -1;
     const int status = c.zt->settings->getVOIPRing(&ring);
     std::printf("      getVOIPRing -> %d, ring %d\n", status, ring);
-    showWire(*c.zt);
+    const std::string ways = showWire(*c.zt);
     c.zt->base.clearRecords();
-    return expect("status", status, 0) & expect("VOIP ring", ring, want);
+    return expect("status", status, 0) & expect("VOIP ring", ring, want) &
+           expectText("reports, in order", ways, "out in");
 }
 
 bool writeZtRing(Context& c, const sim::zt::Bytes& want) {
     if (!c.zt || !c.zt->settings) return expect("settings table", 0, 1);
     const int status = c.zt->settings->setVOIPRing(1);
     std::printf("      setVOIPRing(1) -> %d\n", status);
-    showWire(*c.zt);
+    const std::string ways = showWire(*c.zt);
     const auto requests = c.zt->base.requests();
     c.zt->base.clearRecords();
-    return expect("status", status, 0) & expect("packets sent", static_cast<long long>(requests.size()), 1) &&
+    return expect("status", status, 0) & expectText("reports, in order", ways, "out in") &
+               expect("packets sent", static_cast<long long>(requests.size()), 1) &&
            expectBytes("packet sent", requests[0].bytes, want);
 }
 

@@ -145,6 +145,12 @@ bool expect(const char* what, long long got, long long want) {
     return false;
 }
 
+bool expectText(const char* what, const std::string& got, const std::string& want) {
+    if (got == want) return true;
+    std::printf("      UNEXPECTED %s: got \"%s\", expected \"%s\"\n", what, got.c_str(), want.c_str());
+    return false;
+}
+
 bool expectBytes(const char* what, const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
     if (got == want) return true;
     std::printf("      UNEXPECTED %s:\n        got      %s\n        expected %s\n", what, hex(got).c_str(),
@@ -182,13 +188,16 @@ void showReport(Way way, const char* what, const Bytes& report) {
     }
 }
 
-void showWire(sim::HostCommandRoad& road) {
+std::string showWire(sim::HostCommandRoad& road) {
     road.base.waitIdle();
     const uint8_t outId = road.base.outputReportId();
     const uint8_t inId = road.base.inputReportId();
     sim::zt::Reassembler out, in;
+    std::string ways;
     for (const auto& crossing : road.crossings()) {
         const bool sent = crossing.way == Way::Out;
+        ways += ways.empty() ? "" : " ";
+        ways += sent ? "out" : "in";
         const Bytes& report = crossing.report;
         const bool zt = !report.empty() && report[0] == (sent ? outId : inId);
         showReport(crossing.way, sent ? "output report" : "input report", report);
@@ -205,6 +214,7 @@ void showWire(sim::HostCommandRoad& road) {
             std::printf(": ZT packet %s\n", describePacket(joiner.packet()).c_str());
     }
     road.clearCrossings();
+    return ways;
 }
 
 }  // namespace demo
