@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,13 @@ struct Step {
 
 // Every step in the order it runs.
 std::vector<Step> allSteps();
+
+// True when every check is; a braced list runs each of them, in order.
+inline bool all(std::initializer_list<bool> checks) {
+    bool ok = true;
+    for (bool c : checks) ok = ok && c;
+    return ok;
+}
 
 // Prints "got ..., expected ..." when they differ.
 bool expect(const char* what, long long got, long long want);

@@ -49,7 +49,7 @@ bool readVendorRing(Context& c) {
     for (const auto& read : sim::eventsOf(*c.vendor.device->hid, sim::ReportEvent::ReadFeature))
         showReport(Way::In, "feature report read", read.bytes);
     c.vendor.device->hid->clearEvents();
-    return expect("status", status, 0) & expect("VOIP ring", ring, kVendorFeatureValue - 1);
+    return all({expect("status", status, 0), expect("VOIP ring", ring, kVendorFeatureValue - 1)});
 }
 
 bool writeVendorRing(Context& c) {
@@ -62,8 +62,8 @@ bool writeVendorRing(Context& c) {
     // Report id 0, then 0xE4 as the test device lays it out (16 bits, low byte first): the value + 1.
     sim::zt::Bytes want(c.vendor.device->hid->caps.outputReportLength, 0);
     want.at(1) = 2;
-    return expect("status", status, 0) & expect("output reports", static_cast<long long>(sent.size()), 1) &&
-           expectBytes("output report", sent[0], want);
+    return all({expect("status", status, 0), expect("output reports", static_cast<long long>(sent.size()), 1) &&
+                                                 expectBytes("output report", sent[0], want)});
 }
 
 bool releaseVendorDevice(Context& c) {
@@ -115,7 +115,7 @@ bool initZtDevice(Context& c) {
     // Version request and reply, the metadata, then the connection technologies read.
     const std::string ways = showWire(*c.zt);
     c.zt->base.clearRecords();
-    return expect("status", status, 0) & expectText("reports, in order", ways, "out in in out in");
+    return all({expect("status", status, 0), expectText("reports, in order", ways, "out in in out in")});
 }
 
 bool readZtRing(Context& c, int want) {
@@ -125,8 +125,8 @@ bool readZtRing(Context& c, int want) {
     std::printf("      getVOIPRing -> %d, ring %d\n", status, ring);
     const std::string ways = showWire(*c.zt);
     c.zt->base.clearRecords();
-    return expect("status", status, 0) & expect("VOIP ring", ring, want) &
-           expectText("reports, in order", ways, "out in");
+    return all({expect("status", status, 0), expect("VOIP ring", ring, want),
+                expectText("reports, in order", ways, "out in")});
 }
 
 bool writeZtRing(Context& c, const sim::zt::Bytes& want) {
@@ -136,9 +136,9 @@ bool writeZtRing(Context& c, const sim::zt::Bytes& want) {
     const std::string ways = showWire(*c.zt);
     const auto requests = c.zt->base.requests();
     c.zt->base.clearRecords();
-    return expect("status", status, 0) & expectText("reports, in order", ways, "out in") &
-               expect("packets sent", static_cast<long long>(requests.size()), 1) &&
-           expectBytes("packet sent", requests[0].bytes, want);
+    return all({expect("status", status, 0), expectText("reports, in order", ways, "out in"),
+                expect("packets sent", static_cast<long long>(requests.size()), 1) &&
+                    expectBytes("packet sent", requests[0].bytes, want)});
 }
 
 bool releaseZtDevice(Context& c) {
