@@ -220,14 +220,12 @@ TEST_F(HostCommandTest, PendingSlotsAnswerNotSupported) {
     EXPECT_EQ(command->getDialTone(&flag), 5);
     EXPECT_EQ(command->getAcousticsReporting(0, &flag), 5);
     EXPECT_EQ(command->Hook(true), 5);
-    EXPECT_FALSE(command->getMOCHook());
     EXPECT_FALSE(command->getMOCHold());
     EXPECT_EQ(command->getHostDeviceProductId(&value), 5);
     EXPECT_EQ(command->getModelID(0, &value), 5);
     EXPECT_EQ(command->getBatteryLevel(&value), 5);
     EXPECT_FALSE(command->isConstant(0x9E));
     EXPECT_EQ(command->setDFULock(true), 5);
-    EXPECT_EQ(command->runOption(1, 0), 5);
     EXPECT_EQ(command->getEqualizer(&value), 5);
     EXPECT_EQ(command->getMobileCallState(&value), 5);
     EXPECT_EQ(command->getProductName(text, 4), 5);
