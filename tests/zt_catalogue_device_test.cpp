@@ -241,4 +241,43 @@ TEST_F(CatalogueTest, BatteryNullOutputsSendNothing) {
     EXPECT_TRUE(requests().empty());
 }
 
+// --- partitions and language ----------------------------------------------------
+
+Call partitionInfo(uint16_t partition) {
+    return [=](ZT& zt) {
+        uint16_t p = partition, b = 77, c = 77, d = 77;
+        int s = static_cast<ZC&>(zt).getPartitionInfo(&p, &b, &c, &d);
+        return Outcome{s, show(p, b, c, d)};
+    };
+}
+Call zc(std::function<int(ZC&)> f) {
+    return [=](ZT& zt) { return Outcome{f(zt), ""}; };
+}
+
+const CatalogueCase kPartitions[] = {
+    {"Info_ReplyReplacesPartition", partitionInfo(3),
+     setting(0x0E1C, {szt::u16(7), szt::u16(8), szt::u16(9), szt::u16(10)}), 0, {"10 08 00 00 00 02 0E 1C 00 03"},
+     "7,8,9,10"},
+    {"Info_FailureKeepsPartition", partitionInfo(3), failSetting(0x0E1C), 1, {"10 08 00 00 00 02 0E 1C 00 03"},
+     "3,77,77,77"},
+    {"Info_FourthNotCarried", partitionInfo(3), setting(0x0E1C, {szt::u16(7), szt::u16(8), szt::u16(9)}), 1,
+     {"10 08 00 00 00 02 0E 1C 00 03"}, "3,77,77,77"},
+    {"Remove_SameIdentifier", zc([](ZC& z) { return z.removePartition(3); }), commandOk(0x0E1C), 0,
+     {"10 08 00 00 00 05 0E 1C 00 03"}, ""},
+    {"SetTarget", zc([](ZC& z) { return z.setTargetPartition(0x1234); }), commandOk(0x0E24), 0,
+     {"10 08 00 00 00 05 0E 24 12 34"}, ""},
+    {"GetTarget", slotGet<ZC, uint16_t>(6), setting(0x0E24, {szt::u16(0xABCD)}), 0, {"10 06 00 00 00 02 0E 24"},
+     "43981"},
+    {"GetTarget_Exception", xget(&ZT::getTargetPartitionX), failSetting(0x0E24), 1, {"10 06 00 00 00 02 0E 24"}, "77"},
+    {"Mount_ArgumentOrder", zc([](ZC& z) { return z.mountPartition(1, 2, 3); }), commandOk(0x0E26), 0,
+     {"10 0C 00 00 00 05 0E 26 00 01 00 02 00 03"}, ""},
+    {"SetLanguage", slotSet<ZC, uint16_t>(8, 0x0409), commandOk(0x0E1A), 0, {"10 08 00 00 00 05 0E 1A 04 09"}, ""},
+    {"GetLanguage", slotGet<ZC, uint16_t>(9), setting(0x0E1A, {szt::u16(0x0409)}), 0, {"10 06 00 00 00 02 0E 1A"},
+     "1033"},
+    {"GetLanguage_NotListed", xget(&ZT::getLanguageX), nothing(), 5, {}, "77"},
+};
+class Partitions : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(Partitions, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Catalogue, Partitions, ::testing::ValuesIn(kPartitions), caseName);
+
 }  // namespace

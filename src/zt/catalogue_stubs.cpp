@@ -113,13 +113,6 @@ int ZTDeviceSettings::setRingtoneModeMobileX(bool /*enabled*/, ZTTarget /*target
 int ZTDeviceSettings::setData(int /*type*/, const void* /*bytes*/, int /*length*/) { return 5; }
 int ZTDeviceSettings::restoreDefaultSettings() { return 5; }
 int ZTDeviceSettings::clearDeviceList() { return 5; }
-int ZTDeviceSettings::getPartitionInfo(uint16_t* /*partition*/, uint16_t* /*second*/, uint16_t* /*third*/, uint16_t* /*fourth*/) { return 5; }
-int ZTDeviceSettings::removePartition(const uint16_t& /*partition*/) { return 5; }
-int ZTDeviceSettings::setTargetPartition(const uint16_t& /*partition*/) { return 5; }
-int ZTDeviceSettings::getTargetPartition(uint16_t* /*partition*/) { return 5; }
-int ZTDeviceSettings::mountPartition(const uint16_t& /*first*/, const uint16_t& /*second*/, const uint16_t& /*third*/) { return 5; }
-int ZTDeviceSettings::setLanguage(uint16_t /*language*/) { return 5; }
-int ZTDeviceSettings::getLanguage(uint16_t* /*language*/) { return 5; }
 int ZTDeviceSettings::getAnswerIgnoreVoiceCommand(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setAnswerIgnoreVoiceCommand(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getCallOnHold(bool* /*enabled*/) { return 5; }

@@ -212,6 +212,14 @@ public:
     int getBatteryInfoX(int* bar, int* value, int* chargeState, ZTTarget target);
     int getHeadsetCallStatusX(ZTTarget target);
     int getHeadsetStateX(int* state, ZTTarget target);
+    // Partitions and language.
+    int getPartitionInfoX(uint16_t* partition, uint16_t* second, uint16_t* third, uint16_t* fourth, ZTTarget target);
+    int removePartitionX(const uint16_t& partition, ZTTarget target);
+    int setTargetPartitionX(const uint16_t& partition, ZTTarget target);
+    int getTargetPartitionX(uint16_t* partition, ZTTarget target);
+    int mountPartitionX(const uint16_t& first, const uint16_t& second, const uint16_t& third, ZTTarget target);
+    int setLanguageX(uint16_t language, ZTTarget target);
+    int getLanguageX(uint16_t* language, ZTTarget target);
     // Run directly by the host-command object.
     int getReconnectDistanceX(int* distance, ZTTarget target) override;
     int setReconnectDistanceX(uint8_t distance, ZTTarget target) override;
