@@ -355,3 +355,63 @@ TEST_F(ZtEventRoad, FeatureLockReplyOfADeviceGoesToItsCallbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Events the base sends just before or just after its answer to a request:
+// the request still gets its reply, and each event reaches the subscribers.
+struct EventAroundReply : ::testing::TestWithParam<sim::Fault> {};
+
+TEST_P(EventAroundReply, FiresAndTheReplyStillArrives) {
+    sim::LogRecorder log;
+    sim::HostCommandRoad road;
+    road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
+    road.base.root().setSetting(0x0F16, {szt::u8(2)});
+    ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
+    ASSERT_EQ(road.command->InitDevice(), 0);
+    sim::EventRecorder rec;
+    auto* events = dynamic_cast<IDeviceEvents*>(road.events);
+    rec.subscribe(*events);
+    road.base.root().setFaultEvent(0x0E03, {szt::boolean(true)});
+    road.base.root().injectFault(sim::FaultPlan(GetParam()).forId(0x0F16).times(1));
+    int ring = 77;
+    EXPECT_EQ(road.settings->getVOIPRing(&ring), 0);
+    EXPECT_EQ(ring, 2);
+    ASSERT_TRUE(rec.waitFor(1));
+    ASSERT_TRUE(road.base.waitIdle());
+    auto r = zeroed<BaseEventRecord>();
+    r.code = 45;
+    auto fired = rec.all();
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0].bytes, bytesOf(r));
+    rec.unsubscribe(*events);
+    road.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EventAroundReply, ::testing::Values(sim::Fault::EventBefore, sim::Fault::EventAfter),
+                         [](const auto& info) {
+                             return std::string(info.param == sim::Fault::EventBefore ? "Before" : "After");
+                         });
+
+}  // namespace
+
+// Counts and lengths a broken base gets wrong: nothing is read past the bytes.
+// A list whose count goes beyond the packet does not parse: the event goes on
+// with the list empty, as with any element it did not carry.
+TEST_F(ZtEventRoad, CountsBeyondTheBytesReadNothingPastThem) {
+    // The last fragment ends with the packet: no fill bytes the list could take.
+    road.base.sendReports(road.base.inputFragments(
+        {0x10, 0x0F, 0, 0, 0, 0x0A, 0x0F, 0x50, 0x11, 0x22, 0x33, 0xFF, 0xFB, 0x44, 0x55, 0x00, 0x03, 0x01}, false));
+    road.base.sendReports({{0x09, 1, 1}});  // a fragment without payload
+    road.base.sendReports({{0x09}});        // the report id alone
+    road.base.sendInput({0x09, 1, 1, 0x10, 0x7F});  // a header announcing far more than arrives
+    ASSERT_TRUE(road.base.waitIdle());
+    auto fired = rec.all();
+    ASSERT_EQ(fired.size(), 1u);
+    auto r = zeroed<LinkQualityRecord>();
+    r.first = 0x11;
+    r.second = 0x2233;
+    r.value = -5.0f;
+    r.third = 0x4455;
+    EXPECT_EQ(fired[0].bytes, bytesOf(r));
+}
