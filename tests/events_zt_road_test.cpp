@@ -415,3 +415,37 @@ TEST_F(ZtEventRoad, CountsBeyondTheBytesReadNothingPastThem) {
     r.third = 0x4455;
     EXPECT_EQ(fired[0].bytes, bytesOf(r));
 }
+
+// Every event of the notify group tells the host which device changed, and nothing else.
+TEST_F(ZtEventRoad, EveryNotifyGroupEventNotifiesTheHost) {
+    const uint16_t group[] = {0x0204, 0x0208, 0x020C, 0x0210, 0x0216, 0x021B, 0x0400, 0x0401, 0x0403, 0x0404, 0x0405,
+                              0x0407, 0x0408, 0x040B, 0x040C, 0x0410, 0x0411, 0x0800, 0x0804, 0x0A08, 0x0A0C, 0x0A12,
+                              0x0A16, 0x0A20, 0x0A2E, 0x0A32, 0x0F02, 0x0F04, 0x0F06, 0x0F08, 0x0F0A, 0x0F0C, 0x0F0E,
+                              0x0F10, 0x0F15, 0x0F16, 0x0F18, 0x0F19, 0x0F1B, 0x0F1D, 0x0F1F, 0x0F3A, 0x0F3B, 0x0F3C};
+    for (uint16_t id : group) {
+        ext.clearCalls();
+        send(id, {});
+        auto notes = ext.callsTo(sim::TestDeviceExt::kNotify);
+        ASSERT_EQ(notes.size(), 1u) << std::hex << id;
+        EXPECT_EQ(bytesOf(*notes[0].record), notify(0x0001)) << std::hex << id;
+    }
+    EXPECT_EQ(rec.size(), 0u);
+}
+
+// A device whose packets carry its route one nibble to the right is still the
+// device the host knows, and the parent of what it announces is its own route.
+TEST_F(ZtEventRoad, ShiftedSourcesAreTheDevicesSeenFromTheBase) {
+    road.base.node(kHeadset).setShiftedSource(true);  // 02 10 00 00
+    send(0x0200, {boolean(false)}, kHeadset);
+    EXPECT_EQ(rec.slots(), (std::vector<std::string>{"connectedDeviceCallbackSlot2", "onHeadsetStateChanged"}));
+    send(0x0C02, {u8(3)}, kHeadset);
+    auto adds = ext.callsTo(sim::TestDeviceExt::kAdd);
+    ASSERT_EQ(adds.size(), 1u);
+    ZTConnectedDeviceAddress added(route({0x21, 0x30, 0, 0}));
+    EXPECT_TRUE(added.isEqual(adds[0].address->given));
+    IConnectedDeviceAddress* parent = adds[0].address->given->getUpStreamParentAddress();
+    ASSERT_NE(parent, nullptr);
+    ZTConnectedDeviceAddress headsetKey(route(kHeadset));
+    EXPECT_TRUE(headsetKey.isEqual(parent));
+    parent->Release();
+}
