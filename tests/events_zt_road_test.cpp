@@ -11,6 +11,7 @@
 
 #include "connected/address.h"
 #include "event_records.h"
+#include "events_expect.h"
 #include "frame/exports.h"
 #include "sim/event_recorder.h"
 #include "sim/host_command_road.h"
@@ -22,30 +23,15 @@
 namespace {
 
 namespace szt = sim::zt;
-using Bytes = std::vector<uint8_t>;
+using namespace events_expect;
 
 constexpr szt::Route kHeadset{0x21, 0, 0, 0};   // a device the host knows
 constexpr szt::Route kStranger{0x31, 0, 0, 0};  // one it does not
 constexpr int32_t kHeadsetProductId = 0x0AB1;
 const std::string kPath = "\\\\?\\hid#vid_047f&pid_0001#1";
 
-template <class R>
-Bytes bytesOf(const R& r) {
-    return Bytes(reinterpret_cast<const uint8_t*>(&r), reinterpret_cast<const uint8_t*>(&r) + sizeof r);
-}
-template <class R>
-R zeroed() {
-    R r;
-    std::memset(&r, 0, sizeof r);
-    return r;
-}
-DeviceEventRecord state(int kind, const std::string& text = "") {
-    auto r = zeroed<DeviceEventRecord>();
-    r.kind = kind;
-    for (size_t i = 0; i < text.size(); ++i) r.text[i] = static_cast<DMChar>(text[i]);
-    return r;
-}
-Bytes stateBytes(int kind, const std::string& text = "") { return bytesOf(state(kind, text)); }
+DeviceEventRecord state(int kind) { return deviceRecord(kind); }
+Bytes stateBytes(int kind, const std::string& text = "") { return headsetState(kind, 0, text); }
 Bytes param1(int value) {
     auto r = state(13);
     r.param1 = value;
@@ -60,22 +46,12 @@ Bytes battery(int p2, int p3, int p4, int a, int b) {
     r.param6 = b;
     return bytesOf(r);
 }
-Bytes base(int code) {
-    auto r = zeroed<BaseEventRecord>();
-    r.code = code;
-    return bytesOf(r);
-}
 Bytes notify(uint16_t productId) {
     auto r = zeroed<DeviceNotifyRecord>();
     for (size_t i = 0; i < kPath.size(); ++i) r.path[i] = static_cast<DMChar>(kPath[i]);
     r.productId = productId;
     return bytesOf(r);
 }
-
-struct Fire {
-    std::string slot;
-    Bytes record;
-};
 
 struct EventCase {
     const char* name;
@@ -178,12 +154,7 @@ class ZtEventTable : public ZtEventRoad, public ::testing::WithParamInterface<Ev
 TEST_P(ZtEventTable, FiresWhatTheTableGives) {
     const EventCase& c = GetParam();
     send(c.id, c.elements, c.from);
-    auto fired = rec.all();
-    ASSERT_EQ(fired.size(), c.fired.size());
-    for (size_t i = 0; i < fired.size(); ++i) {
-        EXPECT_EQ(fired[i].slot, c.fired[i].slot) << i;
-        EXPECT_EQ(fired[i].bytes, c.fired[i].record) << i << " " << fired[i].slot;
-    }
+    expectFired(rec, c.fired);
     auto notes = ext.callsTo(sim::TestDeviceExt::kNotify);
     ASSERT_EQ(notes.size(), c.notified.size());
     for (size_t i = 0; i < notes.size(); ++i) EXPECT_EQ(bytesOf(*notes[i].record), c.notified[i]) << i;
