@@ -210,3 +210,15 @@ TEST_F(CallStatus, CountBeyondTheBytes) {
 }
 
 }  // namespace
+
+namespace {
+// Without the feature value the volume read fails: the level fired is 0, not
+// whatever the stack held, and the PC mixer is left alone.
+TEST_F(EventsRoadBase, VolumeChangeWithoutItsFeatureValueFiresLevelZero) {
+    road.base.setInputValue(0x3B, 0);
+    ASSERT_TRUE(road.base.setInputUsage(0x3B, true));
+    ASSERT_TRUE(road.base.waitIdle());
+    expectFired({{"onHeadsetStateChanged", headsetState(23, 0, "", 0)}});
+    EXPECT_EQ(log.count("BaseDeviceEvents2::VolumeLevelChangedIVC: Volume Level set to the Windows Mixer"), 0u);
+}
+}  // namespace
