@@ -222,3 +222,16 @@ TEST_F(EventsRoadBase, VolumeChangeWithoutItsFeatureValueFiresLevelZero) {
     EXPECT_EQ(log.count("BaseDeviceEvents2::VolumeLevelChangedIVC: Volume Level set to the Windows Mixer"), 0u);
 }
 }  // namespace
+
+namespace {
+// A device without the feature state behind a connection usage: logged, nothing fired.
+TEST_F(EventsRoadBase, ConnectionStateThatCannotBeReadFiresNothing) {
+    for (uint16_t usage : {0x78, 0x34}) {
+        ASSERT_TRUE(road.base.setInputUsage(usage, true));
+        ASSERT_TRUE(road.base.waitIdle());
+    }
+    EXPECT_EQ(rec.size(), 0u);
+    EXPECT_EQ(log.countMatching(2, "Unable to get headset state", "BaseDeviceEvents2::HeadsetQDStateChanged"), 1u);
+    EXPECT_EQ(log.countMatching(2, "Unable to get BT Connection state", "BaseDeviceEvents2::BTConnectionChanged"), 1u);
+}
+}  // namespace
