@@ -235,3 +235,24 @@ TEST_F(EventsRoadBase, ConnectionStateThatCannotBeReadFiresNothing) {
     EXPECT_EQ(log.countMatching(2, "Unable to get BT Connection state", "BaseDeviceEvents2::BTConnectionChanged"), 1u);
 }
 }  // namespace
+
+namespace {
+// Input of every kind queued at once reaches the subscribers in the order the base sent it.
+TEST_F(EventsRoadBase, EveryKindInTheOrderTheBaseSendsIt) {
+    road.base.sendMoc(0x17, 1);
+    road.base.sendEvent(0x0E05, {szt::boolean(true)});
+    ASSERT_TRUE(road.base.setInputUsage(0xB3, true));
+    road.base.sendVersions({{0x84, 1}});
+    road.base.sendEvent(0x0200, {szt::boolean(false)});
+    ASSERT_TRUE(road.base.setInputUsage(0xB3, false));  // flash is not in the break table
+    road.base.sendMoc(0x17, 0);
+    ASSERT_TRUE(road.base.waitIdle());
+    expectFired({{"mocEventsCallbackSlot2", moc(1, 2)},
+                 {"onBaseEventReceived", base(43)},
+                 {"onButtonPressed", button(3)},
+                 {"onFlashButtonPressed", button(3)},
+                 {"onBaseEventReceived", base(48)},
+                 {"onHeadsetStateChanged", headsetState(7)},
+                 {"mocEventsCallbackSlot2", moc(0, 2)}});
+}
+}  // namespace
