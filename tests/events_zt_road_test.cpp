@@ -370,21 +370,22 @@ INSTANTIATE_TEST_SUITE_P(Faults, EventAroundReply, ::testing::Values(sim::Fault:
 // A list whose count goes beyond the packet does not parse: the event goes on
 // with the list empty, as with any element it did not carry.
 TEST_F(ZtEventRoad, CountsBeyondTheBytesReadNothingPastThem) {
-    // The last fragment ends with the packet: no fill bytes the list could take.
-    road.base.sendReports(road.base.inputFragments(
-        {0x10, 0x0F, 0, 0, 0, 0x0A, 0x0F, 0x50, 0x11, 0x22, 0x33, 0xFF, 0xFB, 0x44, 0x55, 0x00, 0x03, 0x01}, false));
+    const szt::Bytes cut{0x10, 0x0F, 0, 0, 0, 0x0A, 0x0F, 0x50, 0x11, 0x22, 0x33, 0xFF, 0xFB, 0x44, 0x55, 0x00, 0x03, 0x01};
+    road.base.sendReports(road.base.inputFragments(cut, false));  // the last fragment ends with the packet
+    road.base.sendBytes(cut);  // fill bytes follow: the list may not take them
     road.base.sendReports({{0x09, 1, 1}});  // a fragment without payload
     road.base.sendReports({{0x09}});        // the report id alone
     road.base.sendInput({0x09, 1, 1, 0x10, 0x7F});  // a header announcing far more than arrives
     ASSERT_TRUE(road.base.waitIdle());
     auto fired = rec.all();
-    ASSERT_EQ(fired.size(), 1u);
+    ASSERT_EQ(fired.size(), 2u);
     auto r = zeroed<LinkQualityRecord>();
     r.first = 0x11;
     r.second = 0x2233;
     r.value = -5.0f;
     r.third = 0x4455;
     EXPECT_EQ(fired[0].bytes, bytesOf(r));
+    EXPECT_EQ(fired[1].bytes, bytesOf(r));
 }
 
 // Every event of the notify group tells the host which device changed, and nothing else.

@@ -127,8 +127,9 @@ bool BaseDeviceEvents2::IsMobilePhoneZTAddress(const ZTPacket& packet, uint8_t p
 
 void BaseDeviceEvents2::HandleHeadsetCallStatus(const ZTPacket& packet) {
     constexpr const char* kName = "BaseDeviceEvents2::HandleHeadsetCallStatus";
-    auto u8At = [&](size_t i) { return getElementValue<uint8_t>(packet.getElement(i)); };
-    const uint16_t ports = getElementValue<uint16_t>(packet.getElement(1));
+    // Elements the payload did not carry read as 0 and empty.
+    auto u8At = [&](size_t i) { return getElementValue<uint8_t>(packet.carriedElement(i)); };
+    const uint16_t ports = getElementValue<uint16_t>(packet.carriedElement(1));
     if (ports < 2) {
         dm::logLine(4, "HandleHeadsetCallStatus: No ports or Only one port", kName);
         return;
@@ -151,7 +152,7 @@ void BaseDeviceEvents2::HandleHeadsetCallStatus(const ZTPacket& packet) {
     // An idle status after an idle status is not repeated.
     if (mobile == 0 && !hostCommand_->getCallStatusFlag()) return;
     const int state = mobileCallStateOfStatus(mobile);
-    const std::string text = getElementValue<std::string>(packet.getElement(block + 2));
+    const std::string text = getElementValue<std::string>(packet.carriedElement(block + 2));
     DMString wideText;
     for (unsigned char c : text) wideText.push_back(static_cast<DMChar>(c));
     static_cast<IHostCommandInternal&>(*hostCommand_).setCallerId(wideText.c_str());

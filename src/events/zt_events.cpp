@@ -29,9 +29,10 @@ constexpr uint16_t kNotifyGroup[] = {
 };
 static_assert(std::is_sorted(std::begin(kNotifyGroup), std::end(kNotifyGroup)));
 
+// An element the payload did not carry reads as one of another kind: 0, false or empty.
 template <class T>
 T element(const ZTPacket& packet, size_t index) {
-    return getElementValue<T>(packet.getElement(index));
+    return getElementValue<T>(packet.carriedElement(index));
 }
 
 DeviceEventRecord kindRecord(int kind) { return makeDeviceEventRecord(kind, 0, DMString()); }
