@@ -123,7 +123,8 @@ TEST(EventsConstruction, FirmwareReportIdPrefers84Over85) {
 }
 
 // Without attributes or an input report object no report is special: every
-// report goes to the vendor-usage branch and nothing is read unchecked.
+// report goes to the vendor-usage branch, which fails without a report object,
+// and nothing is read unchecked.
 TEST(EventsConstruction, NoAttributesOrNoReportLeaveEveryFlagFalse) {
     for (int variant = 0; variant < 2; ++variant) {
         auto hid = std::make_shared<sim::TestHid>(eventUsages());
@@ -136,7 +137,7 @@ TEST(EventsConstruction, NoAttributesOrNoReportLeaveEveryFlagFalse) {
         const auto& r = events.reportIds();
         EXPECT_FALSE(r.firmwareVersion || r.dfu || r.hidPipeFirst || r.moc || r.ztData || r.hidPipe);
         auto fragment = ztReports(zt::SettingSuccess, {zt::u16(0x0F16), zt::u8(1)})[0];
-        EXPECT_EQ(events.setInputReport(fragment.data(), static_cast<uint32_t>(fragment.size())), 0);
+        EXPECT_EQ(events.setInputReport(fragment.data(), static_cast<uint32_t>(fragment.size())), 1);
         EXPECT_TRUE(host.handedOn.empty());
     }
 }
@@ -427,8 +428,8 @@ TEST_F(EventsObject, DfuReportFiresKindOneUnlessByteOneIsFF) {
 }
 
 TEST_F(EventsObject, ReportsOfOtherIdsGoToTheUsageBranch) {
-    EXPECT_EQ(input(report({kUsageReportId, 0x01})), 0);
-    EXPECT_TRUE(sub.all().empty());
+    EXPECT_EQ(input(report({kUsageReportId, 0x01})), 0);  // 0xB7, talk
+    EXPECT_EQ(firedSlots(), (std::vector<std::string>{"onTalkButtonPressed", "onButtonPressed"}));
     EXPECT_EQ(handedOn(), 0u);
 }
 

@@ -5,9 +5,6 @@
 #include "events/device_events.h"
 
 int BaseDeviceEvents2::dispatchZTEvent(const ZTPacketPtr&) { return 0; }
-int BaseDeviceEvents2::handleVendorUsages(const uint8_t*, uint32_t) { return 0; }
-void BaseDeviceEvents2::GetVersion(const uint8_t*, uint32_t) {}
-void BaseDeviceEvents2::HandleMOCReport(const uint8_t*, uint32_t) {}
 void BaseDeviceEvents2::HandleHeadsetCallStatus(const ZTPacket&) {}
 void BaseDeviceEvents2::ProcessMOCDisplayData(const uint8_t*, uint32_t) {}
 void BaseDeviceEvents2::persistSerialNumber(int, const uint8_t*) {}
