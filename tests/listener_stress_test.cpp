@@ -6,9 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include "frame/exports.h"
 #include "frame/timing.h"
 #include "listener_test_support.h"
 #include "listeners/device_listener.h"
+#include "sim/listener_road.h"
 #include "sim/log_recorder.h"
 
 using namespace listener_test;
@@ -89,6 +91,48 @@ TEST(ListenerStress, HostCallsEventsAndExpiriesTogether) {
         EXPECT_EQ(mutes, kRounds);
         EXPECT_EQ(buttons, kRounds);
         EXPECT_EQ(larkspur, kRounds);
+    }
+    dm::test::resetTiming();
+}
+
+// The same through the exports: the headset's reports on the input-report
+// thread, the host's requests on its own, the timer's expiries on its own.
+TEST(ListenerStress, ThroughTheRoad) {
+    dm::Timing t = dm::timing();
+    t.muteWindow = dm::Millis{2};
+    t.timerStopPause = dm::Millis{1};
+    dm::test::setTiming(t);
+    {
+        sim::LogRecorder log;
+        sim::ListenerRoad road;
+        ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents, &GetDeviceListener));
+        ListenerRecorder host;
+        ASSERT_EQ(road.listener->regCbDeviceListener(&host), 0);
+        constexpr int kPresses = 60;
+        std::atomic<bool> stop{false};
+        std::thread hostThread([&] {
+            for (int i = 0; !stop.load(); ++i) {
+                road.listener->setMute(i % 2 == 0);
+                bool muted;
+                road.listener->getMute(&muted);
+                std::this_thread::yield();
+            }
+        });
+        for (int i = 0; i < kPresses; ++i) {
+            road.pressMute();
+            road.pressTalk();
+        }
+        ASSERT_TRUE(road.waitIdle());
+        stop = true;
+        hostThread.join();
+        int mutes = 0, talks = 0;
+        for (const Codes& c : host.codes()) {
+            mutes += c == state(5) || c == state(6);
+            talks += c == button(7);
+        }
+        EXPECT_EQ(mutes, kPresses);
+        EXPECT_EQ(talks, kPresses);
+        road.close();
     }
     dm::test::resetTiming();
 }
