@@ -16,14 +16,7 @@ using Calls = std::vector<std::string>;
 namespace {
 class MuteTimer : public ::testing::Test {
 protected:
-    explicit MuteTimer(dm::Millis window = dm::Millis{1000}) {
-        dm::Timing t = dm::timing();
-        t.muteWindow = window;
-        t.timerStopPause = dm::Millis{1};
-        dm::test::setTiming(t);
-        device.hostCommand = &host;
-    }
-    ~MuteTimer() override { dm::test::resetTiming(); }
+    explicit MuteTimer(dm::Millis window = dm::Millis{1000}) : timing(window) { device.hostCommand = &host; }
 
     // The device writes seen so far, once at least n have come.
     Calls writesOnce(size_t n) {
@@ -37,6 +30,7 @@ protected:
         return w;
     }
 
+    ScopedMuteTiming timing;
     sim::LogRecorder log;
     sim::TestDevice device;
     ForwardRecorder host{&device};

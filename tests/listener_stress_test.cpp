@@ -16,10 +16,7 @@
 using namespace listener_test;
 
 TEST(ListenerStress, HostCallsEventsAndExpiriesTogether) {
-    dm::Timing t = dm::timing();
-    t.muteWindow = dm::Millis{2};
-    t.timerStopPause = dm::Millis{1};
-    dm::test::setTiming(t);
+    ScopedMuteTiming timing(dm::Millis{2});
     {
         sim::LogRecorder log;
         sim::TestDevice device;
@@ -92,16 +89,12 @@ TEST(ListenerStress, HostCallsEventsAndExpiriesTogether) {
         EXPECT_EQ(buttons, kRounds);
         EXPECT_EQ(larkspur, kRounds);
     }
-    dm::test::resetTiming();
 }
 
 // The same through the exports: the headset's reports on the input-report
 // thread, the host's requests on its own, the timer's expiries on its own.
 TEST(ListenerStress, ThroughTheRoad) {
-    dm::Timing t = dm::timing();
-    t.muteWindow = dm::Millis{2};
-    t.timerStopPause = dm::Millis{1};
-    dm::test::setTiming(t);
+    ScopedMuteTiming timing(dm::Millis{2});
     {
         sim::LogRecorder log;
         sim::ListenerRoad road;
@@ -134,5 +127,4 @@ TEST(ListenerStress, ThroughTheRoad) {
         EXPECT_EQ(talks, kPresses);
         road.close();
     }
-    dm::test::resetTiming();
 }

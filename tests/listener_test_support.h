@@ -13,12 +13,27 @@
 #include <thread>
 #include <vector>
 
+#include "frame/timing.h"
 #include "hostcommand/host_command.h"
 #include "listener_interfaces.h"
 #include "sim/test_device.h"
 #include "sim/wait.h"
 
 namespace listener_test {
+
+// The mute window (and the timer's stop pause) of the timing table, for one scope.
+class ScopedMuteTiming {
+public:
+    explicit ScopedMuteTiming(dm::Millis window) {
+        dm::Timing t = dm::timing();
+        t.muteWindow = window;
+        t.timerStopPause = dm::Millis{1};
+        dm::test::setTiming(t);
+    }
+    ~ScopedMuteTiming() { dm::test::resetTiming(); }
+    ScopedMuteTiming(const ScopedMuteTiming&) = delete;
+    ScopedMuteTiming& operator=(const ScopedMuteTiming&) = delete;
+};
 
 // The slot and every code field of one record.
 struct Codes {
