@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -18,6 +19,8 @@
 
 class BaseHostCommand2;
 class ZTPacket;
+class ZTAddress;
+using ZTAddressPtr = std::shared_ptr<ZTAddress>;
 namespace dm::events {
 struct UsageRow;
 }
@@ -136,6 +139,18 @@ private:
     void MOCDTMFAck();
     void fireMOC(bool state, int mask);
     bool IsMobilePhoneZTAddress(const ZTPacket& packet, uint8_t port);
+    // ZT events from the base and from the devices behind it.
+    int notifyConnectedDeviceChange(const ZTPacket& packet, bool root);
+    int onMuteAlertEvent(const ZTPacket& packet, bool root);
+    int onPresenceSwitchEvent(const ZTPacket& packet, bool root);
+    int onBatteryEvent(const ZTPacket& packet, bool root);
+    void addConnectedDeviceFromEvent(const ZTPacket& packet, int flag);
+    void onAudioIntelligenceEvent(const ZTPacket& packet);
+    void onLinkQualityEvent(const ZTPacket& packet);
+    // The connected device the address (a packet's source) names, found through
+    // the host; `use` runs only when the host knows it. False without a device
+    // manager.
+    bool withConnectedDevice(const ZTAddressPtr& source, const std::function<void(IConnectedDevice&)>& use);
 
     void InitReportIDs();
     int dispatchInputReport(const uint8_t* report, uint32_t length);

@@ -1,10 +1,13 @@
 // MOC reports and the firmware-version report.
 #include <cstdio>
+#include <sstream>
+#include <string>
 
 #include "events/device_events.h"
 #include "events/record_builders.h"
 #include "frame/text.h"
 #include "hostcommand/host_command.h"
+#include "zt/packet.h"
 
 using namespace dm::events;
 
@@ -21,6 +24,16 @@ constexpr MocUsage kMocUsages[] = {
     {0x1E, " MOC_STATE_SPEAKER", 8}, {0x20, " MOC_STATE_HOLD", 32}, {0x2A, " MOC_STATE_ONLINE", 16},
 };
 constexpr uint8_t kMocMute = 0x09;
+
+// A port's call status as the state of a mobile call.
+int mobileCallStateOfStatus(uint8_t status) {
+    switch (status) {
+        case 1: return MOBILE_CALL_STATE_ONCALL;
+        case 2: return MOBILE_CALL_STATE_INCOMING;
+        case 3: return MOBILE_CALL_STATE_OUTGOING;
+        default: return MOBILE_CALL_STATE_IDLE;
+    }
+}
 
 // Lower-case hexadecimal, at least four digits.
 DMString versionText(int value) {
@@ -97,4 +110,52 @@ void BaseDeviceEvents2::GetVersion(const uint8_t* report, uint32_t length) {
     }
     tracePhrase(kName, "Version info. recevied");
     fireBase(48);
+}
+
+bool BaseDeviceEvents2::IsMobilePhoneZTAddress(const ZTPacket& packet, uint8_t port) {
+    if (!hostCommand_ || !packet.getAddress()) return false;
+    ZTBytes route;
+    if (!appendPortNibble(packet.getAddress()->getBytes(), port, route)) return false;
+    ZTAddressPtr phone = packet.getAddress()->clone();
+    phone->assignBytes(route);
+    const bool answer = hostCommand_->isMobileZTAddress(phone);
+    std::ostringstream line;
+    line << "isMobileZTAddress returned : " << (answer ? 1 : 0);
+    logStreamInfo(line, "BaseDeviceEvents2::IsMobilePhoneZTAddress", "<>");
+    return answer;
+}
+
+void BaseDeviceEvents2::HandleHeadsetCallStatus(const ZTPacket& packet) {
+    constexpr const char* kName = "BaseDeviceEvents2::HandleHeadsetCallStatus";
+    auto u8At = [&](size_t i) { return getElementValue<uint8_t>(packet.getElement(i)); };
+    const uint16_t ports = getElementValue<uint16_t>(packet.getElement(1));
+    if (ports < 2) {
+        dm::logLine(4, "HandleHeadsetCallStatus: No ports or Only one port", kName);
+        return;
+    }
+    if (ports > 2) {
+        dm::logLine(4, "HandleHeadsetCallStatus: Num ports > 2", kName);
+        return;
+    }
+    // Port blocks: number, status, text, second text.
+    size_t block;
+    if (IsMobilePhoneZTAddress(packet, u8At(2)))
+        block = 2;
+    else if (IsMobilePhoneZTAddress(packet, u8At(6)))
+        block = 6;
+    else
+        return;
+    const uint8_t mobile = u8At(block + 1);
+    const uint8_t other = u8At(block == 2 ? 7 : 3);
+    if (mobile == 255 || other == 255 || other != 0) return;
+    // An idle status after an idle status is not repeated.
+    if (mobile == 0 && !hostCommand_->getCallStatusFlag()) return;
+    const int state = mobileCallStateOfStatus(mobile);
+    const std::string text = getElementValue<std::string>(packet.getElement(block + 2));
+    DMString wideText;
+    for (unsigned char c : text) wideText.push_back(static_cast<DMChar>(c));
+    static_cast<IHostCommandInternal&>(*hostCommand_).setCallerId(wideText.c_str());
+    const MobilePresenceRecord r = makeMobilePresenceRecord(state, text);
+    hostCommand_->setCallStatusFlag(mobile != 0);
+    mobilePresenceEvents_.nothrow_fire(&IMobilePresenceEventsCallback::onPresenceChanged, &r);
 }

@@ -4,8 +4,5 @@
 // no-op that leaves the result 0.
 #include "events/device_events.h"
 
-int BaseDeviceEvents2::dispatchZTEvent(const ZTPacketPtr&) { return 0; }
-void BaseDeviceEvents2::HandleHeadsetCallStatus(const ZTPacket&) {}
 void BaseDeviceEvents2::ProcessMOCDisplayData(const uint8_t*, uint32_t) {}
 void BaseDeviceEvents2::persistSerialNumber(int, const uint8_t*) {}
-void BaseDeviceEvents2::announceToConnectedDevice(const ZTPacket&, BaseEventRecord&) {}

@@ -15,6 +15,7 @@
 #include "hostcommand/host_command_query.h"
 #include "hostcommand/settings_facade_slots.h"
 #include "hostcommand/identity.h"
+#include "hostcommand/mobile_phone.h"
 #include "zt/device_settings.h"
 
 class BaseHostCommand2 : public SettingsFacadeSlots {
@@ -138,6 +139,11 @@ public:
     int isVolumeSyncNeeded(bool* needed) { return queries_.isVolumeSyncNeeded(needed); }
     int getHeadsetPlugged(bool* plugged) { return queries_.getHeadsetPlugged(plugged); }
     int getBTConnection(bool* connected) { return queries_.getBTConnection(connected); }
+    // The call-status state of the connected mobile phone.
+    dm::MobilePhoneTarget& mobilePhone() { return mobilePhone_; }
+    bool isMobileZTAddress(const ZTAddressPtr& address) { return mobilePhone_.isMobileZTAddress(address); }
+    void setCallStatusFlag(bool flag) { mobilePhone_.setCallStatusFlag(flag); }
+    bool getCallStatusFlag() { return mobilePhone_.getCallStatusFlag(); }
 
 protected:
     dm::SettingsFacade& settingsFacade() override { return facade_; }
@@ -153,6 +159,7 @@ private:
     dm::HidPipe pipe_;
     dm::DeviceQueries queries_;
     dm::DataExchange data_;
+    dm::MobilePhoneTarget mobilePhone_;
     dm::SettingsFacade facade_{hid_, ztSettings_};
     DMString devicePath_;
     HostCommandQuery query_;
