@@ -138,3 +138,23 @@ TEST_F(CallControlRoad, ReleaseWaitsForAHandlerUnderWay) {
     EXPECT_TRUE(releasedAfterReturn);
     settle();
 }
+
+// ZT events from the base, decoded by the events object, reach the host as
+// the listener's records: each against the code of the listener's tables.
+TEST_F(CallControlRoad, ZtEventsFromTheBaseArriveAsListenerRecords) {
+    namespace szt = sim::zt;
+    auto& base = road.road.base;
+    base.sendEvent(0x0200, {szt::boolean(true)});          // headset state: 13
+    base.sendEvent(0x0200, {szt::boolean(false)});         // 14
+    base.sendEvent(0x0806, {szt::u8(9), szt::u8(9), szt::u8(0)});  // signal level 0 is param1 2: 17
+    base.sendEvent(0x0E05, {szt::boolean(true)});          // receive audio on: second group 20
+    base.sendEvent(0x0E03, {szt::boolean(false)});         // transmit audio off: second group 23
+    base.sendEvent(0x0E09, {szt::boolean(true)});          // audio path: 31
+    base.sendEvent(0x0816, {szt::u8(1)});                  // kind 16: no listener code
+    // Battery: 7, fired from the events object's worker after the reports before it.
+    base.sendEvent(0x0A1C, {szt::u8(3), szt::u8(5), szt::boolean(true), szt::u16(7), szt::boolean(false)});
+    settle();
+    ASSERT_TRUE(host.waitFor(7));
+    EXPECT_EQ(host.codes(), (std::vector<Codes>{state(13), state(14), state(17), secondGroup(20), secondGroup(23),
+                                                state(31), state(7)}));
+}
