@@ -219,12 +219,24 @@ TEST_F(ListenerTest, DevicePathIsCutToTheRecordsCapacity) {
     listener.larkspurListenerSlot1(true);
     ASSERT_EQ(r.size(), 1u);
     const auto got = r.all()[0];
-    EXPECT_EQ(got.path(), std::u16string(255, u'p'));
+    EXPECT_EQ(got.path(), DMString(255, u'p'));
     EXPECT_EQ(got.record.devicePath[255], 0);
 
     device.failPath = true;
     BaseDeviceListener2 noPath(&device);
     EXPECT_TRUE(noPath.devicePath().empty());
+}
+
+// A host that fills the whole buffer leaves no terminator: the path stops at the buffer's end.
+TEST_F(ListenerTest, UnterminatedDevicePathStopsAtTheBuffer) {
+    struct FullPathDevice : sim::TestDevice {
+        int getDevicePath(DMChar* buffer, int capacity) override {
+            for (int i = 0; i < capacity; ++i) buffer[i] = u'x';
+            return 0;
+        }
+    } full;
+    BaseDeviceListener2 listener(&full);
+    EXPECT_EQ(listener.devicePath(), DMString(1024, u'x'));
 }
 
 // The host calls by position.

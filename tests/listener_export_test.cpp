@@ -102,3 +102,19 @@ TEST(GetDeviceListenerExport, ThroughTheSharedLibrary) {
     EXPECT_TRUE(log.containsInOrder({{6, "entry", "GetDeviceListener", "<>"}, {5, "exit ", "GetDeviceListener", "<>"}}))
         << log.dump();
 }
+
+namespace {
+// A host device whose path read throws while the listener is being built.
+struct ThrowingPathDevice : sim::TestDevice {
+    int getDevicePath(DMChar*, int) override { throw std::runtime_error("path unavailable"); }
+};
+}  // namespace
+
+TEST(GetDeviceListenerExport, FailingConstructionGivesNullWithTheNetsLineAndCountsNothing) {
+    sim::LogRecorder log;
+    ThrowingPathDevice device;
+    EXPECT_EQ(GetDeviceListener(&device, nullptr), nullptr);
+    EXPECT_EQ(dm::liveWrapperCount(), 0);
+    EXPECT_EQ(log.countMatching(5, "std:: exception: path unavailable", "xcptnet"), 1u) << log.dump();
+    EXPECT_EQ(log.countMatching(5, "exit ", "GetDeviceListener"), 1u) << log.dump();
+}

@@ -63,7 +63,7 @@ TEST_F(CallControlRoad, CallAnsweredMutedAndEndedFromTheHeadset) {
     settle();
     EXPECT_EQ(host.codes(), (std::vector<Codes>{button(7), state(1), baseEvent(2), state(5), state(6), button(7),
                                                 state(2)}));
-    const std::u16string path = sim::wide(road.road.device->path);
+    const DMString path = sim::wide(road.road.device->path);
     for (const auto& r : host.all()) {
         EXPECT_NE(r.thread, std::this_thread::get_id());  // the input-report thread
         EXPECT_EQ(r.path(), path);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame/text.h"
 #include "frame/timing.h"
 #include "hostcommand/host_command.h"
 #include "listener_interfaces.h"
@@ -61,11 +62,11 @@ struct Received {
         const auto& r = record;
         return {slot, r.category, r.button, r.stateCode, r.eventCode, r.dialedKey, r.secondGroupCode, r.presenceCode};
     }
-    std::u16string path() const {
-        std::u16string p;
+    DMString path() const {
+        DMString p;
         for (DMChar c : record.devicePath) {
             if (!c) break;
-            p += static_cast<char16_t>(c);
+            p += c;
         }
         return p;
     }
