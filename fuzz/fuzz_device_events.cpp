@@ -73,6 +73,7 @@ std::vector<uint8_t> eventPacket(uint16_t id, const uint8_t* route, const uint8_
 }
 
 void input(IDeviceEvents& events, std::vector<uint8_t> report) {
+    if (report.empty()) return;  // no buffer to hand over
     // An exact-size copy: any read past the report is an ASan error.
     const int result = events.setInputReport(report.data(), static_cast<uint32_t>(report.size()));
     if (result != 0 && result != 1) __builtin_trap();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "event_records.h"
+#include "events_expect.h"
 #include "frame/exports.h"
 #include "hostcommand/host_command.h"
 #include "sim/event_recorder.h"
@@ -17,35 +18,7 @@
 namespace {
 
 namespace szt = sim::zt;
-using Bytes = std::vector<uint8_t>;
-
-template <class R>
-Bytes bytesOf(const R& r) {
-    return Bytes(reinterpret_cast<const uint8_t*>(&r), reinterpret_cast<const uint8_t*>(&r) + sizeof r);
-}
-template <class R>
-R zeroed() {
-    R r;
-    std::memset(&r, 0, sizeof r);
-    return r;
-}
-Bytes moc(uint8_t state, int mask) {
-    auto r = zeroed<MOCEventRecord>();
-    r.state = state;
-    r.mask = mask;
-    return bytesOf(r);
-}
-Bytes presence(int state, const std::string& name) {
-    auto r = zeroed<MobilePresenceRecord>();
-    r.state = state;
-    std::memcpy(r.name, name.data(), name.size());
-    return bytesOf(r);
-}
-
-struct Fire {
-    std::string slot;
-    Bytes record;
-};
+using namespace events_expect;
 
 class EventsRoadBase : public ::testing::Test {
 protected:
@@ -65,14 +38,7 @@ protected:
         rec.unsubscribe(*events);
         road.close();
     }
-    void expectFired(const std::vector<Fire>& expected) {
-        auto fired = rec.all();
-        ASSERT_EQ(fired.size(), expected.size());
-        for (size_t i = 0; i < fired.size(); ++i) {
-            EXPECT_EQ(fired[i].slot, expected[i].slot) << i;
-            EXPECT_EQ(fired[i].bytes, expected[i].record) << i;
-        }
-    }
+    void expectFired(const std::vector<Fire>& expected) { events_expect::expectFired(rec, expected); }
 
     sim::LogRecorder log;
     sim::HostCommandRoad road{options()};
@@ -243,4 +209,16 @@ TEST_F(CallStatus, CountBeyondTheBytes) {
     EXPECT_EQ(rec.size(), 0u);
 }
 
+}  // namespace
+
+namespace {
+// Without the feature value the volume read fails: the level fired is 0, not
+// whatever the stack held, and the PC mixer is left alone.
+TEST_F(EventsRoadBase, VolumeChangeWithoutItsFeatureValueFiresLevelZero) {
+    road.base.setInputValue(0x3B, 0);
+    ASSERT_TRUE(road.base.setInputUsage(0x3B, true));
+    ASSERT_TRUE(road.base.waitIdle());
+    expectFired({{"onHeadsetStateChanged", headsetState(23, 0, "", 0)}});
+    EXPECT_EQ(log.count("BaseDeviceEvents2::VolumeLevelChangedIVC: Volume Level set to the Windows Mixer"), 0u);
+}
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "event_records.h"
+#include "events_expect.h"
 #include "frame/exports.h"
 #include "sim/event_recorder.h"
 #include "sim/host_command_road.h"
@@ -16,50 +17,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// Expected records, built field by field.
-template <class R>
-Bytes bytesOf(const R& r) {
-    return Bytes(reinterpret_cast<const uint8_t*>(&r), reinterpret_cast<const uint8_t*>(&r) + sizeof r);
-}
-template <class R>
-R zeroed() {
-    R r;
-    std::memset(&r, 0, sizeof r);
-    return r;
-}
-Bytes button(int code, int value = 0, bool flag = false) {
-    auto r = zeroed<ButtonEventRecord>();
-    r.code = code;
-    r.value = value;
-    r.flag = flag;
-    return bytesOf(r);
-}
-Bytes base(int code) {
-    auto r = zeroed<BaseEventRecord>();
-    r.code = code;
-    return bytesOf(r);
-}
-Bytes moc(uint8_t state, int mask) {
-    auto r = zeroed<MOCEventRecord>();
-    r.state = state;
-    r.mask = mask;
-    return bytesOf(r);
-}
-Bytes headsetState(int kind, int value = 0, const std::string& text = "", int level = 0) {
-    auto r = zeroed<DeviceEventRecord>();
-    r.kind = kind;
-    r.value = value;
-    for (size_t i = 0; i < text.size(); ++i) r.text[i] = static_cast<DMChar>(text[i]);
-    r.levelParam = level;
-    return bytesOf(r);
-}
-
-struct Fire {
-    std::string slot;
-    Bytes record;
-};
+using namespace events_expect;
 
 // One step of the device: a usage switched on or off.
 struct Step {
@@ -169,16 +127,8 @@ class UsageTable : public UsageRoad, public ::testing::WithParamInterface<UsageC
 TEST_P(UsageTable, FiresTheRecordsOfTheTable) {
     const UsageCase& c = GetParam();
     run(c.steps);
-    auto fired = rec.all();
-    ASSERT_EQ(fired.size(), c.fired.size());
-    for (size_t i = 0; i < fired.size(); ++i) {
-        EXPECT_EQ(fired[i].slot, c.fired[i].slot) << i;
-        EXPECT_EQ(fired[i].bytes, c.fired[i].record) << i << " " << fired[i].slot;
-        EXPECT_NE(fired[i].thread, std::this_thread::get_id());  // the input-report thread
-        if (i) {
-            EXPECT_LT(fired[i - 1].order, fired[i].order);
-        }
-    }
+    expectFired(rec, c.fired);
+    for (const auto& f : rec.all()) EXPECT_NE(f.thread, std::this_thread::get_id());  // the input-report thread
 }
 
 INSTANTIATE_TEST_SUITE_P(Usages, UsageTable, ::testing::ValuesIn(kUsageCases),

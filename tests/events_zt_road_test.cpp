@@ -11,6 +11,7 @@
 
 #include "connected/address.h"
 #include "event_records.h"
+#include "events_expect.h"
 #include "frame/exports.h"
 #include "sim/event_recorder.h"
 #include "sim/host_command_road.h"
@@ -22,30 +23,15 @@
 namespace {
 
 namespace szt = sim::zt;
-using Bytes = std::vector<uint8_t>;
+using namespace events_expect;
 
 constexpr szt::Route kHeadset{0x21, 0, 0, 0};   // a device the host knows
 constexpr szt::Route kStranger{0x31, 0, 0, 0};  // one it does not
 constexpr int32_t kHeadsetProductId = 0x0AB1;
 const std::string kPath = "\\\\?\\hid#vid_047f&pid_0001#1";
 
-template <class R>
-Bytes bytesOf(const R& r) {
-    return Bytes(reinterpret_cast<const uint8_t*>(&r), reinterpret_cast<const uint8_t*>(&r) + sizeof r);
-}
-template <class R>
-R zeroed() {
-    R r;
-    std::memset(&r, 0, sizeof r);
-    return r;
-}
-DeviceEventRecord state(int kind, const std::string& text = "") {
-    auto r = zeroed<DeviceEventRecord>();
-    r.kind = kind;
-    for (size_t i = 0; i < text.size(); ++i) r.text[i] = static_cast<DMChar>(text[i]);
-    return r;
-}
-Bytes stateBytes(int kind, const std::string& text = "") { return bytesOf(state(kind, text)); }
+DeviceEventRecord state(int kind) { return deviceRecord(kind); }
+Bytes stateBytes(int kind, const std::string& text = "") { return headsetState(kind, 0, text); }
 Bytes param1(int value) {
     auto r = state(13);
     r.param1 = value;
@@ -60,22 +46,12 @@ Bytes battery(int p2, int p3, int p4, int a, int b) {
     r.param6 = b;
     return bytesOf(r);
 }
-Bytes base(int code) {
-    auto r = zeroed<BaseEventRecord>();
-    r.code = code;
-    return bytesOf(r);
-}
 Bytes notify(uint16_t productId) {
     auto r = zeroed<DeviceNotifyRecord>();
     for (size_t i = 0; i < kPath.size(); ++i) r.path[i] = static_cast<DMChar>(kPath[i]);
     r.productId = productId;
     return bytesOf(r);
 }
-
-struct Fire {
-    std::string slot;
-    Bytes record;
-};
 
 struct EventCase {
     const char* name;
@@ -178,12 +154,7 @@ class ZtEventTable : public ZtEventRoad, public ::testing::WithParamInterface<Ev
 TEST_P(ZtEventTable, FiresWhatTheTableGives) {
     const EventCase& c = GetParam();
     send(c.id, c.elements, c.from);
-    auto fired = rec.all();
-    ASSERT_EQ(fired.size(), c.fired.size());
-    for (size_t i = 0; i < fired.size(); ++i) {
-        EXPECT_EQ(fired[i].slot, c.fired[i].slot) << i;
-        EXPECT_EQ(fired[i].bytes, c.fired[i].record) << i << " " << fired[i].slot;
-    }
+    expectFired(rec, c.fired);
     auto notes = ext.callsTo(sim::TestDeviceExt::kNotify);
     ASSERT_EQ(notes.size(), c.notified.size());
     for (size_t i = 0; i < notes.size(); ++i) EXPECT_EQ(bytesOf(*notes[i].record), c.notified[i]) << i;
@@ -414,4 +385,38 @@ TEST_F(ZtEventRoad, CountsBeyondTheBytesReadNothingPastThem) {
     r.value = -5.0f;
     r.third = 0x4455;
     EXPECT_EQ(fired[0].bytes, bytesOf(r));
+}
+
+// Every event of the notify group tells the host which device changed, and nothing else.
+TEST_F(ZtEventRoad, EveryNotifyGroupEventNotifiesTheHost) {
+    const uint16_t group[] = {0x0204, 0x0208, 0x020C, 0x0210, 0x0216, 0x021B, 0x0400, 0x0401, 0x0403, 0x0404, 0x0405,
+                              0x0407, 0x0408, 0x040B, 0x040C, 0x0410, 0x0411, 0x0800, 0x0804, 0x0A08, 0x0A0C, 0x0A12,
+                              0x0A16, 0x0A20, 0x0A2E, 0x0A32, 0x0F02, 0x0F04, 0x0F06, 0x0F08, 0x0F0A, 0x0F0C, 0x0F0E,
+                              0x0F10, 0x0F15, 0x0F16, 0x0F18, 0x0F19, 0x0F1B, 0x0F1D, 0x0F1F, 0x0F3A, 0x0F3B, 0x0F3C};
+    for (uint16_t id : group) {
+        ext.clearCalls();
+        send(id, {});
+        auto notes = ext.callsTo(sim::TestDeviceExt::kNotify);
+        ASSERT_EQ(notes.size(), 1u) << std::hex << id;
+        EXPECT_EQ(bytesOf(*notes[0].record), notify(0x0001)) << std::hex << id;
+    }
+    EXPECT_EQ(rec.size(), 0u);
+}
+
+// A device whose packets carry its route one nibble to the right is still the
+// device the host knows, and the parent of what it announces is its own route.
+TEST_F(ZtEventRoad, ShiftedSourcesAreTheDevicesSeenFromTheBase) {
+    road.base.node(kHeadset).setShiftedSource(true);  // 02 10 00 00
+    send(0x0200, {boolean(false)}, kHeadset);
+    EXPECT_EQ(rec.slots(), (std::vector<std::string>{"connectedDeviceCallbackSlot2", "onHeadsetStateChanged"}));
+    send(0x0C02, {u8(3)}, kHeadset);
+    auto adds = ext.callsTo(sim::TestDeviceExt::kAdd);
+    ASSERT_EQ(adds.size(), 1u);
+    ZTConnectedDeviceAddress added(route({0x21, 0x30, 0, 0}));
+    EXPECT_TRUE(added.isEqual(adds[0].address->given));
+    IConnectedDeviceAddress* parent = adds[0].address->given->getUpStreamParentAddress();
+    ASSERT_NE(parent, nullptr);
+    ZTConnectedDeviceAddress headsetKey(route(kHeadset));
+    EXPECT_TRUE(headsetKey.isEqual(parent));
+    parent->Release();
 }
