@@ -34,7 +34,7 @@ TEST_F(Plugin, SetLoggerAndCanUnloadWriteNoLinesAndAnswer) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST(PluginExports, ExactlyTheFiveEntryPointsAreExported) {
+TEST(PluginExports, OnlyTheEntryPointsAreExported) {
     EXPECT_EQ(sim::exportedNames(DM_PLUGIN_PATH),
               (std::vector<std::string>{"CanUnload", "GetDeviceEvents", "GetDeviceListener", "GetHostCommand",
                                         "SetLogger"}));
