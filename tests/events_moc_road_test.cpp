@@ -222,3 +222,37 @@ TEST_F(EventsRoadBase, VolumeChangeWithoutItsFeatureValueFiresLevelZero) {
     EXPECT_EQ(log.count("BaseDeviceEvents2::VolumeLevelChangedIVC: Volume Level set to the Windows Mixer"), 0u);
 }
 }  // namespace
+
+namespace {
+// A device without the feature state behind a connection usage: logged, nothing fired.
+TEST_F(EventsRoadBase, ConnectionStateThatCannotBeReadFiresNothing) {
+    for (uint16_t usage : {0x78, 0x34}) {
+        ASSERT_TRUE(road.base.setInputUsage(usage, true));
+        ASSERT_TRUE(road.base.waitIdle());
+    }
+    EXPECT_EQ(rec.size(), 0u);
+    EXPECT_EQ(log.countMatching(2, "Unable to get headset state", "BaseDeviceEvents2::HeadsetQDStateChanged"), 1u);
+    EXPECT_EQ(log.countMatching(2, "Unable to get BT Connection state", "BaseDeviceEvents2::BTConnectionChanged"), 1u);
+}
+}  // namespace
+
+namespace {
+// Input of every kind queued at once reaches the subscribers in the order the base sent it.
+TEST_F(EventsRoadBase, EveryKindInTheOrderTheBaseSendsIt) {
+    road.base.sendMoc(0x17, 1);
+    road.base.sendEvent(0x0E05, {szt::boolean(true)});
+    ASSERT_TRUE(road.base.setInputUsage(0xB3, true));
+    road.base.sendVersions({{0x84, 1}});
+    road.base.sendEvent(0x0200, {szt::boolean(false)});
+    ASSERT_TRUE(road.base.setInputUsage(0xB3, false));  // flash is not in the break table
+    road.base.sendMoc(0x17, 0);
+    ASSERT_TRUE(road.base.waitIdle());
+    expectFired({{"mocEventsCallbackSlot2", moc(1, 2)},
+                 {"onBaseEventReceived", base(43)},
+                 {"onButtonPressed", button(3)},
+                 {"onFlashButtonPressed", button(3)},
+                 {"onBaseEventReceived", base(48)},
+                 {"onHeadsetStateChanged", headsetState(7)},
+                 {"mocEventsCallbackSlot2", moc(0, 2)}});
+}
+}  // namespace

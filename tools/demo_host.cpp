@@ -9,6 +9,8 @@
 
 #include "dm_types.h"
 #include "hostcommand_interfaces.h"
+#include "event_records.h"
+#include "sim/event_recorder.h"
 #include "sim/host_command_road.h"
 #include "sim/plugin_loader.h"
 #include "sim/vendor_usages.h"
@@ -125,6 +127,91 @@ bool ztDevice(sim::GetHostCommandFn getHostCommand, sim::GetDeviceEventsFn getDe
     road.close();
     return true;
 }
+// ---- the headset's own buttons, as events the host receives ----
+
+constexpr uint16_t kTalkUsage = 0xB7;   // the headset's call button
+constexpr uint16_t kMuteState = 0x9C;   // the headset's mute state changed
+constexpr uint16_t kDeviceMute = 0xB5;  // the mute state the device reports in its feature report
+
+// What a subscriber got, one line per callback.
+void showEvents(sim::EventRecorder& rec) {
+    for (const auto& e : rec.all()) {
+        if (e.bytes.size() == sizeof(ButtonEventRecord)) {
+            const auto r = e.as<ButtonEventRecord>();
+            std::printf("      host <- %-22s code %d, value %d, flag %d\n", e.slot.c_str(), r.code, r.value, r.flag ? 1 : 0);
+        } else {
+            std::printf("      host <- %s\n", e.slot.c_str());
+        }
+    }
+    rec.clear();
+}
+
+bool expectButtons(sim::EventRecorder& rec, const std::vector<std::pair<std::string, ButtonEventRecord>>& want) {
+    const auto got = rec.all();
+    bool ok = got.size() == want.size();
+    for (size_t i = 0; ok && i < got.size(); ++i) {
+        const auto r = got[i].as<ButtonEventRecord>();
+        ok = got[i].slot == want[i].first && r.code == want[i].second.code && r.value == want[i].second.value &&
+             r.flag == want[i].second.flag;
+    }
+    if (!ok) std::printf("      unexpected events\n");
+    return ok;
+}
+
+ButtonEventRecord buttonRecord(int code, bool flag = false) {
+    ButtonEventRecord r{};
+    r.code = code;
+    r.flag = flag;
+    return r;
+}
+
+// The headset presses its call button and lets go: a talk press, once.
+bool pressCallButton(sim::HostCommandRoad& road, sim::EventRecorder& rec) {
+    std::printf("    the headset presses its call button (0xFFA2:0x%02X on, then off)\n", kTalkUsage);
+    road.base.setInputUsage(kTalkUsage, true);
+    road.base.setInputUsage(kTalkUsage, false);
+    road.base.waitIdle();
+    const bool ok = expectButtons(rec, {{"onTalkButtonPressed", buttonRecord(7)}, {"onButtonPressed", buttonRecord(7)}});
+    showEvents(rec);
+    return ok;
+}
+
+// The headset mutes and unmutes: each change comes with the device's mute state.
+bool toggleMute(sim::HostCommandRoad& road, sim::EventRecorder& rec) {
+    bool ok = true;
+    for (bool muted : {true, false}) {
+        std::printf("    the headset %s (0xFFA2:0x%02X %s, mute state %d)\n", muted ? "mutes" : "unmutes", kMuteState,
+                    muted ? "on" : "off", muted ? 2 : 1);
+        road.device->hid->setDeviceValue(0xFFA2, kDeviceMute, muted ? 2 : 1);
+        road.base.setInputUsage(kMuteState, muted);
+        road.base.waitIdle();
+        ok = expectButtons(rec, {{"onMuteStateChanged", buttonRecord(5, muted)}}) && ok;
+        showEvents(rec);
+    }
+    return ok;
+}
+
+bool headsetButtons(sim::GetHostCommandFn getHostCommand, sim::GetDeviceEventsFn getDeviceEvents) {
+    std::printf("\nDevice 4: a base whose headset has a call button and a mute button\n");
+    sim::ZtDeviceOptions options;
+    options.path = "\\\\?\\hid#vid_047f&pid_0004#1";
+    options.extraUsages = sim::eventInputUsages();
+    options.extraUsages.push_back(sim::featureValue(kDeviceMute, 0x21));
+    sim::HostCommandRoad road(options);
+    if (!road.open(getHostCommand, getDeviceEvents)) {
+        std::printf("    GetHostCommand and GetDeviceEvents gave no usable objects\n");
+        return false;
+    }
+    auto* events = dynamic_cast<IDeviceEvents*>(road.events);
+    sim::EventRecorder rec;
+    rec.subscribe(*events);
+    std::printf("    the host subscribes to every callback of the device-events object\n");
+    bool ok = pressCallButton(road, rec);
+    ok = toggleMute(road, rec) && ok;
+    rec.unsubscribe(*events);
+    road.close();
+    return ok;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +246,7 @@ int main(int argc, char** argv) {
     ok = ztDevice(getHostCommand, getDeviceEvents, "Device 3: an older base that lists only 0x0F02, a ring byte per line",
                   "\\\\?\\hid#vid_047f&pid_0003#1", 0x0F02,
                   sim::zt::bytes({0, 3, 1})) && ok;
+    ok = headsetButtons(getHostCommand, getDeviceEvents) && ok;
 
     std::printf("\nAll objects released\nCanUnload() -> %d\n", canUnload());
     setLogger(nullptr);
