@@ -1,8 +1,5 @@
-// Where the dispatch hands reports and packets that later parts of the events
-// object decode (ZT events, vendor usages, MOC and firmware-version reports,
-// display data, serial numbers, connected devices). Until then each is a
-// no-op that leaves the result 0.
+// Where the dispatch hands reports that a later part of the events object
+// decodes (display data). Until then it is a no-op.
 #include "events/device_events.h"
 
 void BaseDeviceEvents2::ProcessMOCDisplayData(const uint8_t*, uint32_t) {}
-void BaseDeviceEvents2::persistSerialNumber(int, const uint8_t*) {}
