@@ -15,6 +15,7 @@
 #include "dm_types.h"
 #include "hostcommand_interfaces.h"
 #include "sim/host_command_road.h"
+#include "sim/listener_road.h"
 #include "sim/vendor_usages.h"
 
 namespace demo {
@@ -27,6 +28,7 @@ struct Exports {
     CanUnloadFn canUnload = nullptr;
     sim::GetHostCommandFn getHostCommand = nullptr;
     sim::GetDeviceEventsFn getDeviceEvents = nullptr;
+    sim::GetDeviceListenerFn getDeviceListener = nullptr;
 };
 
 // A device that speaks vendor usages only: its host-command object is called
@@ -44,6 +46,8 @@ struct Context {
     VendorUsageDevice vendor;
     // The ZT device of the current steps, behind a simulated base.
     std::unique_ptr<sim::HostCommandRoad> zt;
+    // The headset of the call-control steps, with its listener.
+    std::unique_ptr<sim::ListenerRoad> callControl;
 };
 
 struct Step {
@@ -53,6 +57,8 @@ struct Step {
 
 // Every step in the order it runs.
 std::vector<Step> allSteps();
+// A call answered from the headset, muted from the host and from the headset, ended.
+std::vector<Step> callControlSteps();
 
 // True when every check is; a braced list runs each of them, in order.
 inline bool all(std::initializer_list<bool> checks) {

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
             path = argv[i];
     }
     std::printf(
-        "A host loads the headset plug-in, drives three simulated devices through its exports and shows each "
+        "A host loads the headset plug-in, drives four simulated devices through its exports and shows each "
         "report that crosses, with the ZT packet it carries; every step checks the plug-in's answer.\n");
     std::printf("Plug-in: %s%s\n", path.c_str(), trace ? "" : " (--trace also prints its log lines)");
     sim::PluginLibrary lib(path);
@@ -41,9 +41,10 @@ int main(int argc, char** argv) {
     context.plugin.canUnload = lib.symbol<demo::CanUnloadFn>("CanUnload");
     context.plugin.getHostCommand = lib.symbol<sim::GetHostCommandFn>("GetHostCommand");
     context.plugin.getDeviceEvents = lib.symbol<sim::GetDeviceEventsFn>("GetDeviceEvents");
+    context.plugin.getDeviceListener = lib.symbol<sim::GetDeviceListenerFn>("GetDeviceListener");
     const auto& x = context.plugin;
-    if (!x.setLogger || !x.canUnload || !x.getHostCommand || !x.getDeviceEvents) {
-        std::printf("the library lacks SetLogger, CanUnload, GetHostCommand or GetDeviceEvents\n");
+    if (!x.setLogger || !x.canUnload || !x.getHostCommand || !x.getDeviceEvents || !x.getDeviceListener) {
+        std::printf("the library lacks SetLogger, CanUnload, GetHostCommand, GetDeviceEvents or GetDeviceListener\n");
         return 1;
     }
 
