@@ -4,5 +4,4 @@
 // no-op that leaves the result 0.
 #include "events/device_events.h"
 
-void BaseDeviceEvents2::ProcessMOCDisplayData(const uint8_t*, uint32_t) {}
 void BaseDeviceEvents2::persistSerialNumber(int, const uint8_t*) {}
