@@ -10,6 +10,7 @@
 #include "event_records.h"
 #include "events_expect.h"
 #include "frame/exports.h"
+#include "hostcommand/host_command.h"
 #include "sim/event_recorder.h"
 #include "sim/host_command_road.h"
 #include "sim/log_recorder.h"
@@ -215,6 +216,29 @@ TEST_F(UsageRoad, DialPadOnlyInExclusiveUse) {
     auto fired = rec.all();
     ASSERT_EQ(fired.size(), 1u);
     EXPECT_EQ(fired[0].bytes, base(26));
+    int key = -1;
+    EXPECT_EQ(static_cast<IHostCommandInternal*>(dynamic_cast<BaseHostCommand2*>(road.command))->retrieveDialedKey(&key), 0);
+    EXPECT_EQ(key, 25);
+}
+
+// The key values the device reports, as the host command caches them; 0 is no key.
+TEST_F(UsageRoad, DialPadKeysAreMappedBeforeCaching) {
+    ASSERT_EQ(dynamic_cast<IHostCommand*>(road.command)->registerCommand(8), 1);
+    auto* internal = static_cast<IHostCommandInternal*>(dynamic_cast<BaseHostCommand2*>(road.command));
+    const std::pair<int, int> keys[] = {{10, 0}, {12, 10}, {17, 25}, {11, 11}, {1, 1}, {9, 9}};
+    bool on = true;
+    for (auto [reported, cached] : keys) {
+        road.base.setInputValue(0x9B, reported);
+        run({{0x9D, on}});
+        on = !on;
+        int key = -1;
+        internal->retrieveDialedKey(&key);
+        EXPECT_EQ(key, cached) << reported;
+    }
+    road.base.setInputValue(0x9B, 0);
+    rec.clear();
+    run({{0x9D, on}});
+    EXPECT_EQ(rec.size(), 0u);  // no key: nothing cached or announced
 }
 
 TEST_F(UsageRoad, FaultyReportsFireNothing) {

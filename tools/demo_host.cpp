@@ -2,9 +2,14 @@
 // devices through its exports and tells what went over the wire.
 //
 //   demo_host [--trace] [path of the plug-in]
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dm_types.h"
@@ -12,6 +17,7 @@
 #include "event_records.h"
 #include "sim/event_recorder.h"
 #include "sim/host_command_road.h"
+#include "sim/listener_road.h"
 #include "sim/plugin_loader.h"
 #include "sim/vendor_usages.h"
 
@@ -212,6 +218,132 @@ bool headsetButtons(sim::GetHostCommandFn getHostCommand, sim::GetDeviceEventsFn
     road.close();
     return ok;
 }
+
+// ---- call control: the listener between the headset and the host ----
+
+// The host's listener callback: keeps each record's category and code.
+class PrintingListener : public IDeviceListenerCallback {
+public:
+    void deviceListenerCallbackSlot0(const ListenerEventRecord* r) override { add(0, r->category, r->button); }
+    void deviceListenerCallbackSlot1(const ListenerEventRecord* r) override { add(1, r->category, r->stateCode); }
+    void deviceListenerCallbackSlot2(const ListenerEventRecord* r) override { add(2, r->category, r->eventCode); }
+    void deviceListenerCallbackSlot3(const ListenerEventRecord* r) override { add(3, r->category, r->secondGroupCode); }
+    void deviceListenerCallbackSlot4(const ListenerEventRecord* r) override { add(4, r->category, r->presenceCode); }
+
+    // The events since the last call, printed; "category.code" each, blank-separated.
+    std::string take() {
+        std::vector<std::array<int, 3>> events;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            events.swap(events_);
+        }
+        std::string codes;
+        for (const auto& [slot, category, code] : events) {
+            std::printf("      listener event on slot %d: category %d (%s), code %d\n", slot, category,
+                        categoryName(category), code);
+            codes += (codes.empty() ? "" : " ") + std::to_string(category) + "." + std::to_string(code);
+        }
+        return codes;
+    }
+
+private:
+    static const char* categoryName(int category) {
+        switch (category) {
+            case 1: return "button";
+            case 2: return "state";
+            case 3: return "base event";
+            case 4: return "second group";
+            case 6: return "presence";
+        }
+        return "?";
+    }
+    void add(int slot, int category, int code) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        events_.push_back({slot, category, code});
+    }
+    std::mutex mutex_;
+    std::vector<std::array<int, 3>> events_;
+};
+
+struct CallControl {
+    sim::ListenerRoad road;
+    PrintingListener host;
+    size_t shownWrites = 0;
+
+    // The headset's actions, handled; then what the host heard against what it should.
+    template <class Actions>
+    bool headsetDoes(const char* what, Actions actions, const std::string& want) {
+        std::printf("    %s\n", what);
+        actions(road);
+        road.waitIdle();
+        const std::string got = host.take();
+        if (got != want) std::printf("      unexpected events: %s, expected %s\n", got.c_str(), want.c_str());
+        return got == want;
+    }
+    // The mute writes since the last call, as they crossed.
+    std::vector<sim::Bytes> newWrites() {
+        const auto all = road.muteWrites();
+        std::vector<sim::Bytes> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(shownWrites, all.size())),
+                                      all.end());
+        shownWrites = all.size();
+        for (const auto& report : fresh) std::printf("      host -> device output report %s\n", hex(report, 8).c_str());
+        return fresh;
+    }
+    bool wrote(const std::vector<sim::Bytes>& writes, uint8_t value) {
+        const bool ok = writes.size() == 1 && writes[0].size() > 1 && writes[0][0] == sim::kMuteWriteReportId &&
+                        writes[0][1] == value;
+        if (!ok) std::printf("      expected one output report with usage 0xB5 = %d\n", value);
+        return ok;
+    }
+    bool hostMutes(bool mute) {
+        std::printf("    the host calls setMute(%s) -> %d\n", mute ? "true" : "false", road.listener->setMute(mute));
+        return wrote(newWrites(), mute ? 2 : 1);
+    }
+    // Within 1000 ms of the last write the value waits for the delayed-mute timer.
+    bool hostUnmutesInsideTheWindow() {
+        std::printf("    the host calls setMute(false) -> %d inside the mute window\n", road.listener->setMute(false));
+        const bool held = newWrites().empty();
+        std::printf("      %s\n", held ? "held for the rest of the window" : "written at once");
+        std::vector<sim::Bytes> writes;
+        for (int i = 0; i < 300 && writes.empty(); ++i) {  // at most 3 s
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            writes = newWrites();
+        }
+        return held && wrote(writes, 1);
+    }
+};
+
+bool callControl(sim::GetHostCommandFn getHostCommand, sim::GetDeviceEventsFn getDeviceEvents,
+                 sim::GetDeviceListenerFn getDeviceListener) {
+    std::printf("\nDevice 5: a headset behind a base, with a call-control listener\n");
+    CallControl c;
+    if (!c.road.open(getHostCommand, getDeviceEvents, getDeviceListener)) {
+        std::printf("    GetHostCommand, GetDeviceEvents and GetDeviceListener gave no usable objects\n");
+        return false;
+    }
+    std::printf("    regCbDeviceListener -> %d\n", c.road.listener->regCbDeviceListener(&c.host));
+    bool ok = c.headsetDoes("the headset answers a call: talk, audio link on, VOIP talk",
+                            [](sim::ListenerRoad& r) {
+                                r.pressTalk();
+                                r.setAudioLink(true);
+                                r.setVoipTalk(true);
+                            },
+                            "1.7 2.1 3.2");
+    ok = c.hostMutes(true) && ok;
+    ok = c.headsetDoes("the headset unmutes itself", [](sim::ListenerRoad& r) { r.pressMute(); }, "2.6") && ok;
+    ok = c.headsetDoes("the headset mutes itself", [](sim::ListenerRoad& r) { r.pressMute(); }, "2.5") && ok;
+    ok = c.hostUnmutesInsideTheWindow() && ok;
+    ok = c.headsetDoes("the headset ends the call: talk, audio link off",
+                       [](sim::ListenerRoad& r) {
+                           r.pressTalk();
+                           r.setAudioLink(false);
+                           r.setVoipTalk(false);
+                       },
+                       "1.7 2.2") && ok;
+    c.road.listener->unregCbDeviceListener(&c.host);
+    c.road.close();
+    return ok;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,8 +364,9 @@ int main(int argc, char** argv) {
     auto canUnload = lib.symbol<CanUnloadFn>("CanUnload");
     auto getHostCommand = lib.symbol<sim::GetHostCommandFn>("GetHostCommand");
     auto getDeviceEvents = lib.symbol<sim::GetDeviceEventsFn>("GetDeviceEvents");
-    if (!setLogger || !canUnload || !getHostCommand || !getDeviceEvents) {
-        std::printf("the library lacks SetLogger, CanUnload, GetHostCommand or GetDeviceEvents\n");
+    auto getDeviceListener = lib.symbol<sim::GetDeviceListenerFn>("GetDeviceListener");
+    if (!setLogger || !canUnload || !getHostCommand || !getDeviceEvents || !getDeviceListener) {
+        std::printf("the library lacks SetLogger, CanUnload, GetHostCommand, GetDeviceEvents or GetDeviceListener\n");
         return 1;
     }
     std::printf("SetLogger(host logger) -> %d%s\n", setLogger(&printLine), trace ? "" : " (--trace prints its lines)");
@@ -247,6 +380,7 @@ int main(int argc, char** argv) {
                   "\\\\?\\hid#vid_047f&pid_0003#1", 0x0F02,
                   sim::zt::bytes({0, 3, 1})) && ok;
     ok = headsetButtons(getHostCommand, getDeviceEvents) && ok;
+    ok = callControl(getHostCommand, getDeviceEvents, getDeviceListener) && ok;
 
     std::printf("\nAll objects released\nCanUnload() -> %d\n", canUnload());
     setLogger(nullptr);

@@ -110,7 +110,6 @@ private:
     void HandleMOCReport(const uint8_t* report, uint32_t length);           // MOC report, length >= 3
     void HandleHeadsetCallStatus(const ZTPacket& packet);                   // ZT reply or event 0x0E22
     void ProcessMOCDisplayData(const uint8_t* report, uint32_t length);     // display messages
-    // Handlers that later parts of the object fill in; each does nothing yet.
     void persistSerialNumber(int kind, const uint8_t* serialNumber);        // 16 bytes
     void announceToConnectedDevice(const ZTPacket& packet, BaseEventRecord& record);
 

@@ -22,6 +22,11 @@ public:
         std::lock_guard<std::mutex> lock(atdMutex_);
         return target_;
     }
+    // Empties the target when the stored phone lies at or below the address.
+    void clearWithin(const ZTAddressPtr& address) {
+        std::lock_guard<std::mutex> lock(atdMutex_);
+        if (target_ && target_->address && address && address->matches(*target_->address)) target_.reset();
+    }
     // True when the stored phone has an address equal to this one; logs the
     // comparison. False, silently, without a phone.
     bool isMobileZTAddress(const ZTAddressPtr& address) const;

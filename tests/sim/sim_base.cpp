@@ -268,6 +268,13 @@ void SimBase::sendVersions(const std::map<uint16_t, int>& values, dm::Millis del
 
 void SimBase::sendInput(zt::Bytes report, dm::Millis delay) { pump_.push(std::move(report), delay); }
 
+
+HidPipePeer& SimBase::enableHidPipe(uint8_t outputReportId, uint8_t inputReportId) {
+    pipe_ = std::make_unique<HidPipePeer>(*device_.hid, outputReportId, inputReportId);
+    pipe_->deliver = [this](const Bytes& report) { pump_.push({report}, dm::Millis{pipeDelay_.load()}); };
+    return *pipe_;
+}
+
 std::vector<Request> SimBase::requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
