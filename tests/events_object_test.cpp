@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -212,11 +214,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventsObject, MOCEventsExtWithoutDisplayDecoderAnswersOne) {
+    auto usages = eventUsages();
+    usages.erase(std::remove_if(usages.begin(), usages.end(), [](const auto& u) { return u.usage == 0x30; }),
+                 usages.end());
+    auto pipeless = std::make_shared<sim::TestHid>(usages, kInputLength);
+    sim::TestDevice other{pipeless};
+    other.hostCommand = &host;
+    auto* withoutPipe = new BaseDeviceEvents2(&other);
     Subscriber a;
-    EXPECT_EQ(events->regCbMOCEventsExt(&a), 1);
-    EXPECT_EQ(events->unregCbMOCEventsExt(&a), 1);
+    EXPECT_EQ(withoutPipe->regCbMOCEventsExt(&a), 1);
+    EXPECT_EQ(withoutPipe->unregCbMOCEventsExt(&a), 1);
     EXPECT_EQ(log.countMatching(6, "entry", "BaseDeviceEvents2::regCbMOCEventsExt"), 1u);
     EXPECT_EQ(log.countMatching(6, "entry", "BaseDeviceEvents2::unregCbMOCEventsExt"), 1u);
+    withoutPipe->Release();
+}
+
+TEST_F(EventsObject, MOCEventsExtGoesToTheDisplayDecoder) {
+    Subscriber a;
+    EXPECT_EQ(events->regCbMOCEventsExt(&a), 0);
+    EXPECT_EQ(events->regCbMOCEventsExt(&a), 1);
+    EXPECT_EQ(events->unregCbMOCEventsExt(&a), 0);
+    EXPECT_EQ(events->unregCbMOCEventsExt(&a), 4);
 }
 
 TEST_F(EventsObject, UnsubscribedCallbackIsNoLongerFired) {

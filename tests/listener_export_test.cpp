@@ -2,6 +2,8 @@
 // CanUnload, in process and through the shared library as a host loads it.
 #include <gtest/gtest.h>
 
+#include "events/device_events.h"
+
 #include <string>
 #include <vector>
 
@@ -45,23 +47,25 @@ TEST(ListenerName, OnlyTheWholeDisplayNameChoosesTheDisplayListener) {
     EXPECT_EQ(dm::listeners::listenerKind(nullptr), ListenerKind::CallControl);
 }
 
-TEST(GetDeviceListenerExport, EveryNameGivesANewCountedCallControlListener) {
+TEST(GetDeviceListenerExport, EachNameGivesANewCountedListenerOfItsKind) {
     sim::LogRecorder log;
     sim::TestDevice device;
     ForwardRecorder host{&device};
     device.hostCommand = &host;
+    BaseDeviceEvents2 events(&device);  // the display listener needs the device's events
+    device.deviceEvents = &events;
     const auto display = sim::wide("BaseDisplayDeviceListener2");
     const auto other = sim::wide("BaseDeviceListener2");
     std::vector<IDeviceListenerDisposable*> made;
     for (const DMChar* name : {display.c_str(), other.c_str(), static_cast<const DMChar*>(nullptr)}) {
+        const bool wantDisplay = name == display.c_str();
         log.clear();
         IDeviceListenerDisposable* l = GetDeviceListener(&device, name);
         ASSERT_NE(l, nullptr);
-        EXPECT_FALSE(isDisplayListener(l));  // no display listener yet: call control for its name too
-        EXPECT_TRUE(log.containsInOrder({{6, "entry", "GetDeviceListener", "<>"},
-                                         {6, "entry", "BaseDeviceListener2::BaseDeviceListener2", "<>"},
-                                         {5, "exit ", "BaseDeviceListener2::BaseDeviceListener2", "<>"},
-                                         {5, "exit ", "GetDeviceListener", "<>"}}))
+        EXPECT_EQ(isDisplayListener(l), wantDisplay);
+        // The display listener's constructor is not traced.
+        EXPECT_EQ(log.countMatching(6, "entry", "BaseDeviceListener2::BaseDeviceListener2"), wantDisplay ? 0u : 1u);
+        EXPECT_TRUE(log.containsInOrder({{6, "entry", "GetDeviceListener", "<>"}, {5, "exit ", "GetDeviceListener", "<>"}}))
             << log.dump();
         EXPECT_EQ(log.countMatching(6, "entry", "GetDeviceListener"), 1u);
         EXPECT_EQ(log.countMatching(5, "exit ", "GetDeviceListener"), 1u);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "events/display_decoder.h"
 #include "events/event_lists.h"
 #include "events_interfaces.h"
 #include "events/reassembly.h"
@@ -108,7 +109,6 @@ private:
     void GetVersion(const uint8_t* report, uint32_t length);                // firmware-version report
     void HandleMOCReport(const uint8_t* report, uint32_t length);           // MOC report, length >= 3
     void HandleHeadsetCallStatus(const ZTPacket& packet);                   // ZT reply or event 0x0E22
-    // Handlers that later parts of the object fill in; each does nothing yet.
     void ProcessMOCDisplayData(const uint8_t* report, uint32_t length);     // display messages
     void persistSerialNumber(int kind, const uint8_t* serialNumber);        // 16 bytes
     void announceToConnectedDevice(const ZTPacket& packet, BaseEventRecord& record);
@@ -180,5 +180,6 @@ private:
     IDeviceAttributes* attributes_ = nullptr;         // borrowed
     dm::events::InputReportIds reportIds_;
     DeviceEventsQuery query_;
+    std::shared_ptr<HidPipeDataDecode> displayDecoder_;  // with a HID-pipe report only
     ActiveObj worker_;  // last: stopped and joined before anything it may use goes
 };

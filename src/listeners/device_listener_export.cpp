@@ -2,6 +2,7 @@
 #include "frame/exports.h"
 #include "frame/xcptnet.h"
 #include "listeners/device_listener.h"
+#include "listeners/display_listener.h"
 #include "listeners/listener_name.h"
 
 extern "C" IDeviceListenerDisposable* DM_CDECL GetDeviceListener(IDevice* device, const DMChar* name) {
@@ -11,7 +12,7 @@ extern "C" IDeviceListenerDisposable* DM_CDECL GetDeviceListener(IDevice* device
     return xcptnet([device, name]() -> IDeviceListenerDisposable* {
         switch (dm::listeners::listenerKind(name)) {
             case dm::listeners::ListenerKind::Display:
-                // Until the display listener exists, a display device gets call control.
+                return new DLLwrap<BaseDisplayDeviceListener2>(device);
             case dm::listeners::ListenerKind::CallControl:
                 break;
         }
