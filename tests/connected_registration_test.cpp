@@ -158,7 +158,8 @@ TEST_F(Registration, AnEmptyTargetEmptiesThePhone) {
 TEST_F(Registration, MobileAddressComparison) {
     log.clear();
     EXPECT_FALSE(command->isMobileZTAddress(addressOf({0x10, 0, 0, 0})));
-    EXPECT_TRUE(log.lines().empty());
+    // Only this call's lines count: the object's worker thread may log at any time.
+    for (const auto& line : log.lines()) EXPECT_NE(line.function, kMatchLine) << line.message;
     command->setATDTarget(phoneAt({0x10, 0, 0, 0}));
     EXPECT_TRUE(command->isMobileZTAddress(addressOf({0x10, 0, 0, 0})));
     EXPECT_EQ(log.countMatching(4, "isMobileZTAddress: m_mobilePhoneAddress val Match 1", kMatchLine), 1u);
