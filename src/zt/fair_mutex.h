@@ -9,6 +9,8 @@
 // one per waiter.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <thread>
 
 #include <boost/thread/condition_variable.hpp>
@@ -42,7 +44,10 @@ public:
         }
         tail_ = &waiter;
         // The unlocking thread made this one the owner before it woke it.
-        while (!waiter.granted) waiter.turn.wait(guard);
+        while (!waiter.granted) {
+            waiter.turn.wait(guard);
+            ++wakeups_;
+        }
     }
 
     bool try_lock() {
@@ -76,6 +81,19 @@ public:
         next->turn.notify_one();
     }
 
+    // Threads queued for the lock.
+    size_t waiting() {
+        boost::lock_guard<boost::mutex> guard(mutex_);
+        size_t n = 0;
+        for (const Waiter* w = head_; w; w = w->next) ++n;
+        return n;
+    }
+    // Times a queued thread woke up: one per hand-over, barring spurious wake-ups.
+    uint64_t wakeups() {
+        boost::lock_guard<boost::mutex> guard(mutex_);
+        return wakeups_;
+    }
+
 private:
     struct Waiter {
         explicit Waiter(std::thread::id id) : thread(id) {}
@@ -90,6 +108,7 @@ private:
     unsigned depth_ = 0;
     Waiter* head_ = nullptr;  // the next to own the lock
     Waiter* tail_ = nullptr;  // the latest to ask
+    uint64_t wakeups_ = 0;
 };
 
 }  // namespace dm::zt
