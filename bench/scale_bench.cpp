@@ -156,7 +156,7 @@ struct Topology {
     int routesPerBase;  // 0: one requester for the base itself
 };
 // Rows for connected routes (for example 8 bases with 4 routes each) go here.
-const Topology kTopologies[] = {{"2_devices", 2, 0}, {"8_devices", 8, 0}, {"32_devices", 32, 0}};
+const Topology kTopologies[] = {{"32_devices", 32, 0}};
 
 struct RunResult {
     int64_t completed = 0;
