@@ -31,6 +31,7 @@ namespace {
 
 using Micros = std::chrono::duration<double, std::micro>;
 constexpr uint16_t kRing = 0x0F16;
+constexpr size_t kBlock = 256;
 
 struct Spread {
     double median = 0;
@@ -123,8 +124,8 @@ struct RoadDevice {
     bool ok = false;
 };
 
-// getVOIPRing over ZT, one request per iteration, each followed by one floor
-// round trip; the ratios compare the two distributions.
+// getVOIPRing over ZT, one request per iteration, and after each block of
+// requests as many floor round trips; the ratios compare the two distributions.
 void BM_SettingReadThroughFacadeToFloor(benchmark::State& state) {
     RoadDevice device(2);
     if (!device.ok || !device.road.settings) return state.SkipWithError("the device did not open");
@@ -134,9 +135,13 @@ void BM_SettingReadThroughFacadeToFloor(benchmark::State& state) {
     for (auto _ : state) {
         int status = 0;
         exchange.push_back(timed([&] { status = device.road.settings->getVOIPRing(&ring); }));
-        floor.push_back(timed([&] { echo.roundTrip(); }));
         if (status != 0 || ring != 2) return state.SkipWithError("the read failed");
+        // In blocks: a thread woken after a long sleep wakes slower, and
+        // each side should be measured as warm as it runs.
+        if (exchange.size() % kBlock == 0)
+            for (size_t k = 0; k < kBlock; ++k) floor.push_back(timed([&] { echo.roundTrip(); }));
     }
+    while (floor.size() < exchange.size()) floor.push_back(timed([&] { echo.roundTrip(); }));
     const Spread e = spread(exchange), f = spread(floor);
     state.counters["median_us"] = e.median;
     state.counters["p99_us"] = e.p99;
@@ -144,6 +149,7 @@ void BM_SettingReadThroughFacadeToFloor(benchmark::State& state) {
     state.counters["floor_p99_us"] = f.p99;
     state.counters["median_ratio"] = e.median / f.median;  // target <= 2.5
     state.counters["p99_ratio"] = e.p99 / f.p99;
+    state.counters["p99_to_floor_median"] = e.p99 / f.median;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SettingReadThroughFacadeToFloor)->UseRealTime();
