@@ -229,7 +229,6 @@ TEST_F(HostCommandTest, PendingSlotsAnswerNotSupported) {
     EXPECT_EQ(command->setDFULock(true), 5);
     EXPECT_EQ(command->runOption(1, 0), 5);
     EXPECT_EQ(command->getEqualizer(&value), 5);
-    EXPECT_EQ(command->cacheDialedKey(3), 5);
     EXPECT_EQ(command->getMobileCallState(&value), 5);
     EXPECT_EQ(command->getProductName(text, 4), 5);
     EXPECT_EQ(command->getProductName(nullptr, 4), 2);

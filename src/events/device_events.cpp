@@ -269,6 +269,10 @@ int BaseDeviceEvents2::onHidPipeResponse(const uint8_t* report, uint32_t length)
     return 0;
 }
 
+void BaseDeviceEvents2::persistSerialNumber(int kind, const uint8_t* serialNumber) {
+    if (hostCommand_) hostCommand_->persistSerialNumber(kind, serialNumber);
+}
+
 int BaseDeviceEvents2::onTolvaneResponse(const uint8_t* report, uint32_t length) {
     if (!hostCommand_) return DM_RESULT_FAIL;
     const uint16_t id = tolvaneIdentifier(report);

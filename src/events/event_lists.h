@@ -1,6 +1,7 @@
 // The observer lists of the events object, one per callback interface.
 #pragma once
 
+#include "connected_interfaces.h"
 #include "events_interfaces.h"
 #include "frame/observable.h"
 
@@ -14,6 +15,8 @@ DM_OBSERVABLE_NAMES(struct, IHIDPipeEventsCallback);
 DM_OBSERVABLE_NAMES(struct, IAudioIntelligenceEventsCallback);
 DM_OBSERVABLE_NAMES(struct, ILinkQualityEventsCallback);
 DM_OBSERVABLE_NAMES(struct, IDFUEventsCallback);
+// A connected device's own list, fired by the events object.
+DM_OBSERVABLE_NAMES(struct, IConnectedDeviceCallback);
 
 namespace dm::events {
 template <class Callback>

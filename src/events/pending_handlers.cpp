@@ -1,6 +1,6 @@
 // Where the dispatch hands reports and packets that later parts of the events
 // object decode (ZT events, vendor usages, MOC and firmware-version reports,
-// display data, serial numbers, connected devices). Until then each is a
+// display data, connected devices). Until then each is a
 // no-op that leaves the result 0.
 #include "events/device_events.h"
 
@@ -10,5 +10,4 @@ void BaseDeviceEvents2::GetVersion(const uint8_t*, uint32_t) {}
 void BaseDeviceEvents2::HandleMOCReport(const uint8_t*, uint32_t) {}
 void BaseDeviceEvents2::HandleHeadsetCallStatus(const ZTPacket&) {}
 void BaseDeviceEvents2::ProcessMOCDisplayData(const uint8_t*, uint32_t) {}
-void BaseDeviceEvents2::persistSerialNumber(int, const uint8_t*) {}
 void BaseDeviceEvents2::announceToConnectedDevice(const ZTPacket&, BaseEventRecord&) {}

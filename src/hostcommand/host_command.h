@@ -12,12 +12,14 @@
 #include "hostcommand/device_queries.h"
 #include "hostcommand/hid_pipe.h"
 #include "hostcommand/hid_usage.h"
+#include "hostcommand/forwarded_slots.h"
 #include "hostcommand/host_command_query.h"
-#include "hostcommand/settings_facade_slots.h"
 #include "hostcommand/identity.h"
+#include "hostcommand/mobile_phone.h"
+#include "hostcommand/serial_numbers.h"
 #include "zt/device_settings.h"
 
-class BaseHostCommand2 : public SettingsFacadeSlots {
+class BaseHostCommand2 : public ForwardedSlots {
 public:
     explicit BaseHostCommand2(IDevice* device);
     ~BaseHostCommand2() override;
@@ -79,6 +81,7 @@ public:
     int retrieveDialedKey(int* key) override;
 
     // IHostCommandInternal2
+    int cacheDialedKey(int key) override;
     int getVoicePromptLanguage(DMChar* buffer, unsigned* count) override;
     void setVoicePromptLanguage(const DMChar* text) override;
     int getVoicePromptVersion(DMChar* buffer, unsigned* count) override;
@@ -103,6 +106,43 @@ public:
     int getData(int type) override;
     int setData(int type, const void* bytes, int length) override;
 
+    // IDeviceSettingsExt: the object's own settings (the rest forward or come later)
+    int getAcousticsReporting(int kind, bool* on) override;
+    int setAcousticsReporting(int kind, bool on) override;
+    int getAALReportingThreshold(uint16_t* thresholds) override;
+    int setAALReportingThreshold(AALThresholdRecord thresholds) override;
+    int getTWAReportingPeriod(int* period) override;
+    int setTWAReportingPeriod(int period) override;
+    int getTalkweavePeriod(uint16_t* period) override;
+    int setTalkweavePeriod(uint16_t period) override;
+    int setLanguage(uint16_t language) override;
+    int getLanguage(uint16_t* language) override;
+    int setMuteAlertMode(int mode) override;
+    int getMuteAlertMode(int* mode) override;
+
+    // Connected devices handed to the host
+    int registerConnectedDevices() override;
+    int unregisterConnectedDevices() override;
+    int setATDTarget(ZTTarget target) override;
+    int clearATDTarget(std::shared_ptr<ZTAddress> address) override;
+
+    // Serial numbers and build codes (which: 1 the base, 2 the headset)
+    int getHeadsetMorelSerialNumber(uint8_t* buffer, unsigned* size) override;
+    int getProductSerialNumber(int which, uint8_t* buffer, unsigned* size) override;
+    int setProductSerialNumber(int which, const uint8_t* data, unsigned length) override;
+    int getProductBuildCode(int which, uint8_t* buffer, unsigned* size) override;
+    int setProductBuildCode(int which, const uint8_t* data, unsigned length) override;
+    int sendSerialNumberReq(int unused) override;
+    int getSerialNumber(int kind, char* buffer, unsigned size) override;
+    // An answer over the HID pipe, from the events object on the input-report thread.
+    void persistSerialNumber(int kind, const uint8_t* data) { serialNumbers_.persist(kind, data); }
+    // A device behind the base attached through USB: from the host's list,
+    // else at a port the base reports. 0 with *out set (the host's object);
+    // 6 when the base reports no ports; 5 otherwise.
+    int findUsbConnectedDevice(IConnectedDevice** out);
+    // The ZT object this object's reads go to (the forwarded slots' target).
+    IZTCommands& ztCommands() { return forwardTarget(); }
+
     // IHostCommandExt
     int getHeadsetsInConference(int* count) override;
     int setDeviceMute(bool mute) override;
@@ -117,7 +157,6 @@ public:
     int isHeadsetDocked(bool* docked) override;
     int getProductName(DMChar* buffer, unsigned capacity) override;
     int getAudioLocation(int* location) override;
-    int reservedHostCommandExt23(int) override { return DM_RESULT_NOT_SUPPORTED; }
     int getAudioStreaming(bool* streaming) override;
     int setInterfaceMixing(int line, int otherLine, bool enable) override;
 
@@ -138,11 +177,39 @@ public:
     int isVolumeSyncNeeded(bool* needed) { return queries_.isVolumeSyncNeeded(needed); }
     int getHeadsetPlugged(bool* plugged) { return queries_.getHeadsetPlugged(plugged); }
     int getBTConnection(bool* connected) { return queries_.getBTConnection(connected); }
+    // The call-status state of the connected mobile phone.
+    dm::MobilePhoneTarget& mobilePhone() { return mobilePhone_; }
+    bool isMobileZTAddress(const ZTAddressPtr& address) { return mobilePhone_.isMobileZTAddress(address); }
+    void setCallStatusFlag(bool flag) { mobilePhone_.setCallStatusFlag(flag); }
+    bool getCallStatusFlag() { return mobilePhone_.getCallStatusFlag(); }
+
+    // Where the forwarded slots and the ZT paths of the object's own settings
+    // go: the embedded object unless a test puts a recording stand-in there
+    // (it must outlive its use here). Not for use while other threads call in.
+    void setForwardTarget(ZTDeviceSettings* target) {
+        forwardTarget_ = target ? target : &ztSettings_;
+        facade_.retarget(*forwardTarget_, forwardTarget_);
+    }
 
 protected:
     dm::SettingsFacade& settingsFacade() override { return facade_; }
+    ZTDeviceSettings& forwardTarget() override { return *forwardTarget_; }
 
 private:
+    // A ZT headset read; on 5 the HID pipe's answer of the kind, which needs a
+    // buffer of 16 bytes.
+    template <class ZtRead>
+    int headsetReadWithPipe(ZtRead read, uint8_t* buffer, unsigned* size, int pipeKind);
+    // The IDeviceExtendedInfo serial-number and build-code bodies: the base's
+    // or the headset's ZT operation by which, 1 for any other.
+    template <class BaseRead, class HeadsetRead>
+    int productRead(const char* function, int which, uint8_t* buffer, unsigned* size, BaseRead base,
+                    HeadsetRead headset, int pipeKind);
+    template <class BaseWrite, class HeadsetWrite>
+    int productWrite(const char* function, int which, const uint8_t* data, unsigned length, BaseWrite base,
+                     HeadsetWrite headset);
+    int getHeadsetSerialNumber(char* buffer, unsigned size);
+    IDeviceExtInternal* hostDeviceExt();
     int versionText(int kind, DMChar* buffer, int capacity);
     int hostNumber(int value, DMChar* buffer, int capacity);
 
@@ -153,8 +220,11 @@ private:
     dm::HidPipe pipe_;
     dm::DeviceQueries queries_;
     dm::DataExchange data_;
-    dm::SettingsFacade facade_{hid_, ztSettings_};
+    dm::MobilePhoneTarget mobilePhone_;
+    dm::SerialNumbers serialNumbers_{hid_, pipe_};
+    dm::SettingsFacade facade_{hid_, ztSettings_, &ztSettings_};
     DMString devicePath_;
+    ZTDeviceSettings* forwardTarget_ = &ztSettings_;
     HostCommandQuery query_;
     ActiveObjExt worker_;  // last: stopped and joined first
 };

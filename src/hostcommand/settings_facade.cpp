@@ -180,6 +180,27 @@ const FlagSetting A2DPEnabled{0x41, VendorForm::FlagButton, false,
     "BaseHostCommand2::setA2DPEnabled::<lambda_a65c853fc18ff88e90eb081aa89ac942>::operator ()",
     &IDeviceSettings::getA2DPEnabled, &IDeviceSettings::setA2DPEnabled};
 
+const AdvanceFlagSetting DialTone{0xE2, VendorForm::FlagOne, false,
+    "BaseHostCommand2::getDialTone",
+    "BaseHostCommand2::getDialTone::<lambda_d3a8fb4d3a351d7ffefbf6ba13b64776>::operator ()",
+    "BaseHostCommand2::setDialTone",
+    "BaseHostCommand2::setDialTone::<lambda_1b33f598cf5c88242aa291a7de29faf6>::operator ()",
+    &IAdvanceSettings::getDialTone, &IAdvanceSettings::setDialTone};
+
+const AdvanceFlagSetting AudioSensing{0xE0, VendorForm::FlagNonZero, false,
+    "BaseHostCommand2::getAudioSensing",
+    "BaseHostCommand2::getAudioSensing::<lambda_6b940831b799049a1e0fb08551080473>::operator ()",
+    "BaseHostCommand2::setAudioSensing",
+    "BaseHostCommand2::setAudioSensing::<lambda_bbf54faedf636f6f7ba95174a46e9587>::operator ()",
+    &IAdvanceSettings::getAudioSensing, &IAdvanceSettings::setAudioSensing};
+
+const AdvanceFlagSetting NoiseBlock{0x87, VendorForm::FlagButton, false,
+    "BaseHostCommand2::getNoiseBlock",
+    "BaseHostCommand2::getNoiseBlock::<lambda_c5af84fe534e5bf97db8f4086fdbcb6a>::operator ()",
+    "BaseHostCommand2::setNoiseBlock",
+    "BaseHostCommand2::setNoiseBlock::<lambda_284cf2426dd34d48e640c5ef4a892ee8>::operator ()",
+    nullptr, nullptr};
+
 }  // namespace facade
 
 int hostEnumeration(int deviceValue) { return static_cast<int>(static_cast<int64_t>(deviceValue) - 1); }
@@ -216,14 +237,17 @@ int toDevice(VendorForm form, int value) {
 
 }  // namespace
 
-template <class T>
-int SettingsFacade::getBody(const FacadeSetting<T>& row, T* out) {
+template <class T, class Z>
+int SettingsFacade::getBody(const FacadeSetting<T, Z>& row, T* out) {
     if (!out) return DM_RESULT_ILLEGAL_ARGUMENT;
     *out = row.preset;
     if (!hid_.attributesOrLog(row.getLambda)) return DM_RESULT_FAIL;
     const bool declared = usesButton(row.form) ? hid_.hasButton(row.usage, HID_REPORT_FEATURE)
                                                : hid_.hasValue(row.usage, HID_REPORT_FEATURE);
-    if (!declared) return (zt_.*row.ztGet)(out);
+    if (!declared) {
+        Z* zt = ztTable(static_cast<const Z*>(nullptr));
+        return zt && row.ztGet ? (zt->*row.ztGet)(out) : int(DM_RESULT_NOT_SUPPORTED);
+    }
     if constexpr (std::is_same_v<T, bool>) {
         if (usesButton(row.form)) return hid_.getFeatureFlag(kVendorPage, row.usage, out);
     }
@@ -234,35 +258,36 @@ int SettingsFacade::getBody(const FacadeSetting<T>& row, T* out) {
     return DM_RESULT_SUCCESS;
 }
 
-template <class T>
-int SettingsFacade::setBody(const FacadeSetting<T>& row, T value, int vendorValue) {
+template <class T, class Z>
+int SettingsFacade::setBody(const FacadeSetting<T, Z>& row, T value, int vendorValue) {
     if (!hid_.attributesOrLog(row.setLambda ? row.setLambda : row.setName)) return DM_RESULT_FAIL;
     if (hid_.hasValue(row.usage, HID_REPORT_OUTPUT)) {
         if (row.form == VendorForm::ToneControl) return kVendorNotCarried;
         return hid_.setOutputValue(kVendorPage, row.usage, toDevice(row.form, vendorValue));
     }
     if (row.ztZeroAsOne && value == T{}) value = static_cast<T>(1);
-    return (zt_.*row.ztSet)(value);
+    Z* zt = ztTable(static_cast<const Z*>(nullptr));
+    return zt && row.ztSet ? (zt->*row.ztSet)(value) : int(DM_RESULT_NOT_SUPPORTED);
 }
 
-int SettingsFacade::get(const IntSetting& row, int* value) {
+template <class T, class Z>
+int SettingsFacade::get(const FacadeSetting<T, Z>& row, std::type_identity_t<T>* out) {
     DM_TRACE(row.getName);
-    return DM_xcptnet([&] { return getBody(row, value); });
+    return DM_xcptnet([&] { return getBody(row, out); });
 }
 
-int SettingsFacade::set(const IntSetting& row, int value) {
+template <class T, class Z>
+int SettingsFacade::set(const FacadeSetting<T, Z>& row, std::type_identity_t<T> value) {
     DM_TRACE(row.setName);
-    return DM_xcptnet([&] { return setBody(row, value, value); });
+    // The vendor path writes a flag's 1 or 0 through the same encoding as a number.
+    return DM_xcptnet([&] { return setBody(row, value, static_cast<int>(value)); });
 }
 
-int SettingsFacade::get(const FlagSetting& row, bool* on) {
-    DM_TRACE(row.getName);
-    return DM_xcptnet([&] { return getBody(row, on); });
-}
-
-int SettingsFacade::set(const FlagSetting& row, bool on) {
-    DM_TRACE(row.setName);
-    return DM_xcptnet([&] { return setBody(row, on, on ? 1 : 0); });
-}
+template int SettingsFacade::get(const IntSetting&, int*);
+template int SettingsFacade::set(const IntSetting&, int);
+template int SettingsFacade::get(const FlagSetting&, bool*);
+template int SettingsFacade::set(const FlagSetting&, bool);
+template int SettingsFacade::get(const AdvanceFlagSetting&, bool*);
+template int SettingsFacade::set(const AdvanceFlagSetting&, bool);
 
 }  // namespace dm

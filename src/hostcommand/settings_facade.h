@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "hostcommand/hid_usage.h"
 #include "settings_interfaces.h"
@@ -26,7 +27,8 @@ enum class VendorForm : uint8_t {
 // The status of a vendor path that has no value for the host.
 constexpr int kVendorNotCarried = 9;
 
-template <class T>
+// Z is the embedded object's interface whose slots the ZT path calls.
+template <class T, class Z = IDeviceSettings>
 struct FacadeSetting {
     uint16_t usage;  // on page 0xFFA2
     VendorForm form;
@@ -35,13 +37,14 @@ struct FacadeSetting {
     const char* getLambda;  // names the getter body's lines
     const char* setName;
     const char* setLambda;  // null: the setter's lines carry the method's name
-    int (IDeviceSettings::*ztGet)(T*);
-    int (IDeviceSettings::*ztSet)(T);
+    int (Z::*ztGet)(T*);  // null: no ZT path, a device without the usage answers 5
+    int (Z::*ztSet)(T);
     bool ztZeroAsOne = false;  // the ZT path sends 1 for a host 0
 };
 
 using IntSetting = FacadeSetting<int>;
 using FlagSetting = FacadeSetting<bool>;
+using AdvanceFlagSetting = FacadeSetting<bool, IAdvanceSettings>;
 
 // The own rows of IDeviceSettings.
 namespace facade {
@@ -51,6 +54,8 @@ extern const IntSetting MobileRing, MobileBandwidth, MobileRingVolume;
 extern const IntSetting MuteTone, ToneVolume, MuteToneVolume, ActiveCallRing, PowerMode, PhoneLine;
 extern const FlagSetting OTAEnabled, QuickraiseEnabled, BTInterfaceEnabled, BTAutoConnectEnabled;
 extern const FlagSetting ACLPollingEnabled, BTVoiceCommandEnabled, A2DPEnabled;
+// IAdvanceSettings slots 0-3, and the noise block of IAdvanceSettingsExt (vendor usage only).
+extern const AdvanceFlagSetting DialTone, AudioSensing, NoiseBlock;
 }  // namespace facade
 
 // Value encodings of the vendor path, computed in 64 bits and wrapped to 32.
@@ -59,24 +64,35 @@ int deviceEnumeration(int hostValue);
 
 class SettingsFacade {
 public:
-    // Both outlive the facade; zt is the embedded object's own table.
-    SettingsFacade(HidUsage& hid, IDeviceSettings& zt) : hid_(hid), zt_(zt) {}
+    // All outlive the facade; zt and advance are the embedded object's own
+    // tables. Without advance, the ZT paths of its rows answer 5.
+    SettingsFacade(HidUsage& hid, IDeviceSettings& zt, IAdvanceSettings* advance = nullptr)
+        : hid_(hid), zt_(&zt), advance_(advance) {}
+    // Points the ZT paths at other tables (a test's stand-in).
+    void retarget(IDeviceSettings& zt, IAdvanceSettings* advance) {
+        zt_ = &zt;
+        advance_ = advance;
+    }
 
     // Traced under the row's names, inside the exception net. A null host
     // pointer gives 3 with nothing read.
-    int get(const IntSetting& row, int* value);
-    int set(const IntSetting& row, int value);
-    int get(const FlagSetting& row, bool* on);
-    int set(const FlagSetting& row, bool on);
+    // Instantiated for the three row types above.
+    template <class T, class Z>
+    int get(const FacadeSetting<T, Z>& row, std::type_identity_t<T>* out);
+    template <class T, class Z>
+    int set(const FacadeSetting<T, Z>& row, std::type_identity_t<T> value);
 
 private:
-    template <class T>
-    int getBody(const FacadeSetting<T>& row, T* out);
-    template <class T>
-    int setBody(const FacadeSetting<T>& row, T value, int vendorValue);
+    template <class T, class Z>
+    int getBody(const FacadeSetting<T, Z>& row, T* out);
+    template <class T, class Z>
+    int setBody(const FacadeSetting<T, Z>& row, T value, int vendorValue);
+    IDeviceSettings* ztTable(const IDeviceSettings*) { return zt_; }
+    IAdvanceSettings* ztTable(const IAdvanceSettings*) { return advance_; }
 
     HidUsage& hid_;
-    IDeviceSettings& zt_;
+    IDeviceSettings* zt_;
+    IAdvanceSettings* advance_;
 };
 
 }  // namespace dm

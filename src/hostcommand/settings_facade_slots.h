@@ -1,4 +1,4 @@
-// The IDeviceSettings slots that the settings facade answers: the host-command
+// The settings slots that the settings facade answers: the host-command
 // object derives from this and hands it its facade.
 #pragma once
 
@@ -55,6 +55,15 @@ public:
     int setBTVoiceCommandEnabled(bool on) override { return settingsFacade().set(dm::facade::BTVoiceCommandEnabled, on); }
     int getA2DPEnabled(bool* on) override { return settingsFacade().get(dm::facade::A2DPEnabled, on); }
     int setA2DPEnabled(bool on) override { return settingsFacade().set(dm::facade::A2DPEnabled, on); }
+
+    // IAdvanceSettings
+    int getDialTone(bool* on) override { return settingsFacade().get(dm::facade::DialTone, on); }
+    int setDialTone(bool on) override { return settingsFacade().set(dm::facade::DialTone, on); }
+    int getAudioSensing(bool* on) override { return settingsFacade().get(dm::facade::AudioSensing, on); }
+    int setAudioSensing(bool on) override { return settingsFacade().set(dm::facade::AudioSensing, on); }
+    // IAdvanceSettingsExt
+    int getNoiseBlock(bool* on) override { return settingsFacade().get(dm::facade::NoiseBlock, on); }
+    int setNoiseBlock(bool on) override { return settingsFacade().set(dm::facade::NoiseBlock, on); }
 
 protected:
     virtual dm::SettingsFacade& settingsFacade() = 0;

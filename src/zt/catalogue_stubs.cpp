@@ -354,3 +354,7 @@ int ZTDeviceSettings::setFixedPartLinkQualityPeriod(uint16_t /*period*/) { retur
 int ZTDeviceSettings::getFixedPartLinkQualityPeriod(uint16_t* /*period*/) { return 5; }
 int ZTDeviceSettings::setPortablePartLinkQualityPeriod(uint16_t /*period*/) { return 5; }
 int ZTDeviceSettings::getPortablePartLinkQualityPeriod(uint16_t* /*period*/) { return 5; }
+int ZTDeviceSettings::getExtendedRangeModeEnabledX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
+int ZTDeviceSettings::setExtendedRangeModeEnabledX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
+int ZTDeviceSettings::getReconnectDistanceX(int* /*distance*/, ZTTarget /*target*/) { return 5; }
+int ZTDeviceSettings::setReconnectDistanceX(uint8_t /*distance*/, ZTTarget /*target*/) { return 5; }

@@ -23,7 +23,18 @@
 #include "zt/process_state.h"
 #include "zt_settings_interfaces.h"
 
-class ZTDeviceSettings final : public IZTSettings,
+// X accessors that no interface table of the object carries; the host-command
+// object runs them itself with an empty target.
+struct IZTDirectAccessors {
+    virtual int getExtendedRangeModeEnabledX(bool* enabled, ZTTarget target) = 0;
+    virtual int setExtendedRangeModeEnabledX(bool enabled, ZTTarget target) = 0;
+    virtual int getReconnectDistanceX(int* distance, ZTTarget target) = 0;
+    virtual int setReconnectDistanceX(uint8_t distance, ZTTarget target) = 0;
+};
+
+// Not final: tests put a recording subclass behind the host-command object's
+// forwarded slots.
+class ZTDeviceSettings : public IZTSettings,
                                public IZTMetadata,
                                public IZTRequest,
                                public IZTResponse,
@@ -31,13 +42,14 @@ class ZTDeviceSettings final : public IZTSettings,
                                public IAdvanceSettings,
                                public IHostCommandExt,
                                public IDeviceCookie,
-                               public IZTCommands {
+                               public IZTCommands,
+                               public IZTDirectAccessors {
 public:
     // The instance a host-command object embeds: its owner destroys it, Release does not.
     explicit ZTDeviceSettings(IDevice* device);
     // An instance of its own on the heap, freed by Release.
     static ZTDeviceSettings* createStandalone(IDevice* device);
-    ~ZTDeviceSettings();
+    virtual ~ZTDeviceSettings();
     ZTDeviceSettings(const ZTDeviceSettings&) = delete;
     ZTDeviceSettings& operator=(const ZTDeviceSettings&) = delete;
 
@@ -114,6 +126,10 @@ public:
     // forms are slots above.
     int getVOIPRingX(int* value, ZTTarget target);
     int setVOIPRingX(int value, ZTTarget target);
+    int getExtendedRangeModeEnabledX(bool* enabled, ZTTarget target) override;
+    int setExtendedRangeModeEnabledX(bool enabled, ZTTarget target) override;
+    int getReconnectDistanceX(int* distance, ZTTarget target) override;
+    int setReconnectDistanceX(uint8_t distance, ZTTarget target) override;
 
     std::shared_ptr<ZTAddress> getRootAddress() const;
     // Packets filed for a connected device and not claimed yet.

@@ -37,6 +37,11 @@ Bytes HidPipePeer::serialNumber(uint16_t setting) const {
     return it == serialNumbers_.end() ? Bytes{} : it->second;
 }
 
+void HidPipePeer::setSilent(bool silent) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    silent_ = silent;
+}
+
 void HidPipePeer::answer(Bytes report) {
     report.resize(std::max<size_t>(report.size(), hid_.caps.inputReportLength), 0);
     {
@@ -65,6 +70,10 @@ void HidPipePeer::onFrame(const Bytes& frame) {
         report.insert(report.end(), pw.begin(), pw.end());
         answer(report);
     } else if (id == outputId_ && command == 0xDE && frame.size() >= 4) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (silent_) return;
+        }
         uint16_t setting = static_cast<uint16_t>(frame[2] << 8 | frame[3]);
         Bytes value = serialNumber(setting);
         value.resize(16, 0);
@@ -74,6 +83,12 @@ void HidPipePeer::onFrame(const Bytes& frame) {
     } else if (id == outputId_ && (command == 0x51 || command == 0x53)) {
         Bytes value(frame.begin() + 2, frame.begin() + std::min<long>(18, static_cast<long>(frame.size())));
         setSerialNumber(command == 0x51 ? 0x0A17 : 0x0A19, value);
+    } else if (rawAnswer) {
+        if (auto report = rawAnswer(frame)) answer(std::move(*report));
+    } else {
+        Bytes echo = frame;
+        echo[0] = inputId_;
+        answer(std::move(echo));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "sim/test_device.h"
@@ -24,6 +25,11 @@ public:
     std::vector<Bytes> answers() const;
     // Also called with each answer, on the writer's thread.
     std::function<void(const Bytes&)> deliver;
+    // The answer to a frame the device does not know as a command (raw data):
+    // nullopt sends none. Unset: the frame comes back on the input report id.
+    std::function<std::optional<Bytes>(const Bytes&)> rawAnswer;
+    // While silent, serial-number requests get no answer (the frame is still recorded).
+    void setSilent(bool silent);
 
     // Device-side values: the password and the serial numbers by ZT setting id.
     Bytes password() const;
@@ -41,6 +47,7 @@ private:
     std::vector<Bytes> frames_;
     std::vector<Bytes> answers_;
     Bytes password_;
+    bool silent_ = false;
     std::map<uint16_t, Bytes> serialNumbers_;
 };
 

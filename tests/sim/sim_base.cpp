@@ -202,6 +202,12 @@ void SimBase::sendBytes(const zt::Bytes& packet, dm::Millis delay) { pump_.push(
 
 void SimBase::sendReports(std::vector<zt::Bytes> reports, dm::Millis delay) { pump_.push(std::move(reports), delay); }
 
+HidPipePeer& SimBase::enableHidPipe(uint8_t outputReportId, uint8_t inputReportId) {
+    pipe_ = std::make_unique<HidPipePeer>(*device_.hid, outputReportId, inputReportId);
+    pipe_->deliver = [this](const Bytes& report) { pump_.push({report}, dm::Millis{pipeDelay_.load()}); };
+    return *pipe_;
+}
+
 std::vector<Request> SimBase::requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;

@@ -9,6 +9,7 @@
 //   base.connect([&](const uint8_t* r, uint32_t n) { /* the plug-in's input entry */ });
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/hid_pipe_peer.h"
 #include "sim/input_pump.h"
 #include "sim/sim_zt.h"
 #include "sim/test_device.h"
@@ -187,6 +189,13 @@ public:
     // Packet bytes as this device's input reports.
     std::vector<zt::Bytes> inputFragments(const zt::Bytes& packet, bool pad = true) const;
 
+    // The device end of the HID pipe (usage 0xFFA2:0x30, which the device
+    // must declare): its answers come back as input reports through the
+    // pump, after the pipe delay, as the ZT answers do.
+    HidPipePeer& enableHidPipe(uint8_t outputReportId, uint8_t inputReportId);
+    HidPipePeer* hidPipe() { return pipe_.get(); }
+    void setHidPipeDelay(dm::Millis delay) { pipeDelay_.store(delay.count()); }
+
     // What the plug-in wrote.
     std::vector<Request> requests() const;
     std::vector<zt::Bytes> outputReports() const;  // every ZT output report
@@ -227,7 +236,9 @@ private:
     size_t undecodable_ = 0;
     uint32_t noise_ = 0x2545F491;
 
-    InputPump pump_;  // last: its thread stops first
+    std::atomic<long long> pipeDelay_{0};
+    InputPump pump_;  // its thread stops before the pipe goes
+    std::unique_ptr<HidPipePeer> pipe_;  // last: unhooked first
 };
 
 }  // namespace sim

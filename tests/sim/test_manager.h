@@ -1,7 +1,8 @@
 // The host's device manager for tests: records callback registrations and
-// extension requests.
+// extension requests, and answers the latter with `ext`.
 #pragma once
 
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -30,12 +31,16 @@ struct TestDeviceManager : IDeviceManager {
     int managerSlot14() override { return 0; }
     int managerSlot15() override { return 0; }
     IDeviceBaseExt* getDeviceExt(IDevice* device, int flag) override {
+        std::lock_guard<std::mutex> lock(mutex);
         extCalls.push_back({device, flag});
-        return nullptr;
+        return ext;
     }
 
+    // What getDeviceExt answers (a sim::TestDeviceExt, say); null: no extension.
+    IDeviceBaseExt* ext = nullptr;
     std::vector<IDeviceManagerCallback*> registered;
-    std::vector<std::pair<IDevice*, int>> extCalls;
+    std::vector<std::pair<IDevice*, int>> extCalls;  // read once the plug-in's threads are quiet
+    std::mutex mutex;
 };
 
 }  // namespace sim
