@@ -123,7 +123,7 @@ struct IConnectedDeviceSettings {
     virtual int getInkmarkSerialNumber(uint8_t* buffer, uint32_t* length) = 0;      // 44
     virtual int getInkmarkBuildCode(uint8_t* buffer, uint32_t* length) = 0;         // 45
     virtual int getCurrentSignalStrengthEvents() = 0;                               // 46
-    virtual int setSignalStrengthEvents(bool enabled) = 0;                          // 47
+    virtual int setSignalStrengthEvents(uint8_t enabled) = 0;                       // 47, one byte
     virtual int getLanguage(uint16_t* language) = 0;                                // 48
     virtual int setLanguage(uint16_t language) = 0;                                 // 49
     virtual int getSupportedLanguages(uint16_t* languages, uint32_t* count) = 0;    // 50

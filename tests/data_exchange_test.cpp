@@ -39,9 +39,10 @@ struct DataExchangeTest : ::testing::Test {
             return 0;
         };
         p.getFeatureLockMask = [this](uint16_t* list, unsigned* count) {
+            maskCountsIn.push_back(*count);
             if (maskStatus != 0) return maskStatus;
             std::copy(mask.begin(), mask.end(), list);
-            *count = static_cast<unsigned>(mask.size());
+            *count = claimedMaskCount ? claimedMaskCount : static_cast<unsigned>(mask.size());
             return 0;
         };
         p.setFeatureLock = [this](const uint16_t* list, unsigned count) {
@@ -68,6 +69,8 @@ struct DataExchangeTest : ::testing::Test {
 
     std::vector<uint16_t> mask{0x0101, 0x0202, 0x0303};
     int maskStatus = 0;
+    unsigned claimedMaskCount = 0;  // 0: the mask's own size
+    std::vector<unsigned> maskCountsIn;
     int ztStatus = 0;
     bool throwInJob = false;
     std::vector<unsigned> lockReads;
@@ -115,6 +118,18 @@ TEST_F(DataExchangeTest, FeatureLockKeepsTheMaskedIdsInTheCallersOrder) {
     maskStatus = 2;
     EXPECT_EQ(data.setData(2, ids, 8), 1);
     EXPECT_EQ(lockWrites.size(), 3u);
+}
+
+// The mask is read into 128 ids; a count the device claims beyond that is cut
+// to the ids that are there.
+TEST_F(DataExchangeTest, FeatureLockMaskIsCutAt128) {
+    mask.clear();
+    for (uint16_t i = 0; i < 128; ++i) mask.push_back(static_cast<uint16_t>(0x1000 + i));
+    claimedMaskCount = 4000;
+    const uint16_t ids[] = {0x107F, 0x0000, 0x1080, 0x1000};
+    EXPECT_EQ(data.setData(2, ids, sizeof ids), 0);
+    EXPECT_EQ(maskCountsIn, (std::vector<unsigned>{128}));
+    EXPECT_EQ(lockWrites, (std::vector<std::vector<uint16_t>>{{0x107F, 0x1000}}));
 }
 
 TEST_F(DataExchangeTest, FeatureLockBeyondTheZtFormatIsRefused) {

@@ -114,6 +114,19 @@ TEST_F(QueriesTest, FeatureFiveAsksTheMetadataOnlyWithoutAttributes) {
     EXPECT_FALSE(q->isSupported(7));
 }
 
+// Feature 22 is the state of on/off usage 0x36, not its presence: off and a
+// failed read both answer false.
+TEST_F(QueriesTest, Feature22ReadsUsage36) {
+    make(std::vector<UsageDecl>{featureButton(0x36)});
+    value(0x36, 1);
+    EXPECT_TRUE(q->isSupported(22));
+    value(0x36, 0);
+    EXPECT_FALSE(q->isSupported(22));
+    value(0x36, 1);
+    host().failSlotWith(39, 8);  // the feature report read
+    EXPECT_FALSE(q->isSupported(22));
+}
+
 struct FeatureCase {
     int feature;
     std::vector<UsageDecl> usages;
@@ -492,6 +505,28 @@ TEST_F(QueriesTest, LineActiveFromLinkAndCompanion) {
     EXPECT_EQ(q->isLineActive(0, &active), 0);
     EXPECT_TRUE(active) << "no companion usage";
     EXPECT_EQ(q->isLineActive(4, &active), 5);
+}
+
+// Each line reads its own link and companion usages: line 0 0x52 with 0x4D,
+// line 2 0x50 with 0x4C; the other line's companion, off here, is not read.
+TEST_F(QueriesTest, LineActiveReadsItsOwnCompanion) {
+    struct LineUsage {
+        int line;
+        uint16_t link, companion, otherCompanion;
+    };
+    for (auto u : {LineUsage{0, 0x52, 0x4D, 0x4C}, LineUsage{2, 0x50, 0x4C, 0x4D}}) {
+        make(std::vector<UsageDecl>{featureValue(u.link), featureButton(u.companion), featureButton(u.otherCompanion)});
+        value(u.link, 2);
+        value(u.companion, 1);
+        value(u.otherCompanion, 0);
+        bool active = false;
+        EXPECT_EQ(q->isLineActive(u.line, &active), 0) << u.line;
+        EXPECT_TRUE(active) << u.line;
+        value(u.companion, 0);
+        value(u.otherCompanion, 1);
+        EXPECT_EQ(q->isLineActive(u.line, &active), 0) << u.line;
+        EXPECT_FALSE(active) << u.line;
+    }
 }
 
 TEST_F(QueriesTest, LineActiveFromAnOnOffLink) {

@@ -15,12 +15,14 @@ struct ITestDisposable {
 };
 
 std::atomic<int> destroyed{0};
+std::atomic<int> countInRelease{-1};  // the live count seen by the object's own Release
 
 class Wrapped : public ITestDisposable {
 public:
     explicit Wrapped(IDevice* d) : device(d) {}
     virtual ~Wrapped() { ++destroyed; }
     int Release() override {
+        countInRelease = dm::liveWrapperCount();
         delete this;
         return 0;
     }
@@ -34,6 +36,21 @@ public:
     }
     int work() override { return 42; }
     IDevice* device;
+};
+
+// The host-facing objects' Release gives nothing back.
+struct IVoidDisposable {
+    virtual void Release() = 0;  // 0
+};
+
+class WrappedVoid : public IVoidDisposable {
+public:
+    explicit WrappedVoid(IDevice*) {}
+    virtual ~WrappedVoid() = default;
+    void Release() override {
+        countInRelease = dm::liveWrapperCount();
+        delete this;
+    }
 };
 }  // namespace
 
@@ -51,11 +68,33 @@ TEST(DLLwrap, CountsInOnCreateAndOutOnRelease) {
     EXPECT_EQ(destroyed.load(), 2);
 }
 
+// The object's own Release runs while it is still counted: the count drops
+// only once the object is gone.
+TEST(DLLwrap, CountsOutAfterTheObjectsOwnRelease) {
+    sim::TestDevice device;
+    ITestDisposable* a = new DLLwrap<Wrapped>(&device);
+    countInRelease = -1;
+    a->Release();
+    EXPECT_EQ(countInRelease.load(), 1);
+    EXPECT_EQ(dm::liveWrapperCount(), 0);
+
+    IVoidDisposable* b = new DLLwrap<WrappedVoid>(&device);
+    countInRelease = -1;
+    b->Release();
+    EXPECT_EQ(countInRelease.load(), 1);
+    EXPECT_EQ(dm::liveWrapperCount(), 0);
+}
+
+// The deleting destructor the host reaches at slot 1 of the wrapper's table
+// destroys the object but leaves it counted: only Release counts out.
 TEST(DLLwrap, DeletingDestructorDoesNotCountOut) {
     sim::TestDevice device;
     ITestDisposable* a = new DLLwrap<Wrapped>(&device);
-    a->deletingDestructor(1);
-    EXPECT_EQ(dm::liveWrapperCount(), 1);  // only Release counts out
+    const int before = destroyed.load();
+    void* self = (a->*slots::atIndex<void* (ITestDisposable::*)(unsigned)>(1))(1u);
+    EXPECT_EQ(self, a);
+    EXPECT_EQ(destroyed.load(), before + 1);
+    EXPECT_EQ(dm::liveWrapperCount(), 1);
     dm::countWrapperOut();
 }
 

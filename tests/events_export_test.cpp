@@ -5,6 +5,7 @@
 #include "frame/lifetime.h"
 #include "sim/log_recorder.h"
 #include "sim/plugin_loader.h"
+#include "slot_check.h"
 
 using namespace events_test;
 using sim::LogLine;
@@ -40,18 +41,40 @@ TEST(GetDeviceEventsExport, TracedOnceAndCountedUntilRelease) {
         << log.dump();
 }
 
-// The returned pointer is the primary interface: slot 0 releases, slot 5 is the deleting destructor.
+// The returned pointer is the primary interface, called by index as the host
+// calls it: the next table (IDeviceEvents) lies one pointer further, slot 0
+// releases and counts out, slot 5 is the deleting destructor, which destroys
+// without counting out.
 TEST(GetDeviceEventsExport, PrimaryInterfaceSlotsByIndex) {
     sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages()));
+    sim::LogRecorder log;
     RecordingHostCommand host{&device};
     device.hostCommand = &host;
     IDeviceEventsDisposable* e = GetDeviceEvents(&device);
     ASSERT_NE(e, nullptr);
-    auto* events = dynamic_cast<IDeviceEvents*>(e);
-    ASSERT_NE(events, nullptr);
+    auto* events = reinterpret_cast<IDeviceEvents*>(reinterpret_cast<char*>(e) + sizeof(void*));
+    ASSERT_EQ(events, dynamic_cast<IDeviceEvents*>(e));
     const uint8_t dfu[] = {kDfuId, 0x00};
-    EXPECT_EQ(events->setInputReport(dfu, sizeof dfu), 0);
-    e->Release();
+    EXPECT_EQ((events->*slots::atIndex<int (IDeviceEvents::*)(const uint8_t*, uint32_t)>(3))(dfu, sizeof dfu), 0);
+    EXPECT_EQ((events->*slots::atIndex<int (IDeviceEvents::*)(const uint8_t*, uint32_t)>(3))(nullptr, 0), 3);
+
+    const int before = dm::liveWrapperCount();
+    log.clear();
+    (e->*slots::atIndex<void (IDeviceEventsDisposable::*)()>(0))();
+    EXPECT_EQ(dm::liveWrapperCount(), before - 1);
+    EXPECT_TRUE(log.containsInOrder({{6, "entry", "BaseDeviceEvents2::Release", "<>"},
+                                     {6, "entry", "BaseDeviceEvents2::~BaseDeviceEvents2", "<>"},
+                                     {5, "exit ", "BaseDeviceEvents2::Release", "<>"}}))
+        << log.dump();
+
+    IDeviceEventsDisposable* f = GetDeviceEvents(&device);
+    ASSERT_NE(f, nullptr);
+    log.clear();
+    (f->*slots::atIndex<void* (IDeviceEventsDisposable::*)(unsigned)>(5))(1u);
+    EXPECT_EQ(log.countMatching(6, "entry", "BaseDeviceEvents2::~BaseDeviceEvents2"), 1u) << log.dump();
+    EXPECT_EQ(log.countMatching(6, "entry", "BaseDeviceEvents2::Release"), 0u);
+    EXPECT_EQ(dm::liveWrapperCount(), before);  // destroyed, still counted
+    dm::countWrapperOut();
     EXPECT_EQ(dm::liveWrapperCount(), 0);
 }
 

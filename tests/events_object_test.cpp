@@ -354,10 +354,26 @@ TEST_F(EventsObject, FeatureLockReplyWithoutDeviceManagerIsStillHandedOn) {
     EXPECT_EQ(inputAll(ztReports(zt::SettingSuccess, {zt::u16(0x0F12), zt::u16s(ids(1, 3))}, kConnected)), 1);
     EXPECT_TRUE(sub.all().empty());
     EXPECT_EQ(handedOn(), 1u);
-    // The buffer was emptied: the next single fragment is handed on alone.
+    // The buffer was emptied: a lone last fragment (which empties nothing
+    // itself) is handed on alone.
     auto next = ztReports(zt::SettingSuccess, {zt::u16(0x0F16), zt::u8(1)});
+    next[0][1] = next[0][2] = 2;
     EXPECT_EQ(input(next[0]), 0);
+    EXPECT_EQ(handedOn(), 2u);
     EXPECT_EQ(lastHandedOn(), joined(next));
+}
+
+// After a reply has been handed on, a lone last fragment starts from an empty
+// buffer: the earlier reply is not parsed and handed on again.
+TEST_F(EventsObject, LoneLastFragmentAfterACompletedReplyIsNotHandedOnAgain) {
+    auto first = ztReports(zt::SettingSuccess, {zt::u16(0x0F16), zt::u8(1)});
+    EXPECT_EQ(input(first[0]), 0);
+    ASSERT_EQ(handedOn(), 1u);
+    auto lone = ztReports(zt::SettingSuccess, {zt::u16(0x0F17), zt::u8(2)});
+    lone[0][1] = lone[0][2] = 2;
+    EXPECT_EQ(input(lone[0]), 0);
+    ASSERT_EQ(handedOn(), 2u);
+    EXPECT_EQ(lastHandedOn(), joined(lone));
 }
 
 TEST_F(EventsObject, GuidReplyCarriesItsSixteenBytesAtOffset98) {
@@ -534,4 +550,26 @@ TEST_F(EventsObject, ExceptionInsideEndsTheCallWithOne) {
                                      {5, "std:: exception: boom", "DM_xcptnet", "<>"}}))
         << log.dump();
     EXPECT_FALSE(dm::zt::onInputReportThread());
+}
+
+// The reassembly cap is counted in input reports: a device whose output
+// reports are much shorter still gets a long reply through.
+TEST(EventsObjectLengths, CapFollowsTheInputReportLength) {
+    constexpr uint16_t kInput = 64, kOutput = 8;
+    auto hid = std::make_shared<sim::TestHid>(eventUsages(), kInput, kOutput);
+    sim::TestDevice device{hid};
+    sim::LogRecorder log;
+    RecordingHostCommand host{&device};
+    device.hostCommand = &host;
+    auto* events = new BaseDeviceEvents2(&device);
+    // 3000 bytes of list: beyond 255 fragments of an 8-byte report's payload.
+    auto fragments = ztReports(zt::SettingSuccess, {zt::u16(0x0F16), zt::bytes(Bytes(3000, 0x5A))}, zt::kRoot, kInput);
+    ASSERT_GT(fragments.size(), 40u);
+    for (const auto& f : fragments) EXPECT_EQ(events->setInputReport(f.data(), static_cast<uint32_t>(f.size())), 0);
+    {
+        std::lock_guard<std::mutex> lock(host.mutex);
+        ASSERT_EQ(host.handedOn.size(), 1u);
+        EXPECT_EQ(host.handedOn[0].bytes, joined(fragments));
+    }
+    events->Release();
 }

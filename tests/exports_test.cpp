@@ -34,6 +34,17 @@ TEST_F(Plugin, SetLoggerAndCanUnloadWriteNoLinesAndAnswer) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+namespace {
+void DM_CDECL quietCallback(int, const char*, const char*, const char*) {}
+}  // namespace
+
+// 0 for any argument, a real callback as well as null.
+TEST_F(Plugin, SetLoggerAnswersZeroForACallback) {
+    EXPECT_EQ(setLogger(&quietCallback), 0);
+    EXPECT_EQ(setLogger(&quietCallback), 0);
+    EXPECT_EQ(setLogger(nullptr), 0);
+}
+
 TEST(PluginExports, OnlyTheEntryPointsAreExported) {
     EXPECT_EQ(sim::exportedNames(DM_PLUGIN_PATH),
               (std::vector<std::string>{"CanUnload", "GetDeviceEvents", "GetHostCommand", "SetLogger"}));

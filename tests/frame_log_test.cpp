@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "frame/log.h"
@@ -75,16 +77,57 @@ TEST(Logging, NullCallbackIsSilentNoOp) {
     EXPECT_EQ(log.lines().size(), 2u);
 }
 
+// Two callbacks that check every line they get is whole.
+struct Tally {
+    static inline std::atomic<int> lines[2]{0, 0};
+    static inline std::atomic<int> torn{0};
+    template <int N>
+    static void DM_CDECL take(int level, const char* message, const char* function, const char* context) {
+        const std::string m = message, f = function, c = context;
+        const bool whole = f == "Test::tracedOk" && c == "<>" &&
+                           ((level == 6 && m == "entry") || (level == 5 && m == "exit "));
+        if (!whole) ++torn;
+        ++lines[N];
+    }
+};
+
+// Lines written while other threads replace the callback each go, whole, to
+// one of the callbacks: none is lost or torn.
 TEST(Logging, ConcurrentLinesAndReplacementAreSafe) {
-    LogRecorder log;
+    Tally::lines[0] = Tally::lines[1] = Tally::torn = 0;
+    dm::setLogCallback(&Tally::take<0>);
+    constexpr int kThreads = 4, kCalls = 20000;
+    std::atomic<bool> writing{true};
+    std::thread replacer([&] {
+        while (writing) dm::setLogCallback(&Tally::take<1>), dm::setLogCallback(&Tally::take<0>);
+    });
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
+    for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([] {
-            for (int i = 0; i < 500; ++i) tracedOk();
+            for (int i = 0; i < kCalls; ++i) tracedOk();
         });
-    for (int i = 0; i < 100; ++i) dm::setLogCallback(nullptr), dm::setLogCallback(nullptr);
     for (auto& t : threads) t.join();
-    SUCCEED();
+    writing = false;
+    replacer.join();
+    dm::setLogCallback(nullptr);
+    EXPECT_EQ(Tally::torn.load(), 0);
+    EXPECT_EQ(Tally::lines[0].load() + Tally::lines[1].load(), kThreads * kCalls * 2);
+}
+
+// A scope opened in a destructor that runs while an exception unwinds is not
+// itself unwound: its exit line is the normal one.
+TEST(TraceScope, ScopeInADestructorDuringUnwindingExitsNormally) {
+    struct TracedCleanup {
+        ~TracedCleanup() { tracedOk(); }
+    };
+    LogRecorder log;
+    try {
+        TracedCleanup cleanup;
+        throw std::runtime_error("unwinding");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{6, "entry", "Test::tracedOk", "<>"},
+                                                 {5, "exit ", "Test::tracedOk", "<>"}}));
 }
 
 struct NetCase {

@@ -302,3 +302,38 @@ TEST(ObservableBaseStress, NoCallAfterCancelReturned) {
     for (auto& t : firing) t.join();
     EXPECT_EQ(violations, 0);
 }
+
+// A fire parked after it has counted itself into a subscriber, but before it
+// has tested the cancelled flag: a cancel on another thread must wait for it,
+// and the parked fire must then skip the subscriber.
+TEST_F(ObservableBase, CancelWaitsForAFireBetweenItsCountAndItsCheck) {
+    static sim::Latch* parked;
+    static sim::Latch* resume;
+    sim::Latch parkedHere(1), resumeHere(1);
+    parked = &parkedHere;
+    resume = &resumeHere;
+    detail::test::between_count_and_check = [] {
+        detail::test::between_count_and_check = nullptr;  // the first record only
+        parked->count_down();
+        EXPECT_TRUE(resume->wait());
+    };
+    list.subscribe(&a);
+    std::thread firing([&] { fire(); });
+    ASSERT_TRUE(parkedHere.wait());
+    std::atomic<bool> cancelReturned{false};
+    std::atomic<bool> calledAfterCancel{false};
+    a.body = [&](int) { calledAfterCancel = cancelReturned.load(); };
+    std::thread cancelling([&] {
+        EXPECT_EQ(list.cancel_subscription(&a), 4);
+        cancelReturned = true;
+    });
+    // Either the cancel waits for the parked fire, or (wrongly) it returns.
+    EXPECT_TRUE(sim::eventually([&] { return detail::test::cancels_waiting() > 0 || cancelReturned; }));
+    EXPECT_FALSE(cancelReturned);
+    resumeHere.count_down();
+    firing.join();
+    cancelling.join();
+    EXPECT_FALSE(calledAfterCancel);
+    EXPECT_TRUE(calls.take().empty());
+    detail::test::between_count_and_check = nullptr;
+}

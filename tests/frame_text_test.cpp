@@ -25,6 +25,9 @@ TEST_P(IntToHexWide, Table) {
         for (int i = 0; buffer[i] != 0; ++i) got.push_back(static_cast<char16_t>(buffer[i]));
         EXPECT_EQ(got, c.text);
     }
+    if (c.capacity <= 0) {  // no room at all: not even a terminator is written
+        for (DMChar ch : buffer) EXPECT_EQ(ch, DMChar('#'));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IntToHexWide,
@@ -78,9 +81,17 @@ TEST(LocaleFormats, KnownLocaleLogsItsFormat) {
     EXPECT_EQ(log.lines(), (std::vector<LogLine>{{4, "GetShortDateFormat return format=" + wideToAscii(date),
                                                   "GetShortDateFormat", "<>"}}));
     log.clear();
-    EXPECT_FALSE(GetShortTimeFormat(0x0407).empty());
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].function, "GetShortTimeFormat");
+    // The time variant asks for the time item, not the date one.
+    DMString time = GetShortTimeFormat(0x0407);
+#if !defined(_WIN32)
+    EXPECT_EQ(wideToAscii(time), "HH:mm:ss");
+#endif
+    ASSERT_FALSE(time.empty());
+    EXPECT_NE(time, date);
+    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{4, "GetShortTimeFormat return format=" + wideToAscii(time),
+                                                  "GetShortTimeFormat", "<>"}}));
+    EXPECT_EQ(dm::platform::kLocaleShortDate, 0x1Fu);
+    EXPECT_EQ(dm::platform::kLocaleTimeFormat, 0x1003u);
 }
 
 TEST(LocaleFormats, RejectedLocaleGivesEmptyTextAndTwoLines) {

@@ -111,6 +111,18 @@ TEST_F(TimerTest, ZeroDelayRunsAtOnceOnANamedThreadOfItsOwn) {
 #endif
 }
 
+// The delay is in milliseconds: a callback armed for 200 runs no earlier than
+// 200 ms later on the steady clock (only the lower bound is a property).
+TEST_F(TimerTest, DelayIsInMilliseconds) {
+    std::promise<std::chrono::steady_clock::time_point> ran;
+    auto ranAt = ran.get_future();
+    const auto armed = std::chrono::steady_clock::now();
+    timer.StartOnce([&] { ran.set_value(std::chrono::steady_clock::now()); }, 200);
+    ASSERT_TRUE(sim::ready(ranAt));
+    EXPECT_GE(ranAt.get() - armed, std::chrono::milliseconds(200));
+    ASSERT_TRUE(callbackReturned());
+}
+
 TEST_F(TimerTest, NegativeDelayDoesNothing) {
     log.clear();
     timer.StartOnce([] { FAIL(); }, -1);

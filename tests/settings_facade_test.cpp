@@ -3,6 +3,7 @@
 // the rows of IDeviceSettings.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -26,58 +27,69 @@ namespace facade = dm::facade;
 namespace {
 
 const char* const kNoAttributes = "DeviceAttributes are not initialized";
+using Form = dm::VendorForm;
 
-// One row of either value type, driven through the same calls.
+// One own setting of IDeviceSettings as the table of the facade gives it: the
+// getter's slot (the setter is the next), the usage on page 0xFFA2, the form,
+// the preset and whether the setter's body runs in the exception net. The
+// production row is only the handle the facade is called with.
 struct Row {
     const char* name;
+    long getSlot;
+    uint16_t usage;
+    Form form;
+    int preset;
+    bool setterInNet;
     const IntSetting* i = nullptr;
     const FlagSetting* f = nullptr;
 
-    uint16_t usage() const { return i ? i->usage : f->usage; }
-    dm::VendorForm form() const { return i ? i->form : f->form; }
-    long long preset() const { return i ? i->preset : f->preset; }
-    const char* getName() const { return i ? i->getName : f->getName; }
-    const char* getLambda() const { return i ? i->getLambda : f->getLambda; }
-    const char* setName() const { return i ? i->setName : f->setName; }
-    const char* setLambda() const { return i ? i->setLambda : f->setLambda; }
-    bool button() const { return form() == dm::VendorForm::FlagButton; }
+    bool button() const { return form == Form::FlagButton; }
+    std::string getName() const { return std::string("BaseHostCommand2::get") + name; }
+    std::string setName() const { return std::string("BaseHostCommand2::set") + name; }
 };
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
-Row intRow(const char* name, const IntSetting& s) { return {name, &s, nullptr}; }
-Row flagRow(const char* name, const FlagSetting& s) { return {name, nullptr, &s}; }
+Row intRow(const char* name, long slot, uint16_t usage, Form form, int preset, bool setterInNet,
+           const IntSetting& s) {
+    return {name, slot, usage, form, preset, setterInNet, &s, nullptr};
+}
+Row flagRow(const char* name, long slot, uint16_t usage, Form form, const FlagSetting& s) {
+    return {name, slot, usage, form, 0, true, nullptr, &s};
+}
+
+constexpr bool kInNet = true, kDirect = false;
 
 const Row kEnumerations[] = {
-    intRow("VOIPRing", facade::VOIPRing),
-    intRow("VOIPRingVolume", facade::VOIPRingVolume),
-    intRow("PSTNRing", facade::PSTNRing),
-    intRow("PSTNRingVolume", facade::PSTNRingVolume),
-    intRow("MobileRing", facade::MobileRing),
-    intRow("MobileRingVolume", facade::MobileRingVolume),
-    intRow("MuteTone", facade::MuteTone),
-    intRow("ToneVolume", facade::ToneVolume),
-    intRow("MuteToneVolume", facade::MuteToneVolume),
-    intRow("ActiveCallRing", facade::ActiveCallRing),
-    intRow("PowerMode", facade::PowerMode),
-    intRow("PhoneLine", facade::PhoneLine),
+    intRow("VOIPRing", 0, 0xE4, Form::Enumeration, 0, kInNet, facade::VOIPRing),
+    intRow("VOIPRingVolume", 4, 0x93, Form::Enumeration, 0, kDirect, facade::VOIPRingVolume),
+    intRow("PSTNRing", 8, 0xE3, Form::Enumeration, 0, kInNet, facade::PSTNRing),
+    intRow("PSTNRingVolume", 12, 0x92, Form::Enumeration, 0, kDirect, facade::PSTNRingVolume),
+    intRow("MobileRing", 16, 0xE5, Form::Enumeration, 0, kInNet, facade::MobileRing),
+    intRow("MobileRingVolume", 20, 0x99, Form::Enumeration, 0, kDirect, facade::MobileRingVolume),
+    intRow("MuteTone", 22, 0xE6, Form::Enumeration, 0, kInNet, facade::MuteTone),
+    intRow("ToneVolume", 24, 0x91, Form::Enumeration, 0, kDirect, facade::ToneVolume),
+    intRow("MuteToneVolume", 26, 0x94, Form::Enumeration, 0, kDirect, facade::MuteToneVolume),
+    intRow("ActiveCallRing", 28, 0x9F, Form::Enumeration, 0, kDirect, facade::ActiveCallRing),
+    intRow("PowerMode", 40, 0xA6, Form::Enumeration, 0, kDirect, facade::PowerMode),
+    intRow("PhoneLine", 48, 0xC3, Form::Enumeration, 3, kDirect, facade::PhoneLine),
 };
 const Row kBandwidths[] = {
-    intRow("VOIPBandwidth", facade::VOIPBandwidth),
-    intRow("PSTNBandwidth", facade::PSTNBandwidth),
-    intRow("MobileBandwidth", facade::MobileBandwidth),
+    intRow("VOIPBandwidth", 2, 0x59, Form::Plain, 1, kDirect, facade::VOIPBandwidth),
+    intRow("PSTNBandwidth", 10, 0x58, Form::Plain, 1, kDirect, facade::PSTNBandwidth),
+    intRow("MobileBandwidth", 18, 0x5A, Form::Plain, 1, kDirect, facade::MobileBandwidth),
 };
 const Row kToneControls[] = {
-    intRow("VOIPToneControl", facade::VOIPToneControl),
-    intRow("PSTNToneControl", facade::PSTNToneControl),
+    intRow("VOIPToneControl", 6, 0xA8, Form::ToneControl, 3, kDirect, facade::VOIPToneControl),
+    intRow("PSTNToneControl", 14, 0xA7, Form::ToneControl, 3, kDirect, facade::PSTNToneControl),
 };
 const Row kFlags[] = {
-    flagRow("OTAEnabled", facade::OTAEnabled),
-    flagRow("QuickraiseEnabled", facade::QuickraiseEnabled),
-    flagRow("BTInterfaceEnabled", facade::BTInterfaceEnabled),
-    flagRow("BTAutoConnectEnabled", facade::BTAutoConnectEnabled),
-    flagRow("ACLPollingEnabled", facade::ACLPollingEnabled),
-    flagRow("BTVoiceCommandEnabled", facade::BTVoiceCommandEnabled),
-    flagRow("A2DPEnabled", facade::A2DPEnabled),
+    flagRow("OTAEnabled", 36, 0xA4, Form::FlagButton, facade::OTAEnabled),
+    flagRow("QuickraiseEnabled", 38, 0xA2, Form::FlagNonZero, facade::QuickraiseEnabled),
+    flagRow("BTInterfaceEnabled", 50, 0xCB, Form::FlagOne, facade::BTInterfaceEnabled),
+    flagRow("BTAutoConnectEnabled", 52, 0xCC, Form::FlagButton, facade::BTAutoConnectEnabled),
+    flagRow("ACLPollingEnabled", 55, 0xC8, Form::FlagButton, facade::ACLPollingEnabled),
+    flagRow("BTVoiceCommandEnabled", 57, 0xCD, Form::FlagButton, facade::BTVoiceCommandEnabled),
+    flagRow("A2DPEnabled", 62, 0x41, Form::FlagButton, facade::A2DPEnabled),
 };
 
 std::vector<Row> allRows() {
@@ -86,6 +98,31 @@ std::vector<Row> allRows() {
                        std::span<const Row>(kToneControls), std::span<const Row>(kFlags)})
         rows.insert(rows.end(), table.begin(), table.end());
     return rows;
+}
+
+// A lambda body's trace name: its method's name, "::<lambda_", 32 hexadecimal
+// digits and ">::operator ()".
+bool isLambdaOf(const std::string& function, const std::string& method) {
+    const std::string head = method + "::<lambda_", tail = ">::operator ()";
+    if (function.size() != head.size() + 32 + tail.size()) return false;
+    if (function.compare(0, head.size(), head) != 0) return false;
+    if (function.compare(head.size() + 32, tail.size(), tail) != 0) return false;
+    for (size_t k = head.size(); k < head.size() + 32; ++k)
+        if (!std::isxdigit(static_cast<unsigned char>(function[k]))) return false;
+    return true;
+}
+
+// Where the missing-attributes line of a getter or setter is logged.
+bool namesGetBody(const Row& r, const std::string& function) { return isLambdaOf(function, r.getName()); }
+bool namesSetBody(const Row& r, const std::string& function) {
+    return r.setterInNet ? isLambdaOf(function, r.setName()) : function == r.setName();
+}
+
+size_t noAttributeLines(const LogRecorder& log, const std::function<bool(const std::string&)>& where) {
+    size_t n = 0;
+    for (const auto& l : log.lines())
+        if (l.level == 2 && l.message == kNoAttributes && where(l.function)) ++n;
+    return n;
 }
 
 class FacadeTest : public ::testing::TestWithParam<Row> {
@@ -98,8 +135,8 @@ protected:
     void makeWith(bool feature, bool output) {
         std::vector<UsageDecl> usages;
         const auto& r = GetParam();
-        if (feature) usages.push_back(r.button() ? featureButton(r.usage()) : featureValue(r.usage()));
-        if (output) usages.push_back(outValue(r.usage()));
+        if (feature) usages.push_back(r.button() ? featureButton(r.usage) : featureValue(r.usage));
+        if (output) usages.push_back(outValue(r.usage));
         make(usages);
     }
     TestHid& host() { return *device->hid; }
@@ -123,12 +160,12 @@ protected:
         const auto& r = GetParam();
         return r.i ? facade.set(*r.i, static_cast<int>(value)) : facade.set(*r.f, value != 0);
     }
-    void deviceValue(int v) { host().setDeviceValue(kVendorPage, GetParam().usage(), v); }
+    void deviceValue(int v) { host().setDeviceValue(kVendorPage, GetParam().usage, v); }
     // The values written to the row's output usage.
     std::vector<int> written() {
         std::vector<int> out;
         for (const auto& e : eventsOf(host(), ReportEvent::SetValue))
-            if (e.type == HID_REPORT_OUTPUT && e.usage == GetParam().usage()) out.push_back(e.value);
+            if (e.type == HID_REPORT_OUTPUT && e.usage == GetParam().usage) out.push_back(e.value);
         return out;
     }
     std::string slot(const char* prefix) {
@@ -177,12 +214,12 @@ TEST_P(EveryRow, WithoutAttributesOneErrorLineAndNoZt) {
     make({}, false);
     long long value = 0;
     EXPECT_EQ(get(value), 1);
-    EXPECT_EQ(value, GetParam().preset());
+    EXPECT_EQ(value, GetParam().preset);
     EXPECT_EQ(set(1), 1);
     EXPECT_TRUE(zt.calls.empty());
-    const char* setLines = GetParam().setLambda() ? GetParam().setLambda() : GetParam().setName();
-    EXPECT_EQ(log.countMatching(2, kNoAttributes, GetParam().getLambda()), 1u) << log.dump();
-    EXPECT_EQ(log.countMatching(2, kNoAttributes, setLines), 1u) << log.dump();
+    const Row& r = GetParam();
+    EXPECT_EQ(noAttributeLines(log, [&](const std::string& fn) { return namesGetBody(r, fn); }), 1u) << log.dump();
+    EXPECT_EQ(noAttributeLines(log, [&](const std::string& fn) { return namesSetBody(r, fn); }), 1u) << log.dump();
     EXPECT_EQ(linesAtLevel(log, 2), 2u);
 }
 
@@ -191,7 +228,7 @@ TEST_P(EveryRow, FailedVendorReadKeepsThePreset) {
     host().failSlotWith(39, 8);  // readFeature: the host's 8 reaches the caller as 5
     long long value = 0;
     EXPECT_EQ(get(value, 55), 5);
-    EXPECT_EQ(value, GetParam().preset());
+    EXPECT_EQ(value, GetParam().preset);
     EXPECT_TRUE(zt.calls.empty());
 }
 
@@ -207,7 +244,7 @@ TEST_P(EveryRow, TracedUnderTheSlotsName) {
     long long value = 0;
     get(value);
     set(1);
-    for (const char* fn : {GetParam().getName(), GetParam().setName()}) {
+    for (const std::string& fn : {GetParam().getName(), GetParam().setName()}) {
         EXPECT_EQ(log.countMatching(6, "entry", fn), 1u) << fn;
         EXPECT_EQ(log.countMatching(5, "exit ", fn), 1u) << fn;
     }
@@ -248,18 +285,6 @@ TEST_P(Enumeration, ZtPathPassesTheValueUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Facade, Enumeration, ::testing::ValuesIn(kEnumerations), rowName);
 
-// What a getter leaves in the host's variable when it reads nothing (the
-// behaviour is EveryRow's; these are the values).
-TEST(FacadePresets, PhoneLineAndToneControlThreeBandwidthsOneTheRestZero) {
-    for (const auto& r : allRows()) {
-        const std::string name = r.name;
-        const long long expected = name == "PhoneLine" || name.find("ToneControl") != std::string::npos ? 3
-                                   : name.find("Bandwidth") != std::string::npos                       ? 1
-                                                                                                      : 0;
-        EXPECT_EQ(r.preset(), expected) << name;
-    }
-}
-
 // ---- Plain values: the bandwidths ----
 
 using Bandwidth = FacadeTest;
@@ -272,7 +297,8 @@ TEST_P(Bandwidth, VendorValuesPassUnchanged) {
     EXPECT_EQ(value, 7);
     EXPECT_EQ(set(0), 0);
     EXPECT_EQ(set(5), 0);
-    EXPECT_EQ(written(), (std::vector<int>{0, 5}));
+    EXPECT_EQ(set(0x12345), 0);
+    EXPECT_EQ(written(), (std::vector<int>{0, 5, 0x12345}));
 }
 
 // Only the ZT path sends 1 for a host 0.
@@ -326,7 +352,7 @@ TEST_P(Flag, WrittenOneForOnTwoForOff) {
 // leaves it to the ZT slot, and the other way round.
 TEST_P(Flag, FeatureTestMatchesTheForm) {
     const auto& r = GetParam();
-    make({r.button() ? featureValue(r.usage()) : featureButton(r.usage())});
+    make({r.button() ? featureValue(r.usage) : featureButton(r.usage)});
     long long value = 0;
     get(value);
     ASSERT_EQ(zt.calls.size(), 1u);
@@ -344,25 +370,25 @@ struct FlagReadCase {
 void PrintTo(const FlagReadCase& c, std::ostream* os) { *os << c.name; }
 
 const FlagReadCase kFlagReads[] = {
-    {"ButtonOn", flagRow("OTAEnabled", facade::OTAEnabled), 1, true},
-    {"ButtonOff", flagRow("A2DPEnabled", facade::A2DPEnabled), 0, false},
-    {"NonZeroTwoIsOn", flagRow("QuickraiseEnabled", facade::QuickraiseEnabled), 2, true},
-    {"NonZeroZeroIsOff", flagRow("QuickraiseEnabled", facade::QuickraiseEnabled), 0, false},
-    {"OneIsOn", flagRow("BTInterfaceEnabled", facade::BTInterfaceEnabled), 1, true},
-    {"OneZeroIsOff", flagRow("BTInterfaceEnabled", facade::BTInterfaceEnabled), 0, false},
-    {"OneTwoIsOff", flagRow("BTInterfaceEnabled", facade::BTInterfaceEnabled), 2, false},
+    {"ButtonOn", kFlags[0], 1, true},
+    {"ButtonOff", kFlags[6], 0, false},
+    {"NonZeroTwoIsOn", kFlags[1], 2, true},
+    {"NonZeroZeroIsOff", kFlags[1], 0, false},
+    {"OneIsOn", kFlags[2], 1, true},
+    {"OneZeroIsOff", kFlags[2], 0, false},
+    {"OneTwoIsOff", kFlags[2], 2, false},
 };
 
 class FlagRead : public ::testing::TestWithParam<FlagReadCase> {};
 
 TEST_P(FlagRead, StatusZeroAndTheFormsReading) {
     const auto& c = GetParam();
-    VendorDevice device({c.row.button() ? featureButton(c.row.usage()) : featureValue(c.row.usage())});
+    VendorDevice device({c.row.button() ? featureButton(c.row.usage) : featureValue(c.row.usage)});
     dm::HidUsage hid;
     hid.attach(device.attributes());
     FakeDeviceSettings zt;
     dm::SettingsFacade facade(hid, zt);
-    device.hid->setDeviceValue(kVendorPage, c.row.usage(), c.deviceValue);
+    device.hid->setDeviceValue(kVendorPage, c.row.usage, c.deviceValue);
     bool on = !c.on;
     EXPECT_EQ(facade.get(*c.row.f, &on), 0);
     EXPECT_EQ(on, c.on);
@@ -374,50 +400,116 @@ INSTANTIATE_TEST_SUITE_P(Facade, FlagRead, ::testing::ValuesIn(kFlagReads),
 
 // ---- The host-command object's slots ----
 
+struct SlotCalls {
+    IDeviceSettings* table;
+    // The getter's status; what it wrote in value (flags as 0 or 1).
+    int get(const Row& r, long long& value) const {
+        if (r.i) {
+            int v = 77;
+            const int s = (table->*slots::atIndex<int (IDeviceSettings::*)(int*)>(r.getSlot))(&v);
+            value = v;
+            return s;
+        }
+        bool on = false;
+        const int s = (table->*slots::atIndex<int (IDeviceSettings::*)(bool*)>(r.getSlot))(&on);
+        value = on;
+        return s;
+    }
+    int set(const Row& r, int value) const {
+        return r.i ? (table->*slots::atIndex<int (IDeviceSettings::*)(int)>(r.getSlot + 1))(value)
+                   : (table->*slots::atIndex<int (IDeviceSettings::*)(bool)>(r.getSlot + 1))(value != 0);
+    }
+};
+
 // Each own slot of IDeviceSettings runs its row: without device attributes the
-// line it logs names the row's getter or setter.
+// lines it logs name the row's getter and setter and their bodies.
 TEST(FacadeSlots, EachOwnSlotRunsItsRow) {
-    struct SlotPair {
-        long get;
-        Row row;
-    };
-    const SlotPair pairs[] = {
-        {0, kEnumerations[0]},  {2, kBandwidths[0]},   {4, kEnumerations[1]},  {6, kToneControls[0]},
-        {8, kEnumerations[2]},  {10, kBandwidths[1]},  {12, kEnumerations[3]}, {14, kToneControls[1]},
-        {16, kEnumerations[4]}, {18, kBandwidths[2]},  {20, kEnumerations[5]}, {22, kEnumerations[6]},
-        {24, kEnumerations[7]}, {26, kEnumerations[8]}, {28, kEnumerations[9]}, {36, kFlags[0]},
-        {38, kFlags[1]},        {40, kEnumerations[10]}, {48, kEnumerations[11]}, {50, kFlags[2]},
-        {52, kFlags[3]},        {55, kFlags[4]},       {57, kFlags[5]},        {62, kFlags[6]},
-    };
     LogRecorder log;  // outlives the host command's worker thread
     VendorDevice device({});
     device.device.failAttributes = true;
     IHostCommandDisposable* command = GetHostCommand(&device.device);
     ASSERT_NE(command, nullptr);
-    auto* table = dynamic_cast<IDeviceSettings*>(command);
-    ASSERT_NE(table, nullptr);
-    for (const auto& p : pairs) {
+    SlotCalls calls{dynamic_cast<IDeviceSettings*>(command)};
+    ASSERT_NE(calls.table, nullptr);
+    for (const auto& r : allRows()) {
         log.clear();
-        int value = 0;
-        bool on = false;
-        const int got = p.row.i ? (table->*slots::atIndex<int (IDeviceSettings::*)(int*)>(p.get))(&value)
-                                : (table->*slots::atIndex<int (IDeviceSettings::*)(bool*)>(p.get))(&on);
-        const int set = p.row.i ? (table->*slots::atIndex<int (IDeviceSettings::*)(int)>(p.get + 1))(1)
-                                : (table->*slots::atIndex<int (IDeviceSettings::*)(bool)>(p.get + 1))(true);
-        EXPECT_EQ(got, 1) << p.row.name;
-        EXPECT_EQ(set, 1) << p.row.name;
-        const char* setLine = p.row.setLambda() ? p.row.setLambda() : p.row.setName();
+        long long value = 0;
+        EXPECT_EQ(calls.get(r, value), 1) << r.name;
+        EXPECT_EQ(value, r.preset) << r.name;
+        EXPECT_EQ(calls.set(r, 1), 1) << r.name;
         // The object's worker thread traces too; only the slots' own lines count.
         std::vector<LogLine> lines;
         for (const auto& l : log.lines())
             if (l.function.rfind("BaseHostCommand2::", 0) == 0) lines.push_back(l);
-        EXPECT_EQ(lines, (std::vector<LogLine>{{6, "entry", p.row.getName(), "<>"},
-                                                     {2, kNoAttributes, p.row.getLambda(), "<>"},
-                                                     {5, "exit ", p.row.getName(), "<>"},
-                                                     {6, "entry", p.row.setName(), "<>"},
-                                                     {2, kNoAttributes, setLine, "<>"},
-                                                     {5, "exit ", p.row.setName(), "<>"}}))
-            << p.row.name;
+        ASSERT_EQ(lines.size(), 6u) << r.name << "\n" << log.dump();
+        EXPECT_EQ(lines[0], (LogLine{6, "entry", r.getName(), "<>"})) << r.name;
+        EXPECT_EQ(lines[1].level, 2) << r.name;
+        EXPECT_EQ(lines[1].message, kNoAttributes) << r.name;
+        EXPECT_TRUE(namesGetBody(r, lines[1].function)) << lines[1].function;
+        EXPECT_EQ(lines[2], (LogLine{5, "exit ", r.getName(), "<>"})) << r.name;
+        EXPECT_EQ(lines[3], (LogLine{6, "entry", r.setName(), "<>"})) << r.name;
+        EXPECT_EQ(lines[4].level, 2) << r.name;
+        EXPECT_EQ(lines[4].message, kNoAttributes) << r.name;
+        EXPECT_TRUE(namesSetBody(r, lines[4].function)) << lines[4].function;
+        EXPECT_EQ(lines[5], (LogLine{5, "exit ", r.setName(), "<>"})) << r.name;
+    }
+    command->Release();
+}
+
+// The same slots on a device that declares every usage of the table: each
+// reads and writes its own usage, by its own form.
+TEST(FacadeSlots, EachOwnSlotReadsAndWritesItsUsage) {
+    LogRecorder log;
+    std::vector<UsageDecl> usages;
+    for (const auto& r : allRows()) {
+        usages.push_back(r.button() ? featureButton(r.usage) : featureValue(r.usage));
+        usages.push_back(outValue(r.usage));
+    }
+    VendorDevice device(usages);
+    IHostCommandDisposable* command = GetHostCommand(&device.device);
+    ASSERT_NE(command, nullptr);
+    SlotCalls calls{dynamic_cast<IDeviceSettings*>(command)};
+    ASSERT_NE(calls.table, nullptr);
+    for (const auto& r : allRows()) {
+        // A distinct value per usage, wider than a byte, so a slot reading a
+        // neighbour's usage or cutting the value shows.
+        const int deviceValue = r.button() ? 1 : 0x10000 + r.usage;
+        device.hid->setDeviceValue(kVendorPage, r.usage, deviceValue);
+        const size_t before = eventsOf(*device.hid, ReportEvent::SetValue).size();
+        long long value = 0;
+        const int got = calls.get(r, value);
+        const int set = calls.set(r, 0x20000 + r.usage);
+        std::vector<std::pair<uint16_t, int>> written;
+        const auto events = eventsOf(*device.hid, ReportEvent::SetValue);
+        for (size_t k = before; k < events.size(); ++k)
+            if (events[k].type == HID_REPORT_OUTPUT) written.emplace_back(events[k].usage, events[k].value);
+        using W = std::vector<std::pair<uint16_t, int>>;
+        switch (r.form) {
+            case Form::Enumeration:
+                EXPECT_EQ(got, 0) << r.name;
+                EXPECT_EQ(value, deviceValue - 1) << r.name;
+                EXPECT_EQ(set, 0) << r.name;
+                EXPECT_EQ(written, (W{{r.usage, 0x20000 + r.usage + 1}})) << r.name;
+                break;
+            case Form::Plain:
+                EXPECT_EQ(got, 0) << r.name;
+                EXPECT_EQ(value, deviceValue) << r.name;
+                EXPECT_EQ(set, 0) << r.name;
+                EXPECT_EQ(written, (W{{r.usage, 0x20000 + r.usage}})) << r.name;
+                break;
+            case Form::ToneControl:
+                EXPECT_EQ(got, 9) << r.name;
+                EXPECT_EQ(value, 3) << r.name;
+                EXPECT_EQ(set, 9) << r.name;
+                EXPECT_EQ(written, W{}) << r.name;
+                break;
+            default:  // flags: all read on here, written 1 for on
+                EXPECT_EQ(got, 0) << r.name;
+                EXPECT_EQ(value, r.form == Form::FlagOne ? 0 : 1) << r.name;
+                EXPECT_EQ(set, 0) << r.name;
+                EXPECT_EQ(written, (W{{r.usage, 1}})) << r.name;
+                break;
+        }
     }
     command->Release();
 }

@@ -49,4 +49,14 @@ constexpr long slotCount() {
 
 }  // namespace slots
 
-#define SLOT_ROW(I, N, NAME) ::slots::Row{#I, N, #NAME, ::slots::indexOf(&I::NAME)}
+// The signature is the slot's as the table gives it: a member of another
+// result or parameter type does not convert, so the row fails to compile.
+namespace slots {
+template <class I, class Signature>
+constexpr Signature I::*typed(Signature I::*pmf) {
+    return pmf;
+}
+}  // namespace slots
+
+#define SLOT_ROW(I, N, NAME, ...) \
+    ::slots::Row{#I, N, #NAME, ::slots::indexOf(::slots::typed<I, __VA_ARGS__>(&I::NAME))}

@@ -401,3 +401,55 @@ INSTANTIATE_TEST_SUITE_P(Frame, ReplyRead, ::testing::ValuesIn(kReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A base that was set up, then dropped its link and no longer answers: the
+// exchange's own code (the negotiation's 6) reads as a failed read, on the
+// legacy identifier as well as on the new one.
+TEST_F(FrameTest, SilentBaseReadsAsAFailedReadOnEitherIdentifier) {
+    for (uint16_t listed : {kRing, kRingLegacy}) {
+        ZtRig fresh;
+        fresh.base.root().setSetting(listed, {listed == kRing ? szt::u8(2) : szt::bytes({0, 2, 0})});
+        fresh.initWithMetadata();
+        fresh.base.root().ignoreVersionRequests();
+        fresh.base.root().injectFault(Fault::NoAnswer);
+        fresh.settings->ExitDevice();
+        int value = kUntouched;
+        EXPECT_EQ(fresh.settings->getVOIPRingX(&value, nullptr), 1) << std::hex << listed;
+        EXPECT_EQ(value, kUntouched);
+    }
+}
+
+// The legacy identifier carries every line in one list: the PSTN ring is byte
+// 0 and the mobile ring byte 2, and a write names its line in the first byte.
+struct LineCase {
+    const char* name;
+    zt::settings::Setting row;
+    int read;                    // the value read from the list {1, 2, 3}
+    const char* write;           // the wire bytes of a write of 3
+};
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+const LineCase kLines[] = {
+    {"Pstn", {.id = 0x0F17, .line = zt::settings::Line::Pstn, .rule = zt::settings::upTo(3), .legacyId = kRingLegacy},
+     1, "10 08 00 00 00 05 0F 02 00 03"},
+    {"Mobile",
+     {.id = 0x0F15, .line = zt::settings::Line::Mobile, .rule = zt::settings::upTo(3), .legacyId = kRingLegacy}, 3,
+     "10 08 00 00 00 05 0F 02 02 03"},
+};
+
+class LegacyLine : public FrameTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LegacyLine, ReadsAndWritesItsOwnLineByte) {
+    const auto& c = GetParam();
+    arrange([](sim::Node& n) {
+        n.setSetting(kRingLegacy, {szt::bytes({1, 2, 3})});
+        n.setCommand(kRingLegacy);
+    });
+    int value = kUntouched;
+    EXPECT_EQ(zt::settings::getWithLegacy(*rig.settings, c.row, &value, nullptr), 0);
+    EXPECT_EQ(value, c.read);
+    EXPECT_EQ(zt::settings::setWithLegacy(*rig.settings, c.row, 3, nullptr), 0);
+    EXPECT_EQ(settingRequests(rig), (std::vector<std::string>{kGetRingLegacy, c.write}));
+}
+INSTANTIATE_TEST_SUITE_P(Frame, LegacyLine, ::testing::ValuesIn(kLines),
+                         [](const auto& info) { return std::string(info.param.name); });

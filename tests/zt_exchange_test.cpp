@@ -274,6 +274,21 @@ TEST_F(SessionTest, ConnectedDeviceReplyFromTheShiftedRouteIsFound) {
     EXPECT_EQ(rig.base.requests()[0].bytes, (szt::Bytes{0x10, 0x06, 0x21, 0, 0, 0x02, 0x0F, 0x16}));
 }
 
+// The per-address store keeps the newest packets: a reply that comes after
+// more stale packets than the store holds is still found.
+TEST_F(SessionTest, ConnectedReplyAfterAFullStoreOfStalePacketsIsFound) {
+    ZtRig rig;
+    rig.initWithMetadata();
+    sim::Node& headset = rig.base.node(kHeadset);
+    headset.setSetting(kSetting, {szt::u8(3)});
+    rig.settings->addWaitingDevice();  // keeps what arrives meanwhile
+    for (int i = 0; i < 40; ++i) rig.receive(szt::Packet{szt::KindType1, szt::Event, kHeadset, {szt::u16(0x0A0F)}});
+    ZTPacket packet = getSetting(kSetting, address(kHeadsetRoute));
+    EXPECT_EQ(rig.settings->ResponseX(packet, target(address(kHeadsetRoute), headsetMetadata())), 0);
+    EXPECT_EQ(getElementValue<uint8_t>(packet.getElement(1)), 3);
+    rig.settings->removeWaitingDevice();
+}
+
 TEST_F(SessionTest, ConnectedDeviceSupportComesFromTheTargetsOwnMetadata) {
     ZtRig rig;
     rig.base.root().setCommand(kCommand);  // the base lists it, the headset does not

@@ -85,7 +85,8 @@ TEST_P(VersionRange, AgreedVersion) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, VersionRange,
                          ::testing::Values(VersionCase{3, 5, -1, 5}, VersionCase{1, 1, 1, 0}, VersionCase{0, 4, 2, 0},
-                                           VersionCase{2, 0, -1, 5}, VersionCase{1, 2, 2, 0}));
+                                           VersionCase{2, 0, -1, 5}, VersionCase{1, 2, 2, 0}, VersionCase{2, 2, 2, 0},
+                                           VersionCase{2, 1, 1, 0}, VersionCase{3, 3, -1, 5}));
 
 TEST_F(SessionTest, InitDeviceShortCuts) {
     ZtRig rig;

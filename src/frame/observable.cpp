@@ -38,6 +38,8 @@ call_frame::call_frame(const subscription_flags* flags) : flags_(flags), outer_(
 
 call_frame::~call_frame() { innermostCall = outer_; }
 
+int test::cancels_waiting() { return waiters.load(); }
+
 bool is_calling(const subscription_flags* flags) {
     for (const call_frame* f = innermostCall; f; f = f->outer_)
         if (f->flags_ == flags) return true;

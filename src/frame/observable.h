@@ -91,6 +91,14 @@ It find_subscription(It first, It last, Ptr callback) {
     return std::find_if(first, last, [&](const auto& s) { return s.callback == callback; });
 }
 
+namespace test {
+// Test-only: when set, runs on a firing thread between raising a record's call
+// counter and testing its cancelled flag.
+inline std::atomic<void (*)()> between_count_and_check{nullptr};
+// Test-only: cancels now waiting for a running call to end.
+int cancels_waiting();
+}  // namespace test
+
 // The calling loop of a fire. The counter is raised before the cancelled test,
 // so a cancel that has seen it at zero knows no call of this record can start.
 template <class It, class Call>
@@ -98,6 +106,7 @@ void invoke_subscriptions(It first, It last, Call&& call) {
     for (; first != last; ++first) {
         subscription_flags& flags = *first->flags;
         in_call_guard counted(flags);
+        if (auto hook = test::between_count_and_check.load(std::memory_order_relaxed)) hook();
         if (flags.cancelled.load() || !first->callback) continue;
         call_frame frame(&flags);
         call(first->callback);

@@ -305,6 +305,8 @@ int TestReport::parseUsages() { return fails(20) ? 1 : 0; }
 
 int TestReport::getValue(uint16_t page, uint16_t usage, int* value) {
     if (fails(22) || !value) return 1;
+    // The host parses the value that was selected, no other.
+    if (selected_ != std::make_pair(page, usage)) return 1;
     auto it = state.find({page, usage});
     if (it == state.end()) return 1;
     *value = it->second;
