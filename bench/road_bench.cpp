@@ -31,6 +31,7 @@ struct Road {
         road.base.root().setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
         road.base.root().setSetting(0x0F16, {sim::zt::u8(2)});
         road.base.root().setCommand(0x0F16);
+        road.base.root().setSetting(0x0F1D, {sim::zt::u8(1)});
         if (road.open(&GetHostCommand, &GetDeviceEvents)) road.command->InitDevice();
     }
     sim::HostCommandRoad road;
@@ -65,6 +66,17 @@ void BM_HostSetVOIPRingOverZT(benchmark::State& state) {
     timeCalls(state, [&] { return r.road.settings->setVOIPRing(1); });
 }
 BENCHMARK(BM_HostSetVOIPRingOverZT)->UseRealTime();
+
+// A catalogue getter through the facade: the mobile ring volume (support
+// check, request, reply, range rule). Its overhead is measured against
+// BM_BaseRoundTripAlone in the same way; the goal is under 40 us median.
+void BM_HostGetMobileRingVolumeOverZT(benchmark::State& state) {
+    Road r;
+    if (!r.road.settings) return state.SkipWithError("no settings interface");
+    int volume = 0;
+    timeCalls(state, [&] { return r.road.settings->getMobileRingVolume(&volume); });
+}
+BENCHMARK(BM_HostGetMobileRingVolumeOverZT)->UseRealTime();
 
 // The vendor path for comparison: one feature read through the test host.
 void BM_HostGetVOIPRingOverVendorUsage(benchmark::State& state) {

@@ -393,6 +393,14 @@ TEST_F(EventsObject, GuidReplyCarriesItsSixteenBytesAtOffset98) {
     EXPECT_EQ(handedOn(), 2u);
 }
 
+// Replies that end after the identifier announce nothing, yet reach their requester.
+TEST_F(EventsObject, FeatureLockAndGuidRepliesWithoutTheirListAnnounceNothing) {
+    inputAll(ztReports(zt::SettingSuccess, {zt::u16(0x0F12)}));
+    inputAll(ztReports(zt::SettingSuccess, {zt::u16(0x0A1E)}));
+    EXPECT_TRUE(sub.all().empty());
+    EXPECT_EQ(handedOn(), 2u);
+}
+
 TEST_F(EventsObject, ShortAndEmptyReportsAreIgnored) {
     for (uint8_t id : {kZTId, kDfuId, kMocId, kPipeId}) {
         const uint8_t two[] = {id, 1};

@@ -134,6 +134,17 @@ TEST_F(ZtRoad, NewerBaseReadsAndWritesSetting0F16) {
                                                      "09 01 01 10 07 00 00 00 05 0F 16 01"}));
 }
 
+// A reply that stops after the identifier says nothing about the ring: a failed
+// read, the host's variable keeping its preset.
+TEST_F(ZtRoad, IdentifierOnlyReplyIsAFailedRead) {
+    road.base.root().setSetting(0x0F16, {});
+    open();
+    int ring = 77;
+    EXPECT_EQ(settings->getVOIPRing(&ring), 1);
+    EXPECT_EQ(ring, 0);
+    EXPECT_EQ(written(11), (std::vector<std::string>{"09 01 01 10 06 00 00 00 02 0F 16"}));
+}
+
 TEST_F(ZtRoad, OlderBaseUsesTheLineList0F02) {
     road.base.root().setSetting(0x0F02, {szt::bytes({0, 3, 1})});
     road.base.root().setCommand(0x0F02);

@@ -71,6 +71,10 @@ const AccessorCase kRingReads[] = {
      {kGetRingLegacy}},
     {"LegacyListEmpty", [](sim::Node& n) { n.setSetting(kRingLegacy, {szt::bytes({})}); }, 1, kUntouched,
      {kGetRingLegacy}},
+    // A reply that ends after its identifier carries no value: the codec's fill is not one.
+    {"IdentifierOnlyReply", [](sim::Node& n) { n.setSetting(kRing, {}); }, 1, kUntouched, {kGetRing}},
+    {"LegacyIdentifierOnlyReply", [](sim::Node& n) { n.setSetting(kRingLegacy, {}); }, 1, kUntouched,
+     {kGetRingLegacy}},
     {"NeitherListed", [](sim::Node& n) { n.setSetting(0x0F17, {szt::u8(1)}); }, 5, kUntouched, {}},
     // Every failed exchange reads as 1.
     {"SettingException", [](sim::Node& n) { n.failSetting(kRing); }, 1, kUntouched, {kGetRing}},
@@ -288,14 +292,35 @@ INSTANTIATE_TEST_SUITE_P(Frame, RingWrite, ::testing::ValuesIn(kRingWrites),
 
 // --- tone control (root only) ---------------------------------------------
 
-// The built-in reply layout of 0x0F1A has no element after the identifier, so
-// a real base's answer carries no list to read: a failed read.
-TEST_F(FrameTest, ToneControlReplyWithoutItsListIsAFailedRead) {
+// The built-in reply layout of 0x0F1A has no element after the identifier:
+// the list is read from the bytes that follow it, and a reply without them is
+// a failed read.
+TEST_F(FrameTest, ToneControlReadsTheListAfterTheIdentifier) {
     arrange([](sim::Node& n) { n.setSetting(kToneControl, {szt::bytes({0, 4, 0})}); });
     int value = kUntouched;
+    EXPECT_EQ(rig.settings->getVOIPToneControl(&value), 0);
+    EXPECT_EQ(value, 4);
+    rig.base.root().setSetting(kToneControl, {});
     EXPECT_EQ(rig.settings->getVOIPToneControl(&value), 1);
-    EXPECT_EQ(value, kUntouched);
-    EXPECT_EQ(settingRequests(rig), (std::vector<std::string>{"10 06 00 00 00 02 0F 1A"}));
+    EXPECT_EQ(value, 4);
+    EXPECT_EQ(settingRequests(rig), (std::vector<std::string>{"10 06 00 00 00 02 0F 1A", "10 06 00 00 00 02 0F 1A"}));
+}
+
+// Bytes after the layout count only within the packet's own length: report
+// fill after it is not a value.
+TEST(FrameReplyBytes, UnreadBytesEndWithThePacket) {
+    auto alone = parsePacket(hex("10 06 00 00 00 03 0F 1A 00 00 00 00"));
+    ASSERT_TRUE(alone);
+    EXPECT_TRUE(alone->unreadBytes().empty());
+    EXPECT_EQ(zt::settings::readValue(*alone, 1, zt::settings::Kind::U8), std::nullopt);
+    auto withList = parsePacket(hex("10 0B 00 00 00 03 0F 1A 00 03 05 06 07 00 00"));
+    ASSERT_TRUE(withList);
+    EXPECT_EQ(toHex(withList->unreadBytes()), "00 03 05 06 07");
+    EXPECT_EQ(zt::settings::readValue(*withList, 1, zt::settings::Kind::LineByte, zt::settings::Line::Pstn), 5);
+    // A list cut by the packet's end is no list.
+    auto cut = parsePacket(hex("10 0A 00 00 00 03 0F 1A 00 03 05 06 07 00"));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(zt::settings::readValue(*cut, 1, zt::settings::Kind::LineByte, zt::settings::Line::Pstn), std::nullopt);
 }
 
 TEST_F(FrameTest, ToneControlReadPassesTheExchangeCodeOn) {
@@ -338,9 +363,9 @@ TEST_P(RootListRead, ByteAtTheLineIndex) {
     const auto& c = GetParam();
     arrange([&](sim::Node& n) { n.setSetting(kRingLegacy, {szt::bytes(c.list)}); });
     constexpr zt::settings::Setting row{
-        .id = kRingLegacy, .wire = zt::settings::Wire::LineByte, .rule = zt::settings::upTo(6)};
+        .id = kRingLegacy, .kind = zt::settings::Kind::LineByte, .read = zt::settings::upTo(6), .baseOnly = true};
     int value = kUntouched;
-    EXPECT_EQ(zt::settings::getRoot(*rig.settings, row, &value), c.expected);
+    EXPECT_EQ(zt::settings::get(*rig.settings, row, &value), c.expected);
     EXPECT_EQ(value, c.value);
 }
 INSTANTIATE_TEST_SUITE_P(Frame, RootListRead, ::testing::ValuesIn(kRootLists),
@@ -353,15 +378,15 @@ TEST_F(FrameTest, PlainAccessorsLeaveTheSupportCheckToTheExchange) {
         n.setSetting(0x0F17, {szt::u8(2)});
         n.setCommand(0x0F17);
     });
-    constexpr zt::settings::Setting row{.id = 0x0F17, .rule = zt::settings::upTo(2)};
+    constexpr zt::settings::Setting row{.id = 0x0F17, .read = zt::settings::upTo(2)};
     constexpr zt::settings::Setting unlisted{.id = 0x0F15};
     int value = kUntouched;
-    EXPECT_EQ(zt::settings::getX(*rig.settings, unlisted, &value, nullptr), 5);
-    EXPECT_EQ(zt::settings::setX(*rig.settings, unlisted, 1, nullptr), 5);
+    EXPECT_EQ(zt::settings::get(*rig.settings, unlisted, &value, nullptr), 5);
+    EXPECT_EQ(zt::settings::set(*rig.settings, unlisted, 1, nullptr), 5);
     EXPECT_EQ(value, kUntouched);
-    EXPECT_EQ(zt::settings::getX(*rig.settings, row, &value, nullptr), 0);
+    EXPECT_EQ(zt::settings::get(*rig.settings, row, &value, nullptr), 0);
     EXPECT_EQ(value, 2);
-    EXPECT_EQ(zt::settings::setX(*rig.settings, row, 0x301, nullptr), 0);
+    EXPECT_EQ(zt::settings::set(*rig.settings, row, 0x301, nullptr), 0);
     EXPECT_EQ(settingRequests(rig),
               (std::vector<std::string>{"10 06 00 00 00 02 0F 17", "10 07 00 00 00 05 0F 17 01"}));
 }
@@ -371,12 +396,12 @@ TEST_F(FrameTest, PlainAccessorsLeaveTheSupportCheckToTheExchange) {
 struct ReadCase {
     const char* name;
     std::vector<ZTElementPtr> elements;  // after the identifier
-    zt::settings::Wire wire;
-    std::optional<uint32_t> value;
+    zt::settings::Kind kind;
+    std::optional<int64_t> value;
 };
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-using zt::settings::Wire;
+using Wire = zt::settings::Kind;
 const ReadCase kReads[] = {
     {"U8", {ZTElement<uint8_t>::create(200)}, Wire::U8, 200},
     {"U8Missing", {}, Wire::U8, std::nullopt},
@@ -395,10 +420,22 @@ TEST_P(ReplyRead, ElementOneAtTheVoipLine) {
     ZTPacket reply;
     reply.addElement(ZTElement<uint16_t>::create(kRing));
     for (const auto& e : GetParam().elements) reply.addElement(e);
-    EXPECT_EQ(zt::settings::readValue(reply, GetParam().wire, zt::settings::Line::Voip), GetParam().value);
+    EXPECT_EQ(zt::settings::readValue(reply, 1, GetParam().kind, zt::settings::Line::Voip), GetParam().value);
 }
 INSTANTIATE_TEST_SUITE_P(Frame, ReplyRead, ::testing::ValuesIn(kReads),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Parsed replies: an element the bytes ended before is missing, whatever fill the codec left.
+TEST(ReplyReadParsed, ElementNotCarriedIsMissing) {
+    auto identifierOnly = parsePacket(hex("10 06 00 00 00 03 0F 16"));
+    auto withValue = parsePacket(hex("10 07 00 00 00 03 0F 16 02"));
+    auto listCut = parsePacket(hex("10 09 00 00 00 03 0F 02 00 03 00"));
+    ASSERT_TRUE(identifierOnly && withValue && listCut);
+    using zt::settings::Line;
+    EXPECT_EQ(zt::settings::readValue(*identifierOnly, 1, Wire::U8, Line::Voip), std::nullopt);
+    EXPECT_EQ(zt::settings::readValue(*withValue, 1, Wire::U8, Line::Voip), 2);
+    EXPECT_EQ(zt::settings::readValue(*listCut, 1, Wire::LineByte, Line::Pstn), std::nullopt);
+}
 
 }  // namespace
 
@@ -430,10 +467,10 @@ struct LineCase {
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 const LineCase kLines[] = {
-    {"Pstn", {.id = 0x0F17, .line = zt::settings::Line::Pstn, .rule = zt::settings::upTo(3), .legacyId = kRingLegacy},
+    {"Pstn", {.id = 0x0F17, .line = zt::settings::Line::Pstn, .read = zt::settings::upTo(3), .legacyId = kRingLegacy},
      1, "10 08 00 00 00 05 0F 02 00 03"},
     {"Mobile",
-     {.id = 0x0F15, .line = zt::settings::Line::Mobile, .rule = zt::settings::upTo(3), .legacyId = kRingLegacy}, 3,
+     {.id = 0x0F15, .line = zt::settings::Line::Mobile, .read = zt::settings::upTo(3), .legacyId = kRingLegacy}, 3,
      "10 08 00 00 00 05 0F 02 02 03"},
 };
 

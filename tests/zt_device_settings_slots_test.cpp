@@ -55,18 +55,18 @@ TEST_F(SessionTest, CoreSlotsByIndexReachTheirBodies) {
                                                       {6, "entry", "ZTDeviceSettings::Remove", "<>"},
                                                       {5, "exit ", "ZTDeviceSettings::Remove", "<>"}}));
 
-    // The catalogue is not built yet: its slots answer "not supported" and send nothing.
+    // Slots of accessors not built yet answer "not supported" and send nothing.
     rig.base.clearRecords();
     int value = 0;
     EXPECT_EQ((settings->*slots::atIndex<int (IZTSettings::*)(int*)>(10))(&value), 5);
     IDeviceSettings* deviceSettings = &s;
-    EXPECT_EQ((deviceSettings->*slots::atIndex<int (IDeviceSettings::*)(int*)>(2))(&value), 5);
+    EXPECT_EQ((deviceSettings->*slots::atIndex<int (IDeviceSettings::*)(int*)>(40))(&value), 5);
     IAdvanceSettings* advance = &s;
     EXPECT_EQ((advance->*slots::atIndex<int (IAdvanceSettings::*)(int)>(4))(0), 5);
     IHostCommandExt* ext = &s;
     EXPECT_EQ((ext->*slots::atIndex<int (IHostCommandExt::*)(int, char*, unsigned)>(18))(0, nullptr, 0), 5);
     IZTCommands* commands = &s;
-    EXPECT_EQ((commands->*slots::atIndex<int (IZTCommands::*)()>(31))(), 5);
+    EXPECT_EQ((commands->*slots::atIndex<int (IZTCommands::*)()>(108))(), 5);
     EXPECT_TRUE(rig.base.requests().empty());
 }
 

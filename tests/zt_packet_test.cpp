@@ -310,6 +310,85 @@ TEST(PacketParse, CountFieldNeverBuysMoreElementsThanBytes) {
     }
 }
 
+// ---- Carried elements: how many the bytes really held ----
+
+struct CarriedCase {
+    const char* name;
+    std::string in;
+    std::size_t elements;  // the payload's list, initial values included
+    std::size_t carried;
+};
+void PrintTo(const CarriedCase& c, std::ostream* os) { *os << c.name; }
+
+class PacketCarried : public ::testing::TestWithParam<CarriedCase> {};
+
+TEST_P(PacketCarried, CountsTheWholeElementsFromTheFirst) {
+    const auto& c = GetParam();
+    auto p = parsePacket(hex(c.in));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->elementCount(), c.elements);
+    EXPECT_EQ(p->carriedCount(), c.carried);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PacketCarried,
+    ::testing::Values(
+        CarriedCase{"setting_with_value", "10 07 00 00 00 03 0F 16 05", 2, 2},
+        CarriedCase{"identifier_only", "10 06 00 00 00 03 0F 16", 2, 1},
+        CarriedCase{"half_an_identifier", "10 05 00 00 00 03 0F", 1, 0},
+        CarriedCase{"no_payload_bytes", "10 04 00 00 00 03", 1, 0},
+        CarriedCase{"second_of_two_values_short", "10 09 00 00 00 03 0A 04 00 01 00", 3, 2},
+        CarriedCase{"unknown_identifier", "10 07 00 00 00 03 12 34 05", 1, 1},
+        CarriedCase{"protocol_version_lowest_only", "10 05 00 00 00 08 01", 2, 1},
+        CarriedCase{"protocol_version_whole", "10 06 00 00 00 08 01 02", 2, 2},
+        CarriedCase{"metadata_without_byte_list", "10 0A 00 00 00 09 00 00 00 00 00 00", 4, 3},
+        // Lists that parse after a short one are not counted: their bytes belong to it.
+        CarriedCase{"metadata_whole_lists_after_a_short_one", "10 0C 00 00 00 09 00 03 00 00 00 00", 4, 0},
+        CarriedCase{"call_status_records_stop_with_the_bytes", "10 0C 00 00 00 0A 0E 22 00 05 01 02 00 00 00", 2, 2},
+        CarriedCase{"call_status_record_whole", "10 0E 00 00 00 0A 0E 22 00 01 01 02 00 00 00 00", 6, 6},
+        CarriedCase{"call_status_count_short", "10 07 00 00 00 0A 0E 22 00", 2, 1},
+        CarriedCase{"get_setting_identifier_short", "10 05 00 00 00 02 0F", 1, 0},
+        CarriedCase{"file_transfer_whole", "30 0A 00 00 00 03 80 00 00 00 00 10", 2, 2},
+        CarriedCase{"file_transfer_value_short", "30 09 00 00 00 03 80 00 00 00 00", 2, 1},
+        CarriedCase{"raw_engine_has_no_elements", "10 06 00 00 00 00 AB CD", 0, 0},
+        // The length in the header ends the payload: report fill after it carries nothing.
+        CarriedCase{"report_fill_after_identifier", "10 06 00 00 00 03 0F 16 00 00 00", 2, 1},
+        CarriedCase{"length_ends_inside_a_value", "10 08 00 00 00 03 0A 04 00 01 00 02", 3, 2},
+        CarriedCase{"length_ends_inside_the_identifier", "10 05 00 00 00 03 0F 16 05", 2, 0},
+        CarriedCase{"length_beyond_the_bytes", "1F FF 00 00 00 03 0F 16 05", 2, 2},
+        CarriedCase{"metadata_list_past_the_length", "10 0A 00 00 00 09 00 00 00 00 00 01 0F 16 00 00", 4, 2},
+        CarriedCase{"kind_2_length_counts_address_and_type_byte", "20 05 55 03 0F 16 05", 2, 2},
+        CarriedCase{"kind_2_fill_after_identifier", "20 04 55 03 0F 16 05", 2, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PacketCarried, ReadersSeeOnlyCarriedElements) {
+    auto p = parsePacket(hex("10 06 00 00 00 03 0F 16"));
+    ASSERT_NE(p, nullptr);
+    // The codec keeps the element at its initial value; a reader asks whether it came.
+    ASSERT_NE(p->getElement(1), nullptr);
+    EXPECT_EQ(p->carriedElement(1), nullptr);
+    EXPECT_EQ(p->carriedValue<std::uint8_t>(1), std::nullopt);
+    EXPECT_EQ(p->carriedValue<std::uint16_t>(0), 0x0F16);
+    // A carried element of another type reads as that type's default.
+    EXPECT_EQ(p->carriedValue<std::uint8_t>(0), 0);
+    // A copy shares the payload and so its count.
+    ZTPacket copy = *p;
+    EXPECT_EQ(copy.carriedCount(), 1u);
+}
+
+TEST(PacketCarried, BuiltPacketCarriesEveryElement) {
+    ZTPacket p = request(ZT_MSG_PERFORM_COMMAND, 0x0F16);
+    p.addElement(ZTElement<std::uint8_t>::create(3));
+    EXPECT_EQ(p.carriedCount(), 2u);
+    EXPECT_EQ(p.carriedValue<std::uint8_t>(1), 3);
+    EXPECT_EQ(ZTPacket().carriedCount(), 0u);
+    // A parsed packet that is added to counts the new element only after a whole prefix.
+    auto parsed = parsePacket(hex("10 06 00 00 00 03 0F 16"));
+    ASSERT_NE(parsed, nullptr);
+    parsed->addElement(ZTElement<std::uint8_t>::create(1));
+    EXPECT_EQ(parsed->carriedCount(), 1u);
+}
+
 // ---- Packet object ----
 
 TEST(ZTPacket, NewPacketIsKind1Type0ToTheBase) {

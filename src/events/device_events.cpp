@@ -209,9 +209,10 @@ int BaseDeviceEvents2::onZTReply(const ZTPacket& packet) {
     int result = 0;
     const bool success = packet.getType() == ZT_MSG_SETTING_SUCCESS;
     const uint16_t id = packet.identifier();
-    if (success && id == kFeatureLock) {
-        auto list = getElementValue<std::vector<uint16_t>>(packet.getElement(1));
-        BaseEventRecord record = makeBaseEventRecordFromList(list);
+    // A reply that ended before its list announces nothing; it still goes to its requester.
+    const auto lockList = packet.carriedValue<std::vector<uint16_t>>(1);
+    if (success && id == kFeatureLock && lockList) {
+        BaseEventRecord record = makeBaseEventRecordFromList(*lockList);
         if (fromRoot(packet)) {
             baseEvents_.nothrow_fire(&IBaseEventsCallback::onBaseEventReceived, &record);
         } else if (!device_->getDeviceManager()) {
@@ -235,10 +236,11 @@ int BaseDeviceEvents2::onZTReply(const ZTPacket& packet) {
 void BaseDeviceEvents2::fireGuid(const ZTPacket& packet) {
     constexpr size_t kGuidBytes = 16;
     constexpr size_t kGuidOffset = 98 - offsetof(BaseEventRecord, bytes);
+    const auto guid = packet.carriedValue<std::vector<uint8_t>>(1);
+    if (!guid) return;
     BaseEventRecord record = makeBaseEventRecord(30);
     record.count = static_cast<int>(kGuidBytes);
-    auto guid = getElementValue<std::vector<uint8_t>>(packet.getElement(1));
-    if (guid.size() <= kGuidBytes) std::copy(guid.begin(), guid.end(), record.bytes + kGuidOffset);
+    if (guid->size() <= kGuidBytes) std::copy(guid->begin(), guid->end(), record.bytes + kGuidOffset);
     baseEvents_.nothrow_fire(&IBaseEventsCallback::onBaseEventReceived, &record);
 }
 

@@ -51,14 +51,10 @@ int ZTDeviceSettings::getAllCallAnnouncement(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setAllCallAnnouncement(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getMuteTone(int* /*tone*/) { return 5; }
 int ZTDeviceSettings::setMuteTone(int /*tone*/) { return 5; }
-int ZTDeviceSettings::getActiveCallAudioOnDoff(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setActiveCallAudioOnDoff(int /*value*/) { return 5; }
 int ZTDeviceSettings::getSidetoneVolume(int* /*level*/) { return 5; }
 int ZTDeviceSettings::setSidetoneVolume(int /*level*/) { return 5; }
 int ZTDeviceSettings::getNotificationTonesMode(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setNotificationTonesMode(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getAudioBandwidth(int /*index*/) { return 5; }
-int ZTDeviceSettings::setAudioBandwidth(int /*index*/, int /*bandwidth*/) { return 5; }
 std::basic_string<DMChar> ZTDeviceSettings::getFirmwareVersion(int /*kind*/) { return {}; }
 int ZTDeviceSettings::OpenQuibFileForWrite(const char* /*name*/, uint32_t /*first*/, uint32_t /*second*/, uint32_t* /*handle*/) { return 5; }
 int ZTDeviceSettings::OpenQuibFileForRead(const char* /*name*/, uint32_t /*first*/, uint32_t /*second*/, uint32_t* /*handle*/) { return 5; }
@@ -114,50 +110,15 @@ int ZTDeviceSettings::getRingtoneModeVoipX(bool* /*enabled*/, ZTTarget /*target*
 int ZTDeviceSettings::setRingtoneModeVoipX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::getRingtoneModeMobileX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::setRingtoneModeMobileX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getVOIPBandwidth(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setVOIPBandwidth(int /*value*/) { return 5; }
-int ZTDeviceSettings::getVOIPRingVolume(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setVOIPRingVolume(int /*value*/) { return 5; }
-int ZTDeviceSettings::getPSTNRing(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setPSTNRing(int /*value*/) { return 5; }
-int ZTDeviceSettings::getPSTNBandwidth(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setPSTNBandwidth(int /*value*/) { return 5; }
-int ZTDeviceSettings::getPSTNRingVolume(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setPSTNRingVolume(int /*value*/) { return 5; }
-int ZTDeviceSettings::getPSTNToneControl(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setPSTNToneControl(int /*value*/) { return 5; }
-int ZTDeviceSettings::getMobileRing(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setMobileRing(int /*value*/) { return 5; }
-int ZTDeviceSettings::getMobileBandwidth(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setMobileBandwidth(int /*value*/) { return 5; }
-int ZTDeviceSettings::getMobileRingVolume(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setMobileRingVolume(int /*value*/) { return 5; }
-int ZTDeviceSettings::getToneVolume(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setToneVolume(int /*value*/) { return 5; }
-int ZTDeviceSettings::getMuteToneVolume(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setMuteToneVolume(int /*value*/) { return 5; }
-int ZTDeviceSettings::getActiveCallRing(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setActiveCallRing(int /*value*/) { return 5; }
-int ZTDeviceSettings::getAntiStartleEnabled(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setAntiStartleEnabled(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getAudioLimit(int* /*limit*/) { return 5; }
-int ZTDeviceSettings::setAudioLimit(int /*limit*/) { return 5; }
-int ZTDeviceSettings::getG616Enabled(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setG616Enabled(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getOTAEnabled(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setOTAEnabled(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getQuickraiseEnabled(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setQuickraiseEnabled(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getPowerMode(int* /*mode*/) { return 5; }
 int ZTDeviceSettings::setPowerMode(int /*mode*/) { return 5; }
-int ZTDeviceSettings::getData(int /*type*/) { return 5; }
 int ZTDeviceSettings::setData(int /*type*/, const void* /*bytes*/, int /*length*/) { return 5; }
 int ZTDeviceSettings::isPasswordProtected(bool* /*isProtected*/) { return 5; }
 int ZTDeviceSettings::getDECTMode(bool* /*mode*/) { return 5; }
-int ZTDeviceSettings::getTWAPeriod(int* /*period*/) { return 5; }
-int ZTDeviceSettings::setTWAPeriod(int /*period*/) { return 5; }
-int ZTDeviceSettings::getPhoneLine(int* /*line*/) { return 5; }
-int ZTDeviceSettings::setPhoneLine(int /*line*/) { return 5; }
 int ZTDeviceSettings::getBTInterfaceEnabled(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setBTInterfaceEnabled(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getBTAutoConnectEnabled(bool* /*enabled*/) { return 5; }
@@ -168,55 +129,13 @@ int ZTDeviceSettings::setACLPollingEnabled(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getBTVoiceCommandEnabled(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setBTVoiceCommandEnabled(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::clearDeviceList() { return 5; }
-int ZTDeviceSettings::getVolumeControlOrientation(int* /*orientation*/) { return 5; }
-int ZTDeviceSettings::setVolumeControlOrientation(int /*orientation*/) { return 5; }
 int ZTDeviceSettings::getA2DPEnabled(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setA2DPEnabled(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getDialTone(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setDialTone(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getAudioSensing(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setAudioSensing(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::reservedAdvanceSetting4(int /*unused*/) { return 5; }
-int ZTDeviceSettings::getAnswerOnDon(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setAnswerOnDon(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getAutoTransfer(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setAutoTransfer(int /*value*/) { return 5; }
-int ZTDeviceSettings::reservedAdvanceSetting9(int /*unused*/) { return 5; }
-int ZTDeviceSettings::reservedAdvanceSetting10(int /*unused*/) { return 5; }
-int ZTDeviceSettings::reservedAdvanceSetting11(int /*unused*/) { return 5; }
-int ZTDeviceSettings::setAutoReject(int /*unused*/) { return 5; }
-int ZTDeviceSettings::getLockHookswitch(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setLockHookswitch(int /*value*/) { return 5; }
-int ZTDeviceSettings::getAutoPause(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setAutoPause(int /*value*/) { return 5; }
-int ZTDeviceSettings::getVoicePrompt(int* /*value*/) { return 5; }
-int ZTDeviceSettings::setVoicePrompt(int /*value*/) { return 5; }
 int ZTDeviceSettings::getBatteryLevel(int* /*level*/) { return 5; }
-int ZTDeviceSettings::getHeadsetsInConference(int* /*count*/) { return 5; }
-int ZTDeviceSettings::setDeviceMute(bool /*mute*/) { return 5; }
-int ZTDeviceSettings::getHeadsetType(int* /*type*/) { return 5; }
-int ZTDeviceSettings::sendVersionRequest() { return 5; }
-int ZTDeviceSettings::setActiveLink(int /*line*/, bool /*active*/) { return 5; }
-int ZTDeviceSettings::isLineActive(int /*line*/, bool* /*active*/) { return 5; }
-int ZTDeviceSettings::isLineConnected(int /*line*/, bool* /*connected*/) { return 5; }
-int ZTDeviceSettings::hold(int /*line*/, bool /*on*/) { return 5; }
-int ZTDeviceSettings::getHoldState(int /*line*/, bool* /*held*/) { return 5; }
-int ZTDeviceSettings::getAudioLinkState(int* /*state*/) { return 5; }
-int ZTDeviceSettings::isHeadsetDocked(bool* /*docked*/) { return 5; }
-int ZTDeviceSettings::getProductName(DMChar* /*buffer*/, unsigned /*capacity*/) { return 5; }
-int ZTDeviceSettings::getAudioLocation(int* /*location*/) { return 5; }
 int ZTDeviceSettings::getBatteryInfo6(int* /*bar*/, int* /*minutes*/, int* /*chargeState*/, int* /*level*/, int* /*levelAgain*/, int* /*levelCount*/) { return 5; }
 int ZTDeviceSettings::getBatteryInfo4(int* /*bar*/, int* /*minutes*/, int* /*chargeState*/, int* /*level*/) { return 5; }
 int ZTDeviceSettings::getBatteryInfo3(int* /*bar*/, int* /*minutes*/, int* /*chargeState*/) { return 5; }
-int ZTDeviceSettings::sendSerialNumberReq(int /*unused*/) { return 5; }
-int ZTDeviceSettings::getSerialNumber(int /*kind*/, char* /*buffer*/, unsigned /*size*/) { return 5; }
-bool ZTDeviceSettings::isConstant(uint16_t /*usage*/) { return false; }
-int ZTDeviceSettings::getProximity() { return 5; }
-int ZTDeviceSettings::enableProximity(int /*value*/) { return 5; }
 int ZTDeviceSettings::getHeadsetState(bool* /*state*/) { return 5; }
-int ZTDeviceSettings::reservedHostCommandExt23(int /*unused*/) { return 5; }
-int ZTDeviceSettings::getAudioStreaming(bool* /*streaming*/) { return 5; }
-int ZTDeviceSettings::setInterfaceMixing(int /*line*/, int /*otherLine*/, bool /*enable*/) { return 5; }
 int ZTDeviceSettings::getPartitionInfo(uint16_t* /*partition*/, uint16_t* /*second*/, uint16_t* /*third*/, uint16_t* /*fourth*/) { return 5; }
 int ZTDeviceSettings::removePartition(const uint16_t& /*partition*/) { return 5; }
 int ZTDeviceSettings::setTargetPartition(const uint16_t& /*partition*/) { return 5; }
@@ -242,14 +161,11 @@ int ZTDeviceSettings::setMutePromptInterval(uint16_t /*interval*/) { return 5; }
 int ZTDeviceSettings::getCallButtonLock(bool* /*locked*/) { return 5; }
 int ZTDeviceSettings::setCallButtonLock(bool /*locked*/) { return 5; }
 int ZTDeviceSettings::getSupportedLanguages(uint16_t* /*languages*/, uint32_t* /*count*/) { return 5; }
-int ZTDeviceSettings::getCallStatus(uint8_t* /*status*/) { return 5; }
 int ZTDeviceSettings::setSignalStrengthEvents(SignalStrengthConfiguration /*configuration*/) { return 5; }
 int ZTDeviceSettings::getCurrentSignalStrengthEvents(uint8_t /*selector*/, uint8_t* /*first*/, uint8_t* /*second*/, int* /*state*/) { return 5; }
 int ZTDeviceSettings::setPairingMode(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getPairingMode(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::clearTombstone() { return 5; }
-int ZTDeviceSettings::callAnswer() { return 5; }
-int ZTDeviceSettings::callEnd() { return 5; }
 int ZTDeviceSettings::setTestInterface(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::setIndirectEventSimulation(uint16_t /*value*/, const IndirectEventSimulationRecord* /*record*/) { return 5; }
 int ZTDeviceSettings::getUSBPID(uint16_t* /*productId*/) { return 5; }
@@ -261,17 +177,11 @@ int ZTDeviceSettings::getDeviceText(DMChar* /*buffer*/, uint32_t /*size*/) { ret
 int ZTDeviceSettings::getTombstone(std::vector<uint8_t>& /*tombstone*/) { return 5; }
 int ZTDeviceSettings::getConnectionStatus(uint8_t* /*firstList*/, uint32_t* /*firstCount*/, uint8_t* /*secondList*/, uint32_t* /*secondCount*/, uint8_t* /*status*/) { return 5; }
 int ZTDeviceSettings::getSignalStrengthConfiguration(uint8_t /*selector*/, SignalStrengthConfiguration* /*configuration*/) { return 5; }
-int ZTDeviceSettings::getAudioStatus(uint8_t* /*first*/, uint8_t* /*second*/, uint8_t* /*third*/, uint8_t* /*fourth*/) { return 5; }
-int ZTDeviceSettings::getLedStatus(std::vector<uint16_t>& /*leds*/) { return 5; }
 int ZTDeviceSettings::getSCOTone(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setSCOTone(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::setFindHeadsetLEDAlert(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getFindHeadsetLEDAlert(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setAudioTransmitGain(uint16_t /*gain*/) { return 5; }
 int ZTDeviceSettings::setSpeakerVolume(bool /*flag*/, uint16_t /*volume*/) { return 5; }
-int ZTDeviceSettings::isVOIPSupported(bool* /*supported*/) { return 5; }
-int ZTDeviceSettings::isPSTNSupported(bool* /*supported*/) { return 5; }
-int ZTDeviceSettings::isMobileSupported(bool* /*supported*/) { return 5; }
 int ZTDeviceSettings::getWearingSensorEnabled(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setWearingSensorEnabled(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::setVRCallRejectAnswer(bool /*enabled*/) { return 5; }
@@ -284,14 +194,6 @@ int ZTDeviceSettings::getLastDateConnected(uint16_t* /*first*/, uint16_t* /*seco
 int ZTDeviceSettings::setLastDateConnected(uint16_t /*first*/, uint16_t /*second*/, uint32_t /*third*/) { return 5; }
 int ZTDeviceSettings::getUserDefinedStorage(uint8_t* /*buffer*/, uint32_t* /*length*/) { return 5; }
 int ZTDeviceSettings::setUserDefinedStorage(const uint8_t* /*bytes*/, uint32_t /*length*/) { return 5; }
-int ZTDeviceSettings::getAALAcousticIncidentReportingEnable(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setAALAcousticIncidentReportingEnable(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getAALAcousticIncidentReportingThresholds(int16_t* /*level*/, uint16_t* /*second*/) { return 5; }
-int ZTDeviceSettings::setAALAcousticIncidentReportingThresholds(int16_t /*level*/, uint16_t /*second*/) { return 5; }
-int ZTDeviceSettings::getAALTWAReportingEnable(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setAALTWAReportingEnable(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getAALTWAReportingTimePeriod(uint32_t* /*period*/) { return 5; }
-int ZTDeviceSettings::setAALTWAReportingTimePeriod(uint32_t /*period*/) { return 5; }
 int ZTDeviceSettings::getTalkweaveReportingEnable(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setTalkweaveReportingEnable(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getTalkweaveReportingTimePeriod(uint16_t* /*period*/) { return 5; }
@@ -320,14 +222,11 @@ int ZTDeviceSettings::OpenFileForRead(const char* /*name*/, uint32_t /*first*/, 
 int ZTDeviceSettings::OpenFileForWrite(const char* /*name*/, uint32_t /*first*/, uint32_t /*second*/, uint32_t* /*handle*/) { return 5; }
 int ZTDeviceSettings::CloseFile(uint32_t /*handle*/) { return 5; }
 int ZTDeviceSettings::CloseFileWithCRC(uint32_t /*handle*/, uint32_t /*crc*/) { return 5; }
-int ZTDeviceSettings::reservedFileOperation1(uint32_t /*unused*/) { return 5; }
-int ZTDeviceSettings::reservedFileOperation2(uint32_t /*unused1*/, uint32_t /*unused2*/) { return 5; }
 int ZTDeviceSettings::ReadNextBlock(uint32_t /*handle*/) { return 5; }
 int ZTDeviceSettings::WriteNextBlock(uint32_t /*handle*/, uint32_t /*second*/, const uint8_t* /*bytes*/, uint32_t /*count*/) { return 5; }
 int ZTDeviceSettings::queryFileValueX(uint32_t /*handle*/, uint32_t* /*value*/) { return 5; }
 int ZTDeviceSettings::ResetFileSystem() { return 5; }
 int ZTDeviceSettings::WriteNextBlockNoAck(uint32_t /*handle*/, uint32_t /*second*/, const uint8_t* /*bytes*/, uint32_t /*count*/) { return 5; }
-int ZTDeviceSettings::reservedFileOperation3(uint32_t /*unused*/) { return 5; }
 int ZTDeviceSettings::getStackVersion(uint8_t* /*first*/, uint16_t* /*second*/, uint16_t* /*third*/) { return 5; }
 int ZTDeviceSettings::setSingleRemoteLock(const bool& /*lock*/) { return 5; }
 int ZTDeviceSettings::setHeadsetProductId(uint16_t /*productId*/) { return 5; }
@@ -354,7 +253,5 @@ int ZTDeviceSettings::setFixedPartLinkQualityPeriod(uint16_t /*period*/) { retur
 int ZTDeviceSettings::getFixedPartLinkQualityPeriod(uint16_t* /*period*/) { return 5; }
 int ZTDeviceSettings::setPortablePartLinkQualityPeriod(uint16_t /*period*/) { return 5; }
 int ZTDeviceSettings::getPortablePartLinkQualityPeriod(uint16_t* /*period*/) { return 5; }
-int ZTDeviceSettings::getExtendedRangeModeEnabledX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::setExtendedRangeModeEnabledX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::getReconnectDistanceX(int* /*distance*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::setReconnectDistanceX(uint8_t /*distance*/, ZTTarget /*target*/) { return 5; }

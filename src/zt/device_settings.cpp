@@ -194,8 +194,12 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
     }
 
     if (matched.getType() != 8) return 6;
-    int lowest = getElementValue<uint8_t>(matched.getElement(0));
-    int highest = getElementValue<uint8_t>(matched.getElement(1));
+    const auto lowestSent = matched.carriedValue<uint8_t>(0);
+    const auto highestSent = matched.carriedValue<uint8_t>(1);
+    // A reply that ended before its versions agrees on nothing.
+    if (!lowestSent || !highestSent) return 1;
+    int lowest = *lowestSent;
+    int highest = *highestSent;
     int agreed = (highest < 1 || lowest > 2) ? -1 : std::min(highest, 2);
     if (version) *version = agreed;
     if (agreed == -1) return 5;

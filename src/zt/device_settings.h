@@ -124,10 +124,77 @@ public:
 
     // Catalogue X accessors that no table carries (zt/settings/); their short
     // forms are slots above.
+    // Lines: ring, ring volume and bandwidth.
     int getVOIPRingX(int* value, ZTTarget target);
     int setVOIPRingX(int value, ZTTarget target);
+    int getPSTNRingX(int* value, ZTTarget target);
+    int setPSTNRingX(int value, ZTTarget target);
+    int getMobileRingX(int* value, ZTTarget target);
+    int setMobileRingX(int value, ZTTarget target);
+    int getVOIPRingVolumeX(int* value, ZTTarget target);
+    int setVOIPRingVolumeX(int value, ZTTarget target);
+    int getPSTNRingVolumeX(int* value, ZTTarget target);
+    int setPSTNRingVolumeX(int value, ZTTarget target);
+    int getMobileRingVolumeX(int* value, ZTTarget target);
+    int setMobileRingVolumeX(int value, ZTTarget target);
+    int getVOIPBandwidthX(int* value, ZTTarget target);
+    int setVOIPBandwidthX(int value, ZTTarget target);
+    int getPSTNBandwidthX(int* value, ZTTarget target);
+    int setPSTNBandwidthX(int value, ZTTarget target);
+    int getMobileBandwidthX(int* value, ZTTarget target);
+    int setMobileBandwidthX(int value, ZTTarget target);
+    // Tones and acoustic protection.
+    int getActiveCallRingX(int* value, ZTTarget target);
+    int setActiveCallRingX(int value, ZTTarget target);
+    int getAudioLimitX(int* limit, ZTTarget target);
+    int setAudioLimitX(int limit, ZTTarget target);
+    int getG616EnabledX(bool* enabled, ZTTarget target);
+    int setG616EnabledX(bool enabled, ZTTarget target);
     int getExtendedRangeModeEnabledX(bool* enabled, ZTTarget target) override;
     int setExtendedRangeModeEnabledX(bool enabled, ZTTarget target) override;
+    // Call handling.
+    int getTWAPeriodX(int* period, ZTTarget target);
+    int setTWAPeriodX(int period, ZTTarget target);
+    int getOLIEnableX(bool* enabled, ZTTarget target);
+    int setOLIEnableX(int enabled, ZTTarget target);
+    int getOLIEnable(bool* enabled);
+    int setOLIEnable(bool enabled);
+    int getDialToneX(bool* enabled, ZTTarget target);
+    int setDialToneX(bool enabled, ZTTarget target);
+    int getAnswerOnDonX(bool* enabled, ZTTarget target);
+    int setAnswerOnDonX(bool enabled, ZTTarget target);
+    int getAutoTransferX(int* value, ZTTarget target);
+    int setAutoTransferX(int value, ZTTarget target);
+    int getLockHookswitchX(int* value, ZTTarget target);
+    int setLockHookswitchX(int value, ZTTarget target);
+    int getAutoPauseX(int* value, ZTTarget target);
+    int setAutoPauseX(int value, ZTTarget target);
+    int getVoicePromptX(int* value, ZTTarget target);
+    int setVoicePromptX(int value, ZTTarget target);
+    int getActiveCallAudioOnDoffX(int* value, ZTTarget target);
+    int setActiveCallAudioOnDoffX(int value, ZTTarget target);
+    // Product names.
+    int getProductNameX(DMChar* buffer, unsigned capacity, ZTTarget target);
+    int getProductName2X(DMChar* buffer, unsigned capacity, ZTTarget target);
+    // Call control and line state.
+    int callAnswerX(ZTTarget target);
+    int callEndX(ZTTarget target);
+    int RedialX(ZTTarget target);
+    int MakeCallX(const DMChar* number, uint32_t reserved, ZTTarget target);
+    int isVOIPSupportedX(bool* supported, ZTTarget target);
+    int isPSTNSupportedX(bool* supported, ZTTarget target);
+    int isMobileSupportedX(bool* supported, ZTTarget target);
+    int setAudioTransmitGainX(uint16_t gain, ZTTarget target);
+    // Acoustic exposure reporting.
+    int getAALAcousticIncidentReportingEnableX(bool* enabled, ZTTarget target);
+    int setAALAcousticIncidentReportingEnableX(bool enabled, ZTTarget target);
+    int getAALAcousticIncidentReportingThresholdsX(int16_t* level, uint16_t* second, ZTTarget target);
+    int setAALAcousticIncidentReportingThresholdsX(int16_t level, uint16_t second, ZTTarget target);
+    int getAALTWAReportingEnableX(bool* enabled, ZTTarget target);
+    int setAALTWAReportingEnableX(bool enabled, ZTTarget target);
+    int getAALTWAReportingTimePeriodX(uint32_t* period, ZTTarget target);
+    int setAALTWAReportingTimePeriodX(uint32_t period, ZTTarget target);
+    // Run directly by the host-command object.
     int getReconnectDistanceX(int* distance, ZTTarget target) override;
     int setReconnectDistanceX(uint8_t distance, ZTTarget target) override;
 

@@ -20,11 +20,19 @@ void waitLine(const char* text, bool stored, const char* function) {
 uint16_t identifier(const ZTPacket& packet) { return getElementValue<uint16_t>(packet.getElement(0)); }
 
 // The first two bytes of element 1, first byte low; missing bytes count as 0.
-unsigned tuningTag(const ZTPacket& packet) {
-    std::vector<uint8_t> bytes = getElementValue<std::vector<uint8_t>>(packet.getElement(1));
-    unsigned low = bytes.size() > 0 ? bytes[0] : 0;
-    unsigned high = bytes.size() > 1 ? bytes[1] : 0;
+// Nothing when the packet ended before element 1.
+std::optional<unsigned> tuningTag(const ZTPacket& packet) {
+    auto bytes = packet.carriedValue<std::vector<uint8_t>>(1);
+    if (!bytes) return std::nullopt;
+    unsigned low = bytes->size() > 0 ? (*bytes)[0] : 0;
+    unsigned high = bytes->size() > 1 ? (*bytes)[1] : 0;
     return low + 256 * high;
+}
+
+// Whether a received packet repeats the request's identifier; one that ended
+// before its identifier repeats none.
+bool sameIdentifier(const ZTPacket& request, const ZTPacket& reply) {
+    return reply.carriedValue<uint16_t>(0) == identifier(request);
 }
 constexpr unsigned kAnyTuningTag = 0x00FF;
 
@@ -65,20 +73,21 @@ using Verdict = ZTDeviceSettings::Verdict;
 
 Verdict judgeCommand(const ZTPacket& request, const ZTPacket& reply) {
     int type = reply.getType();
-    if ((type != 6 && type != 7) || identifier(reply) != identifier(request)) return {};
+    if ((type != 6 && type != 7) || !sameIdentifier(request, reply)) return {};
     return {true, type == 6 ? 0 : 1, false};
 }
 
 Verdict judgeSetting(const ZTPacket& request, const ZTPacket& reply) {
     int type = reply.getType();
-    if ((type != 3 && type != 4) || identifier(reply) != identifier(request)) return {};
+    if ((type != 3 && type != 4) || !sameIdentifier(request, reply)) return {};
     return {true, type == 3 ? 0 : 1, type == 3};
 }
 
 Verdict judgeFileTransfer(const ZTPacket& request, const ZTPacket& reply) {
     if (reply.getKind() == 3) {
         info("Received some kind of file transfer packet.", "ZTDeviceSettings::FileTransferResponseX");
-        return {true, (identifier(reply) & 0x8000) ? 0 : 1, true};
+        const auto id = reply.carriedValue<uint16_t>(0);
+        return {true, id && (*id & 0x8000) ? 0 : 1, true};
     }
     return judgeSetting(request, reply);
 }
@@ -245,7 +254,7 @@ int ZTDeviceSettings::TuningRequest(ZTPacket& packet, unsigned timeoutMs) {
         const char* fn = "ZTDeviceSettings::TuningRequest";
         const char* waitText = "Request back from timed wait.";
         if (auto early = prepareExchange(fn, "Request: ZT Device disabled.", true)) return *early;
-        const unsigned tag = tuningTag(packet);
+        const unsigned tag = tuningTag(packet).value_or(0);
         auto& s = dm::zt::state();
         std::lock_guard<dm::zt::OperationMutex> operation(s.deviceOperationMutex);
         if (!isCommandSupported(identifier(packet))) return 5;
@@ -273,8 +282,9 @@ int ZTDeviceSettings::TuningRequest(ZTPacket& packet, unsigned timeoutMs) {
                     Verdict verdict = judgeCommand(packet, reply);
                     if (verdict.isReply && verdict.result != 0) return 1;
                     if (verdict.isReply) {
-                        unsigned replyTag = tuningTag(reply);
-                        if (replyTag == tag || replyTag == kAnyTuningTag) {
+                        // A reply without its tag answers no request in particular.
+                        const auto replyTag = tuningTag(reply);
+                        if (replyTag && (*replyTag == tag || *replyTag == kAnyTuningTag)) {
                             packet = reply;
                             return 0;
                         }

@@ -34,14 +34,19 @@ void takeListed(const std::vector<uint16_t>& ids, std::set<uint16_t>& into, Regi
 
 int ZTDeviceSettings::populateMetadata(const ZTPacket& packet) {
     DM_TRACE("ZTDeviceSettings::populateMetadata");
+    auto commands = packet.carriedValue<std::vector<uint16_t>>(0);
+    auto settings = packet.carriedValue<std::vector<uint16_t>>(1);
+    auto events = packet.carriedValue<std::vector<uint16_t>>(2);
+    auto bytes = packet.carriedValue<std::vector<uint8_t>>(3);
+    // Lists cut short would pass for what the device supports: the packet is dropped.
+    if (!commands || !settings || !events || !bytes) return 1;
     DeviceMetadata metadata;
-    takeListed(getElementValue<std::vector<uint16_t>>(packet.getElement(2)), metadata.events,
-               [&](uint16_t id) { return isEventRegistered(id); }, "Device supports unregistered event ");
-    takeListed(getElementValue<std::vector<uint16_t>>(packet.getElement(1)), metadata.settings,
-               [&](uint16_t id) { return isSettingRegistered(id); }, "Device supports unregistered setting ");
-    takeListed(getElementValue<std::vector<uint16_t>>(packet.getElement(0)), metadata.commands,
-               [&](uint16_t id) { return isCommandRegistered(id); }, nullptr);
-    for (uint8_t b : getElementValue<std::vector<uint8_t>>(packet.getElement(3))) metadata.bytes.insert(b);
+    takeListed(*events, metadata.events, [&](uint16_t id) { return isEventRegistered(id); },
+               "Device supports unregistered event ");
+    takeListed(*settings, metadata.settings, [&](uint16_t id) { return isSettingRegistered(id); },
+               "Device supports unregistered setting ");
+    takeListed(*commands, metadata.commands, [&](uint16_t id) { return isCommandRegistered(id); }, nullptr);
+    metadata.bytes.insert(bytes->begin(), bytes->end());
 
     auto& s = dm::zt::state();
     if (isRootAddress(packet)) {
@@ -104,11 +109,11 @@ int ZTDeviceSettings::getConnectionTechnologies(std::vector<uint8_t>& technologi
         packet.addElement(ZTElement<uint16_t>::create(kConnectionTechnologiesSetting));
         int result = ResponseX(packet, target);
         if (result != 0) return result;
-        auto codes = getElementValue<std::vector<uint8_t>>(packet.getElement(1));
-        auto values = getElementValue<std::vector<uint8_t>>(packet.getElement(2));
-        if (codes.size() != values.size()) return 1;
-        technologies = std::move(codes);
-        states = std::move(values);
+        auto codes = packet.carriedValue<std::vector<uint8_t>>(1);
+        auto values = packet.carriedValue<std::vector<uint8_t>>(2);
+        if (!codes || !values || codes->size() != values->size()) return 1;
+        technologies = std::move(*codes);
+        states = std::move(*values);
         return 0;
     });
 }

@@ -1,6 +1,7 @@
 #include "zt/packet.h"
 
 #include <atomic>
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -63,7 +64,10 @@ int ZTPacket::deserialize(ZTByteQueue& queue) {
         if (failNextParse.exchange(false)) throw std::runtime_error("injected parse failure");
         if (queue.size() < 3) return 1;
         const int kind = queue.front() >> 4;
-        queue.erase(queue.begin(), queue.begin() + 2);  // the received length is not used
+        // The received length does not bound the parse; it only says which
+        // elements the payload really carried.
+        const std::size_t length = static_cast<std::size_t>((queue[0] & 0x0F) << 8 | queue[1]);
+        queue.erase(queue.begin(), queue.begin() + 2);
         ZTAddressPtr address;
         if (kind == ZT_KIND_TYPE1_ADDRESS || kind == ZT_KIND_FILE_TRANSFER) {
             address = std::make_shared<ZTType1Address>();
@@ -78,8 +82,18 @@ int ZTPacket::deserialize(ZTByteQueue& queue) {
         if (queue.empty()) return 1;
         const int type = queue.front() & 0x0F;
         queue.pop_front();
+        const std::size_t payloadStart = queue.size();
         auto payload = makePayload(kind, type);
         const int result = payload->deserialize(queue);
+        // Address and type bytes: four for a type-1 route, an address byte and a type byte else.
+        const std::size_t head = kind == ZT_KIND_TYPE2_ADDRESS ? 2 : 4;
+        const std::size_t declared = length > head ? length - head : 0;
+        payload->limitCarried(declared);
+        // The payload bytes its layout did not read, within the packet's own
+        // length (report fill after it is no part of the packet).
+        const std::size_t read = payloadStart - queue.size();
+        const std::size_t unread = declared > read ? std::min(declared - read, queue.size()) : 0;
+        unread_.assign(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(unread));
         if (kind == ZT_KIND_FILE_TRANSFER) kind_.setValue(ZT_KIND_FILE_TRANSFER);
         type_ = static_cast<std::uint8_t>(type);
         address_ = std::move(address);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,6 +64,20 @@ public:
     virtual ZTElementPtr getElement(std::size_t index) const;
 
     std::size_t elementCount() const { return payload_ ? payload_->elementCount() : 0; }
+    // Elements, from the first on, that a received packet's bytes really held
+    // (all of a built packet). A reader treats any element past them as missing.
+    std::size_t carriedCount() const { return payload_ ? payload_->carriedCount() : 0; }
+    // The element at the index when the packet carried it, else null.
+    ZTElementPtr carriedElement(std::size_t index) const {
+        return index < carriedCount() ? getElement(index) : nullptr;
+    }
+    // The value of a carried element (T's default for an element of another
+    // type, as getElementValue); nothing when the packet did not carry it.
+    template <typename T>
+    std::optional<T> carriedValue(std::size_t index) const {
+        if (index >= carriedCount()) return std::nullopt;
+        return getElementValue<T>(getElement(index));
+    }
     void addElement(ZTElementPtr element);
 
     void setType(int type) { type_ = static_cast<std::uint8_t>(type); }
@@ -73,6 +88,9 @@ public:
     const std::shared_ptr<TolvanePayload>& getPayload() const { return payload_; }
     // Element 0 read as the 16-bit identifier of settings, commands, events and file operations.
     std::uint16_t identifier() const { return getElementValue<std::uint16_t>(getElement(0)); }
+    // Of a received packet: the payload bytes after those its layout read,
+    // within the length its header gives.
+    const std::vector<std::uint8_t>& unreadBytes() const { return unread_; }
 
     // The trace-line text of the message type.
     std::string describe() const;
@@ -82,6 +100,7 @@ private:
     std::uint8_t type_ = ZT_MSG_RAW_ENGINE;
     ZTAddressPtr address_;
     std::shared_ptr<TolvanePayload> payload_;
+    std::vector<std::uint8_t> unread_;
 };
 
 using ZTPacketPtr = std::shared_ptr<ZTPacket>;

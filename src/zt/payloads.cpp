@@ -14,13 +14,18 @@ int TolvanePayload::serialize(ZTByteQueue& queue) const {
 }
 
 int TolvanePayload::deserialize(ZTByteQueue& queue) {
+    carried_ = 0;
     deserializeFrom(queue, 0);
     return 0;
 }
 
 void TolvanePayload::deserializeFrom(ZTByteQueue& queue, std::size_t first) {
-    for (std::size_t i = first; i < elements_.size(); ++i)
-        if (elements_[i]) elements_[i]->deserialize(queue);
+    for (std::size_t i = first; i < elements_.size(); ++i) readElement(i, queue);
+}
+
+void TolvanePayload::readElement(std::size_t index, ZTByteQueue& queue) {
+    const bool whole = elements_[index] && elements_[index]->deserialize(queue) == 0;
+    if (whole && carried_ == index) carried_ = index + 1;
 }
 
 int TolvanePayload::size() const {
@@ -34,7 +39,21 @@ ZTElementPtr TolvanePayload::getElement(std::size_t index) const {
     return index < elements_.size() ? elements_[index] : nullptr;
 }
 
-void TolvanePayload::addElement(ZTElementPtr element) { elements_.push_back(std::move(element)); }
+void TolvanePayload::limitCarried(std::size_t payloadBytes) {
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < carried_; ++i) {
+        used += static_cast<std::size_t>(elements_[i]->size());
+        if (used > payloadBytes) {
+            carried_ = i;
+            return;
+        }
+    }
+}
+
+void TolvanePayload::addElement(ZTElementPtr element) {
+    if (carried_ == elements_.size()) ++carried_;
+    elements_.push_back(std::move(element));
+}
 
 DeviceProtocolPayload::DeviceProtocolPayload()
     : TolvanePayload({makeElement(ZT_ELEMENT_UINT8), makeElement(ZT_ELEMENT_UINT8)}) {}
@@ -46,7 +65,8 @@ MetadataPayload::MetadataPayload()
 FromHostPayload::FromHostPayload() : TolvanePayload({makeElement(ZT_ELEMENT_UINT16)}) {}
 
 int FromHostPayload::deserialize(ZTByteQueue& queue) {
-    elements_[0]->deserialize(queue);
+    carried_ = 0;
+    readElement(0, queue);
     return 0;
 }
 
@@ -55,20 +75,19 @@ SchemaPayload::SchemaPayload(MessageTable table, bool callStatusList)
 
 int SchemaPayload::deserialize(ZTByteQueue& queue) {
     elements_.resize(1);
-    elements_[0]->deserialize(queue);
+    carried_ = 0;
+    readElement(0, queue);
     const auto identifier = getElementValue<std::uint16_t>(elements_[0]);
     if (callStatusList_ && identifier == kZTHeadsetCallStatus) {
-        auto count = makeElement(ZT_ELEMENT_UINT16);
-        count->deserialize(queue);
-        elements_.push_back(count);
+        elements_.push_back(makeElement(ZT_ELEMENT_UINT16));
+        readElement(1, queue);
         // The count is the device's word; a record takes at least six bytes, so
         // records stop where the bytes do.
-        const unsigned records = getElementValue<std::uint16_t>(count);
+        const unsigned records = getElementValue<std::uint16_t>(elements_[1]);
         for (unsigned r = 0; r < records && queue.size() >= kZTCallStatusRecordMinBytes; ++r) {
             for (int kind : {ZT_ELEMENT_UINT8, ZT_ELEMENT_UINT8, ZT_ELEMENT_STRING, ZT_ELEMENT_STRING}) {
-                auto e = makeElement(kind);
-                e->deserialize(queue);
-                elements_.push_back(std::move(e));
+                elements_.push_back(makeElement(kind));
+                readElement(elements_.size() - 1, queue);
             }
         }
         return 0;

@@ -16,7 +16,7 @@ public:
 
     int serialize(ZTByteQueue& queue) const override;
     // Each element in order; the elements' own results are not looked at, so a
-    // short payload leaves the rest at their initial values. Always 0.
+    // short payload leaves the rest at their initial values (see carriedCount). Always 0.
     int deserialize(ZTByteQueue& queue) override;
     int size() const override;
     // The element at the index, or null outside the list.
@@ -24,14 +24,27 @@ public:
 
     void addElement(ZTElementPtr element);
     std::size_t elementCount() const { return elements_.size(); }
+    // Elements, from the first on, that the received bytes really held; the
+    // ones after them only have their initial values. Every element of a
+    // payload that was built rather than received.
+    std::size_t carriedCount() const { return carried_; }
+    // Counts as carried only the elements that end within the payload's
+    // length as the packet header gives it: what follows is report fill or
+    // another packet's bytes.
+    void limitCarried(std::size_t payloadBytes);
     const std::vector<ZTElementPtr>& elements() const { return elements_; }
 
 protected:
-    explicit TolvanePayload(std::vector<ZTElementPtr> elements) : elements_(std::move(elements)) {}
+    explicit TolvanePayload(std::vector<ZTElementPtr> elements)
+        : elements_(std::move(elements)), carried_(elements_.size()) {}
     // Deserialises the elements from `first` on, in order.
     void deserializeFrom(ZTByteQueue& queue, std::size_t first);
+    // Deserialises one element; it counts as carried when it and every element
+    // before it were whole.
+    void readElement(std::size_t index, ZTByteQueue& queue);
 
     std::vector<ZTElementPtr> elements_;
+    std::size_t carried_ = 0;
 };
 
 class DeviceProtocolPayload final : public TolvanePayload {
