@@ -9,6 +9,7 @@
 // 4 to 6 ZT, 7 vendor usages.
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "events_test_support.h"
@@ -27,23 +28,38 @@ struct CheckedHostCommand : BaseHostCommand2 {
 };
 
 constexpr uint8_t kIds[] = {kFirmwareId, kDfuId, kPipeId, kMocId, kZTId, kZTId, kZTId, kUsageReportId};
+
+struct Harness {
+    Harness() : device(std::make_shared<sim::TestHid>(eventUsages(), kInputLength)) {
+        host = new CheckedHostCommand(&device);
+        device.hostCommand = host;
+        events = new BaseDeviceEvents2(&device);
+        subscribeAll(*events, sub);
+    }
+    // Every input starts with an empty reassembly buffer: a fragment 1 of 2
+    // without payload empties it and waits for more.
+    void begin() {
+        const uint8_t reset[] = {kZTId, 1, 2};
+        events->setInputReport(reset, sizeof reset);
+    }
+    void end() {
+        std::lock_guard<std::mutex> lock(sub.mutex);
+        sub.fired.clear();
+        device.hid->clearEvents();
+    }
+    // The objects live for the whole run, so the events object's worker thread
+    // is started once, not per input.
+    sim::TestDevice device;
+    CheckedHostCommand* host;
+    BaseDeviceEvents2* events;
+    Subscriber sub;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The device and its host command live for the whole run (the host command
-    // keeps no state that a dropped reply changes); the events object, which
-    // holds the reassembly buffer, is new for every input.
-    static sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages(), kInputLength));
-    static CheckedHostCommand* host = [] {
-        auto* h = new CheckedHostCommand(&device);
-        device.hostCommand = h;
-        return h;
-    }();
-    (void)host;
-    Subscriber sub;
-    BaseDeviceEvents2 events(&device);
-    subscribeAll(events, sub);
-
+    static Harness* h = new Harness;
+    h->begin();
     std::size_t at = 0;
     while (at < size) {
         std::size_t n = data[at++];
@@ -53,9 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> report(data + at, data + at + n);
         at += n;
         if (!report.empty()) report[0] = kIds[report[0] % sizeof kIds];
-        const int result = events.setInputReport(report.data(), static_cast<uint32_t>(report.size()));
+        const int result = h->events->setInputReport(report.data(), static_cast<uint32_t>(report.size()));
         const bool refused = report.data() == nullptr && result == 3;  // an empty vector has no buffer
         if (result != 0 && result != 1 && !refused) __builtin_trap();
     }
+    h->end();
     return 0;
 }

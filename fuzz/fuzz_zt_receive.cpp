@@ -1,26 +1,50 @@
-// Arbitrary input-report sequences into the ZT receive path: fragments joined
-// the way a device's reports arrive, whole packets straight into setZTData,
-// with the device waiting or not, metadata for the base and for connected
-// devices, and zero-time exchanges that look through what was filed.
+// Arbitrary device traffic into the ZT receive path and the readers of its
+// replies: fragments joined the way a device's reports arrive, whole packets
+// straight into setZTData, with the device waiting or not, metadata for the
+// base and for connected devices, and zero-time exchanges whose answer the
+// device gives while the request is being written: version negotiation,
+// root and connected replies, tuning replies, the catalogue's readers through
+// the accessor frame and the connection technologies.
 //
-// Input: a sequence of operations, each one byte followed by its operands.
+// Input: a sequence of up to 16 operations, each one byte followed by its operands.
+// Every input starts from a fresh device-settings object and forgets the
+// process-wide packets and metadata of its path at the end, so inputs do not
+// build on each other (and the leak check has nothing to scan for).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "frame/timing.h"
+#include "fuzz_input.h"
 #include "sim/sim_base.h"
 #include "sim/sim_zt.h"
 #include "zt/connected_hooks.h"
+#include "zt/controller.h"
 #include "zt/device_settings.h"
 #include "zt/process_state.h"
+#include "zt/settings/accessor_frame.h"
 
 namespace {
 
+using fuzzin::Input;
+
 ZTConnectedDevice* const kConnected = reinterpret_cast<ZTConnectedDevice*>(0x1000);
 
+// Identifiers the base lists, so that the readers get past their support checks.
+constexpr uint16_t kListed[] = {0x0F16, 0x0F02, 0x0F1A, 0x0C04, 0x0F12, 0x0A1E, 0x0E22, 0x0301, 0x0A04};
+
+constexpr int kMaxOperations = 16;
+
+DeviceMetadata listedMetadata() {
+    DeviceMetadata m;
+    m.commands.insert(std::begin(kListed), std::end(kListed));
+    m.settings.insert(std::begin(kListed), std::end(kListed));
+    return m;
+}
+
 struct Harness {
-    Harness() {
+    Harness() : metadata(listedMetadata()) {
         dm::Timing t;
         t.exchangeStep = dm::Millis{0};
         t.exchangeLimit = dm::Millis{0};
@@ -38,13 +62,50 @@ struct Harness {
         };
         dm::zt::setConnectedDeviceHooks(hooks);
         device = sim::makeZtDevice();
-        settings = std::make_unique<ZTDeviceSettings>(device.get());
-        // Inited from the start, so exchanges look through what was filed instead of negotiating.
-        const uint8_t metadata[] = {0x10, 0x0C, 0, 0, 0, 0x09, 0, 0, 0, 0, 0, 0, 0, 0};
-        settings->setZTData(10, metadata, sizeof metadata);
+        // The device answers a request while its last fragment is written, so a
+        // zero-time exchange finds the answer after its first wait.
+        device->hid->onOutput = [this](HidReportType, const sim::Bytes& report) {
+            if (!settings || answer.empty() || report.size() < 3 || report[1] != report[2]) return;
+            std::vector<uint8_t> bytes;
+            bytes.swap(answer);
+            settings->setZTData(10, bytes.data(), static_cast<int>(bytes.size()));
+        };
+        path = ZTDeviceSettings(device.get()).getDevicePath();
     }
+
+    // A fresh object for the input, inited with the base's metadata as a
+    // metadata packet leaves it.
+    void begin() {
+        settings = std::make_unique<ZTDeviceSettings>(device.get());
+        dm::zt::controller()->onDeviceInit(path);
+        auto& s = dm::zt::state();
+        std::lock_guard<std::mutex> lock(s.metadataMutex);
+        s.deviceMetadataByPath[path] = metadata;
+    }
+
+    void end() {
+        settings.reset();
+        answer.clear();
+        answer.shrink_to_fit();
+        auto& s = dm::zt::state();
+        {
+            std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
+            s.rootPacketsByPath.erase(path);
+            s.rootStoresByPath.erase(path);
+        }
+        {
+            std::lock_guard<std::mutex> lock(s.metadataMutex);
+            s.deviceMetadataByPath.erase(path);
+        }
+        s.matchedResponsePacket = ZTPacket();
+        device->hid->clearEvents();
+    }
+
     std::shared_ptr<sim::TestDevice> device;
     std::unique_ptr<ZTDeviceSettings> settings;
+    DeviceMetadata metadata;
+    std::vector<uint8_t> answer;  // what the device says to the next request
+    DMString path;
 };
 
 Harness& harness() {
@@ -52,36 +113,62 @@ Harness& harness() {
     return h;
 }
 
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool empty() const { return pos_ >= size_; }
-    uint8_t byte() { return empty() ? 0 : data_[pos_++]; }
-    // Up to n bytes, fewer at the end of the input.
-    std::pair<const uint8_t*, size_t> take(size_t n) {
-        const uint8_t* at = data_ + pos_;
-        n = std::min(n, size_ - pos_);
-        pos_ += n;
-        return {at, n};
+ZTTarget targetFrom(Input& in) {
+    auto target = std::make_shared<ZTConnectedDeviceData>();
+    target->address = std::make_shared<ZTType1Address>(ZTBytes{in.byte(), in.byte(), 0, 0});
+    for (uint16_t id : kListed) {
+        target->metadata.settings.insert(id);
+        target->metadata.commands.insert(id);
     }
+    return target;
+}
 
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
+// The catalogue's readers through the accessor frame.
+void readCatalogue(ZTDeviceSettings& s, Input& in) {
+    using namespace zt::settings;
+    const uint8_t how = in.byte();
+    const ZTTarget target = how & 0x10 ? targetFrom(in) : nullptr;
+    int value = 0;
+    switch (how % 6) {
+        case 0: s.getVOIPRingX(&value, target); break;
+        case 1: s.getVOIPToneControl(&value); break;
+        case 2: {
+            const Setting row{.id = kListed[in.byte() % std::size(kListed)],
+                              .wire = how & 0x20 ? Wire::LineByte : Wire::U8,
+                              .line = static_cast<Line>(in.byte() % 3),
+                              .rule = upTo(in.byte())};
+            (how & 0x40) ? getRoot(s, row, &value) : getX(s, row, &value, target);
+            break;
+        }
+        case 3: {
+            std::vector<uint8_t> technologies, states;
+            s.getConnectionTechnologies(technologies, states, target);
+            if (technologies.size() != states.size()) __builtin_trap();
+            break;
+        }
+        case 4: s.populateConnectionTechnologies(); break;
+        case 5: {
+            int state = 0;
+            s.connectionTechnologyState(in.byte(), &state);
+            break;
+        }
+    }
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Harness& h = harness();
+    h.begin();
     ZTDeviceSettings& s = *h.settings;
     sim::zt::Reassembler reassembler;
     Input in(data, size);
     bool waiting = false;
-    while (!in.empty()) {
+    // A bounded number of operations keeps every input cheap; what a longer
+    // sequence would add, the device state of a few operations already has.
+    for (int ops = 0; ops < kMaxOperations && !in.empty(); ++ops) {
         const uint8_t op = in.byte();
-        switch (op % 5) {
+        switch (op % 10) {
             case 0: {  // one input report of up to 64 bytes
                 auto [report, length] = in.take(in.byte() % 65);
                 if (reassembler.add(report, length) == sim::zt::Reassembler::Status::Complete) {
@@ -91,9 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 1: {  // one whole packet
-                size_t n = in.byte();
-                n = n << 8 | in.byte();
-                auto [bytes, length] = in.take(n);
+                auto [bytes, length] = in.take(in.word());
                 s.setZTData(10, length ? bytes : nullptr, static_cast<int>(length));
                 break;
             }
@@ -102,9 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 waiting = !waiting;
                 break;
             case 3: {  // a zero-time exchange with a connected device, looking through its packets
-                auto target = std::make_shared<ZTConnectedDeviceData>();
-                target->address = std::make_shared<ZTType1Address>(ZTBytes{in.byte(), in.byte(), 0, 0});
-                uint16_t id = static_cast<uint16_t>(in.byte() << 8 | in.byte());
+                ZTTarget target = targetFrom(in);
+                uint16_t id = in.word();
                 target->metadata.settings.insert(id);
                 target->metadata.commands.insert(id);
                 ZTPacket packet(target->address);
@@ -120,12 +204,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 4: {  // support queries after whatever metadata came
-                uint16_t id = static_cast<uint16_t>(in.byte() << 8 | in.byte());
+                uint16_t id = in.word();
                 (void)s.isCommandSupported(id);
                 (void)s.isSettingSupported(id);
                 (void)s.isEventSupported(id);
                 break;
             }
+            case 5: {  // what the device answers to the next request
+                auto [bytes, length] = in.take(in.word() % 4200);
+                h.answer.assign(bytes, bytes + length);
+                break;
+            }
+            case 6: {  // version negotiation with the base or a connected device
+                int version = 0;
+                ZTAddressPtr address;
+                if (op & 16) address = std::make_shared<ZTType1Address>(ZTBytes{in.byte(), in.byte(), 0, 0});
+                const int result = s.ZTHostVersionNegotiation(&version, address);
+                if (result == 0 && (version < 1 || version > 2)) __builtin_trap();
+                break;
+            }
+            case 7: {  // an exchange with the base: the root reply is matched
+                ZTPacket packet;
+                const uint16_t id = op & 32 ? in.word() : kListed[in.byte() % std::size(kListed)];
+                packet.setType(op & 8 ? ZT_MSG_PERFORM_COMMAND : ZT_MSG_GET_SETTING);
+                packet.addElement(ZTElement<uint16_t>::create(id));
+                if (op & 8) {
+                    s.Request(packet);
+                } else if (op & 16) {
+                    s.FileTransferResponse(packet);
+                } else {
+                    s.Response(packet);
+                }
+                break;
+            }
+            case 8: {  // a tuning request, tagged by the input
+                ZTPacket packet;
+                packet.setType(ZT_MSG_PERFORM_COMMAND);
+                packet.addElement(ZTElement<uint16_t>::create(0x0301));
+                auto [tag, length] = in.take(in.byte() % 4);
+                packet.addElement(ZTElement<std::vector<uint8_t>>::create(std::vector<uint8_t>(tag, tag + length)));
+                s.TuningRequest(packet, 0);
+                break;
+            }
+            case 9:
+                readCatalogue(s, in);
+                break;
         }
     }
     if (waiting) s.removeWaitingDevice();
@@ -133,6 +256,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s.storedPacketCount(std::make_shared<ZTType1Address>(ZTBytes{0x21, 0, 0, 0})) >
         ZTDeviceSettings::kMaxPacketsPerAddress)
         __builtin_trap();
-    h.device->hid->clearEvents();
+    h.end();
     return 0;
 }

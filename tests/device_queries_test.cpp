@@ -258,6 +258,20 @@ TEST_F(QueriesTest, HeadsetWithoutCallControl) {
     EXPECT_EQ(host().liveReports, 0);
 }
 
+// Only the buffer and the raw read decide; the selection's and the decoding's
+// statuses are not looked at (a value that did not decode stays 0).
+TEST_F(QueriesTest, HeadsetWithoutCallControlLooksOnlyAtBufferAndRawRead) {
+    // Report id 0, so that the raw read does not depend on the selection.
+    make(std::vector<UsageDecl>{inValue(0xB4, 0)});
+    value(0xB4, 3);
+    host().failSlot(2);  // selectValue
+    EXPECT_TRUE(q->isHeadsetWithNoCallControl());
+    host().failSlot(2, false);
+    host().failSlot(28);  // getReportValue
+    EXPECT_FALSE(q->isHeadsetWithNoCallControl());
+    EXPECT_EQ(host().liveReports, 0);
+}
+
 TEST_F(QueriesTest, HeadsetWithoutCallControlFallsBackToTheDeviceType) {
     make(std::vector<UsageDecl>{inValue(0xB4, 3)});
     host().failSlot(38);  // no report buffer

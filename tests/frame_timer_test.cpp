@@ -13,6 +13,7 @@
 #include <pthread.h>
 #endif
 
+#include "frame/library_thread.h"
 #include "frame/lifetime.h"
 #include "frame/log.h"
 #include "frame/timer.h"
@@ -234,6 +235,33 @@ TEST(Timer, DestroyingAnArmedTimerCancelsAndJoins) {
     EXPECT_EQ(dm::liveLibraryObjectCount(), 0);
     EXPECT_EQ(log.countMatching(6, "entry", "Kessendrale::Timer::Timer"), 1u);
     EXPECT_EQ(log.countMatching(5, "exit ", "Kessendrale::Timer::~Timer"), 1u);
+}
+
+// A thread that cannot be started leaves the timer idle, not running for ever.
+TEST(Timer, FailedThreadStartLeavesTheTimerIdle) {
+    LogRecorder log;
+    Kessendrale::Timer timer(kName);
+    std::atomic<bool> ran{false};
+    dm::test::failNextLibraryThread() = true;
+    EXPECT_THROW(timer.StartOnce([&] { ran = true; }, 0), boost::thread_resource_error);
+    EXPECT_FALSE(timer.IsRunning());
+    std::promise<void> second;
+    timer.StartOnce([&] { second.set_value(); }, 0);
+    EXPECT_TRUE(sim::ready(second.get_future()));
+    EXPECT_FALSE(ran);
+    timer.Stop();
+    EXPECT_EQ(dm::liveLibraryObjectCount(), 0);
+}
+
+// The destructor stops the timer with stop's own trace lines, inside its own.
+TEST(Timer, DestructorTracesItsStop) {
+    LogRecorder log;
+    { Kessendrale::Timer timer(kName); }
+    EXPECT_TRUE(log.containsInOrder({{6, "entry", "Kessendrale::Timer::~Timer", "<>"},
+                                     {6, "entry", "Kessendrale::Timer::stop", "<>"},
+                                     {5, "exit ", "Kessendrale::Timer::stop", "<>"},
+                                     {5, "exit ", "Kessendrale::Timer::~Timer", "<>"}}))
+        << log.dump();
 }
 
 // The destructor must not give up on a busy lock and free the timer under a

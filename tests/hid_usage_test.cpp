@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include "sim/wait.h"
 #include <thread>
 
+#include "cached_report.h"
 #include "hostcommand/hid_usage.h"
 #include "sim/log_recorder.h"
 #include "sim/vendor_usages.h"
@@ -159,17 +162,42 @@ TEST_F(HidUsageTest, PageTakesPartInTheLookup) {
 TEST_F(HidUsageTest, SecondFillAddsRecordsAndLookupsKeepTheOlder) {
     make({outButton(0x9E, 1), outButton(0xDC, 1), outButton(0xF2, 2)});
     hid.initOutputReportBuffers();
-    IReport* first1 = hid.getDeviceUsageForReportId(1);
-    IReport* first2 = hid.getDeviceUsageForReportId(2);
+    IReport* first1 = cachedReport(hid, 1);
+    IReport* first2 = cachedReport(hid, 2);
     ASSERT_NE(first1, nullptr);
     ASSERT_NE(first2, nullptr);
     EXPECT_EQ(host().createdReports, 2) << "one report per id";
     hid.initOutputReportBuffers();
     EXPECT_EQ(host().createdReports, 4);
     EXPECT_EQ(host().liveReports, 4);
-    EXPECT_EQ(hid.getDeviceUsageForReportId(1), first1);
-    EXPECT_EQ(hid.getDeviceUsageForReportId(2), first2);
-    EXPECT_EQ(hid.getDeviceUsageForReportId(3), nullptr);
+    EXPECT_EQ(cachedReport(hid, 1), first1);
+    EXPECT_EQ(cachedReport(hid, 2), first2);
+    EXPECT_EQ(cachedReport(hid, 3), nullptr);
+}
+
+// The cached report is used with the cache locked: a cleanup on another
+// thread waits for the use to end instead of releasing the report under it.
+TEST_F(HidUsageTest, CachedReportOutlivesTheUseEvenWhenCleanedUpMeanwhile) {
+    make({outButton(0x9E, 1)});
+    hid.initOutputReportBuffers();
+    std::atomic<bool> cleaned{false};
+    std::thread cleaner;
+    bool found = hid.getDeviceUsageForReportId(1, [&](IReport& report) {
+        cleaner = std::thread([&] {
+            hid.cleanupOutputReportUsages();
+            cleaned = true;
+        });
+        // Give the cleaner every chance to run ahead; it must not get past the lock.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(cleaned.load());
+        EXPECT_EQ(host().liveReports, 1);
+        EXPECT_EQ(report.setUsageInReport(1, kVendorPage, 0x9E, 1), 0);
+    });
+    cleaner.join();
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(cleaned.load());
+    EXPECT_EQ(host().liveReports, 0);
+    EXPECT_FALSE(hid.getDeviceUsageForReportId(1, [](IReport&) { ADD_FAILURE() << "no report left"; }));
 }
 
 TEST_F(HidUsageTest, CleanupReleasesEveryReportAndWritesStopUntilRefilled) {
@@ -297,7 +325,7 @@ TEST_F(HidUsageTest, NullOutputsAndMissingReportsAreRefused) {
     EXPECT_EQ(hid.setOutputValue(kVendorPage, 0x31, 1), 3);
     EXPECT_EQ(hid.writeOutput({1, 2}), 3);
     hid.initOutputReportBuffers();
-    EXPECT_EQ(hid.getDeviceUsageForReportId(1), nullptr);
+    EXPECT_EQ(cachedReport(hid, 1), nullptr);
     EXPECT_EQ(hid.setOutputUsage(kVendorPage, 0x9E, 1), 0);
 }
 

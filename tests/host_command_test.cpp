@@ -9,6 +9,7 @@
 #include "frame/dllwrap.h"
 #include "frame/lifetime.h"
 #include "frame/timing.h"
+#include "cached_report.h"
 #include "hostcommand/host_command.h"
 #include "sim/log_recorder.h"
 #include "sim/sim_base.h"
@@ -81,9 +82,9 @@ std::vector<UsageDecl> wireless(std::vector<UsageDecl> more = {}) {
 TEST_F(HostCommandTest, ConstructionFillsTheCacheAndAsksTheManagerOnce) {
     make({outButton(0x9E, 1), outButton(0xDC, 1), outButton(0xF2, 2), outValue(0x8F, 3)});
     dm::HidUsage& hid = command->hidUsage();
-    EXPECT_NE(hid.getDeviceUsageForReportId(1), nullptr);
-    EXPECT_NE(hid.getDeviceUsageForReportId(2), nullptr);
-    EXPECT_EQ(hid.getDeviceUsageForReportId(3), nullptr) << "a value-only report has no cached report";
+    EXPECT_NE(cachedReport(hid, 1), nullptr);
+    EXPECT_NE(cachedReport(hid, 2), nullptr);
+    EXPECT_EQ(cachedReport(hid, 3), nullptr) << "a value-only report has no cached report";
     ASSERT_EQ(manager.extCalls.size(), 1u);
     EXPECT_EQ(manager.extCalls[0], (std::pair<IDevice*, int>{&device->device, 0}));
     EXPECT_TRUE(log.containsInOrder({{6, "entry", "BaseHostCommand2::BaseHostCommand2", "<>"},
@@ -220,14 +221,12 @@ TEST_F(HostCommandTest, PendingSlotsAnswerNotSupported) {
     EXPECT_EQ(command->getDialTone(&flag), 5);
     EXPECT_EQ(command->getAcousticsReporting(0, &flag), 5);
     EXPECT_EQ(command->Hook(true), 5);
-    EXPECT_FALSE(command->getMOCHook());
     EXPECT_FALSE(command->getMOCHold());
     EXPECT_EQ(command->getHostDeviceProductId(&value), 5);
     EXPECT_EQ(command->getModelID(0, &value), 5);
     EXPECT_EQ(command->getBatteryLevel(&value), 5);
     EXPECT_FALSE(command->isConstant(0x9E));
     EXPECT_EQ(command->setDFULock(true), 5);
-    EXPECT_EQ(command->runOption(1, 0), 5);
     EXPECT_EQ(command->getEqualizer(&value), 5);
     EXPECT_EQ(command->getMobileCallState(&value), 5);
     EXPECT_EQ(command->getProductName(text, 4), 5);
@@ -419,9 +418,9 @@ TEST_F(HostCommandTest, SignOffEmptiesTheCacheOnlyWhenItSucceeds) {
     make({outValue(0x8F, 3), outButton(0x9E, 1)});
     dm::HidUsage* hid = &command->hidUsage();
     EXPECT_EQ(command->registerCommand(32), 0);
-    EXPECT_NE(hid->getDeviceUsageForReportId(1), nullptr) << "32 signs off and keeps the cache";
+    EXPECT_NE(cachedReport(*hid, 1), nullptr) << "32 signs off and keeps the cache";
     EXPECT_EQ(command->registerCommand(64), 0);
-    EXPECT_EQ(hid->getDeviceUsageForReportId(1), nullptr);
+    EXPECT_EQ(cachedReport(*hid, 1), nullptr);
     auto rings = [&] { return eventsOf(host(), ReportEvent::SetUsageInReport).size(); };
     EXPECT_EQ(command->setRing(true), 0);
     EXPECT_EQ(rings(), 0u);
@@ -436,7 +435,7 @@ TEST_F(HostCommandTest, SignOffEmptiesTheCacheOnlyWhenItSucceeds) {
     make({outButton(0x9E, 1)});
     hid = &command->hidUsage();
     EXPECT_EQ(command->registerCommand(2), 5);
-    EXPECT_NE(hid->getDeviceUsageForReportId(1), nullptr) << "a failed sign-off keeps the cache";
+    EXPECT_NE(cachedReport(*hid, 1), nullptr) << "a failed sign-off keeps the cache";
     EXPECT_EQ(command->registerCommand(16), 5);
 }
 

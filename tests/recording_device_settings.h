@@ -250,6 +250,38 @@ public:
         return note("getMuteAlert", first, second);
     }
 
+    // The single settings beside the packed byte and the vendor flags.
+    uint32_t headsetProductId = 0;  // what getHeadsetProductIdX writes
+    int getAntiStartleEnabled(bool* enabled) override { return note("getAntiStartleEnabled", enabled); }
+    int setAntiStartleEnabled(bool enabled) override { return note("setAntiStartleEnabled", enabled); }
+    int getAudioLimit(int* limit) override { return note("getAudioLimit", limit); }
+    int setAudioLimit(int limit) override { return note("setAudioLimit", limit); }
+    int getG616Enabled(bool* enabled) override { return note("getG616Enabled", enabled); }
+    int setG616Enabled(bool enabled) override { return note("setG616Enabled", enabled); }
+    int getDECTMode(bool* mode) override { return note("getDECTMode", mode); }
+    int getTWAPeriod(int* period) override { return note("getTWAPeriod", period); }
+    int setTWAPeriod(int period) override { return note("setTWAPeriod", period); }
+    int restoreDefaultSettings() override { return note("restoreDefaultSettings"); }
+    int getVolumeControlOrientation(int* orientation) override { return note("getVolumeControlOrientation", orientation); }
+    int setVolumeControlOrientation(int orientation) override { return note("setVolumeControlOrientation", orientation); }
+    int getBatteryLevel(int* level) override { return note("getBatteryLevel", level); }
+    int getHeadsetProductIdX(uint32_t* productId, ZTTarget target) override {
+        if (result == 0) *productId = headsetProductId;
+        return note("getHeadsetProductIdX", productId, target);
+    }
+    int getAnswerIgnoreVoiceCommandX(bool* enabled, ZTTarget target) override { return note("getAnswerIgnoreVoiceCommandX", enabled, target); }
+    int setAnswerIgnoreVoiceCommandX(bool enabled, ZTTarget target) override { return note("setAnswerIgnoreVoiceCommandX", enabled, target); }
+    int getSCOTone(bool* enabled) override { return note("getSCOTone", enabled); }
+    int setSCOTone(bool enabled) override { return note("setSCOTone", enabled); }
+    int getFixedPartLinkQualityEnableX(bool* enabled, ZTTarget target) override { return note("getFixedPartLinkQualityEnableX", enabled, target); }
+    int setFixedPartLinkQualityEnableX(bool enabled, ZTTarget target) override { return note("setFixedPartLinkQualityEnableX", enabled, target); }
+    int getPortablePartLinkQualityEnableX(bool* enabled, ZTTarget target) override { return note("getPortablePartLinkQualityEnableX", enabled, target); }
+    int setPortablePartLinkQualityEnableX(bool enabled, ZTTarget target) override { return note("setPortablePartLinkQualityEnableX", enabled, target); }
+    int getFixedPartLinkQualityPeriodX(uint16_t* period, ZTTarget target) override { return note("getFixedPartLinkQualityPeriodX", period, target); }
+    int setFixedPartLinkQualityPeriodX(uint16_t period, ZTTarget target) override { return note("setFixedPartLinkQualityPeriodX", period, target); }
+    int getPortablePartLinkQualityPeriodX(uint16_t* period, ZTTarget target) override { return note("getPortablePartLinkQualityPeriodX", period, target); }
+    int setPortablePartLinkQualityPeriodX(uint16_t period, ZTTarget target) override { return note("setPortablePartLinkQualityPeriodX", period, target); }
+
 private:
     template <class T>
     static RecordedArg arg(T* p) { return pointerArg(p); }

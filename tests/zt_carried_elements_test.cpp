@@ -9,21 +9,11 @@ namespace {
 
 const szt::Route kHeadset{0x21, 0, 0, 0};
 
-szt::Packet packetOf(uint8_t type, std::vector<szt::Element> elements, const szt::Route& from = szt::kRoot,
-                     uint8_t kind = szt::KindType1) {
-    szt::Packet p;
-    p.kind = kind;
-    p.type = type;
-    p.route = from;
-    p.elements = std::move(elements);
-    return p;
-}
-
 // Answers the version request with the given elements, then the node's metadata.
 void answerVersionWith(sim::Node& node, std::vector<szt::Element> elements) {
     node.setHandler([&node, elements](const sim::Request& r) -> std::optional<std::vector<szt::Packet>> {
         if (r.packet.type != szt::HostVersion) return std::nullopt;
-        return std::vector<szt::Packet>{packetOf(szt::DeviceVersion, elements, node.route()),
+        return std::vector<szt::Packet>{szt::Packet{szt::KindType1, szt::DeviceVersion, node.route(), elements},
                                         node.metadataPacket()};
     });
 }
@@ -63,12 +53,12 @@ sim::ZtDeviceOptions freshPath() {
 TEST_F(SessionTest, MetadataWithoutAllFourListsIsDropped) {
     ZtRig rig(freshPath());
     const std::vector<szt::Element> three{szt::u16s({0x0F16}), szt::u16s({0x0F16}), szt::u16s({})};
-    rig.receive(packetOf(szt::Metadata, three));
+    rig.receive(szt::Packet{szt::KindType1, szt::Metadata, szt::kRoot, three});
     EXPECT_FALSE(dm::zt::controller()->isDeviceInited(rig.path()));
     EXPECT_FALSE(rig.settings->isCommandSupported(0x0F16));
     auto four = three;
     four.push_back(szt::bytes({}));
-    rig.receive(packetOf(szt::Metadata, four));
+    rig.receive(szt::Packet{szt::KindType1, szt::Metadata, szt::kRoot, four});
     EXPECT_TRUE(dm::zt::controller()->isDeviceInited(rig.path()));
     EXPECT_TRUE(rig.settings->isCommandSupported(0x0F16));
 }
@@ -89,7 +79,7 @@ TEST_F(CarriedTest, ConnectionTechnologiesWithoutTheStatesList) {
 TEST_F(CarriedTest, ReplyWithoutIdentifierMatchesNoRequest) {
     rig.base.root().setHandler([&](const sim::Request& r) -> std::optional<std::vector<szt::Packet>> {
         if (r.packet.type != szt::GetSetting) return std::nullopt;
-        return std::vector<szt::Packet>{packetOf(szt::SettingSuccess, {})};
+        return std::vector<szt::Packet>{szt::Packet{szt::KindType1, szt::SettingSuccess, szt::kRoot, {}}};
     });
     rig.initWithMetadata();
     ZTPacket request = getSetting(0x0000);
@@ -106,7 +96,7 @@ TEST_F(CarriedTest, TuningReplyWithoutItsTagIsPassedOver) {
     rig.base.root().setHandler([&](const sim::Request& r) -> std::optional<std::vector<szt::Packet>> {
         if (r.packet.type != szt::PerformCommand) return std::nullopt;
         std::lock_guard<std::mutex> lock(mutex);
-        return std::vector<szt::Packet>{packetOf(szt::CommandSuccess, reply)};
+        return std::vector<szt::Packet>{szt::Packet{szt::KindType1, szt::CommandSuccess, szt::kRoot, reply}};
     });
     rig.initWithMetadata();
     auto tuning = [&] {

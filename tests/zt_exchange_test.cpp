@@ -369,6 +369,24 @@ TEST_P(FileTransferReply, KindThreeReplyDecidesByBit15) {
               1u);
 }
 
+// A setting reply to a file-transfer request replaces the caller's packet
+// whichever its type; an exception still answers 1.
+TEST_F(SessionTest, FileTransferSettingRepliesReplaceTheRequestEitherWay) {
+    ZtRig rig;
+    rig.base.root().setSetting(kSetting, {szt::u8(2)});
+    rig.initWithMetadata();
+    ZTPacket success = getSetting(kSetting);
+    EXPECT_EQ(rig.settings->FileTransferResponseX(success, nullptr), 0);
+    EXPECT_EQ(success.getType(), ZT_MSG_SETTING_SUCCESS);
+    EXPECT_EQ(success.carriedValue<uint8_t>(1), 2);
+
+    rig.base.root().failSetting(kSetting, {szt::u16(0x1234)});
+    ZTPacket failure = getSetting(kSetting);
+    EXPECT_EQ(rig.settings->FileTransferResponseX(failure, nullptr), 1);
+    EXPECT_EQ(failure.getType(), ZT_MSG_SETTING_EXCEPTION);
+    EXPECT_EQ(failure.identifier(), kSetting);
+}
+
 INSTANTIATE_TEST_SUITE_P(Codes, FileTransferReply,
                          ::testing::Values(FileCase{"DeviceReply", 0x8002, 0}, FileCase{"NotAReplyCode", 0x4002, 1}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -189,3 +189,41 @@ TEST_F(RealTimingTest, NegotiationWithMetadataAtOnceAndNever) {
     rig.base.root().setMetadataTiming(sim::MetadataTiming::Never);
     EXPECT_EQ(rig.settings->InitDevice(), 1);
 }
+
+namespace {
+// A device whose input report leaves no room after the fragment header, or
+// that gives no capabilities, could never have a reply joined.
+struct InputRoomCase {
+    const char* name;
+    uint16_t inputLength;
+    bool noCaps;
+    int expected;
+};
+void PrintTo(const InputRoomCase& c, std::ostream* os) { *os << c.name; }
+class InputRoom : public SessionTest, public ::testing::WithParamInterface<InputRoomCase> {};
+}  // namespace
+
+TEST_P(InputRoom, InitRefusedAtOnceWithoutRoomForAFragment) {
+    sim::ZtDeviceOptions options;
+    options.inputLength = GetParam().inputLength;
+    ZtRig rig(options);
+    rig.device->attributes->noCaps = GetParam().noCaps;
+    log.clear();
+    EXPECT_EQ(rig.settings->InitDevice(), GetParam().expected);
+    const bool refused = GetParam().expected == 1;
+    EXPECT_EQ(log.countMatching(2, "Init: ZT input report too short for fragments.", kInitFn), refused ? 1u : 0u);
+    EXPECT_EQ(rig.base.requests().empty(), refused);
+    // An exchange meets the same refusal, without sending.
+    if (refused) {
+        ZTPacket packet = getSetting(0x0F16);
+        EXPECT_EQ(rig.settings->ResponseX(packet, nullptr), 1);
+        EXPECT_TRUE(rig.base.requests().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, InputRoom,
+                         ::testing::Values(InputRoomCase{"NoCaps", 64, true, 1},
+                                           InputRoomCase{"HeaderOnly", 3, false, 1},
+                                           InputRoomCase{"Empty", 0, false, 1},
+                                           InputRoomCase{"OneByteOfRoom", 4, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });

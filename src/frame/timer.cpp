@@ -23,6 +23,9 @@ Timer::Timer(const std::string& name) : name_(name), deadline_(service_) { DM_TR
 
 Timer::~Timer() {
     DM_TRACE("Kessendrale::Timer::~Timer");
+    // stop, with its trace lines, but waiting for the lock: a busy lock must
+    // not let the timer go under its thread.
+    DM_TRACE("Kessendrale::Timer::stop");
     boost::lock_guard<boost::mutex> lock(lock_);
     cancelAndJoin();
 }
@@ -77,11 +80,27 @@ void Timer::start(std::function<void()> callback, std::int64_t milliseconds) {
     // inside the service's run; it must be gone before the service restarts.
     joinThread(false);
     callback_ = std::move(callback);
-    interval_ = milliseconds;
     deadline_.expires_after(std::chrono::milliseconds(milliseconds));
     running_ = true;
     deadline_.async_wait([this](const boost::system::error_code& error) { callback_wrapper(error); });
-    boost::thread body = dm::startLibraryThread([this] {
+    boost::thread body;
+    try {
+        body = startThread();
+    } catch (...) {
+        // No thread will ever run the wait: take it back here, so that the
+        // timer is idle again rather than running for ever.
+        deadline_.cancel();
+        service_.restart();
+        service_.poll();
+        running_ = false;
+        throw;
+    }
+    boost::lock_guard<boost::mutex> guard(threadLock_);
+    thread_ = std::move(body);
+}
+
+boost::thread Timer::startThread() {
+    return dm::startLibraryThread([this] {
         DM_TRACE(threadBodyName);
         dm::whenLogging([&] {
             std::ostringstream line;
@@ -100,8 +119,6 @@ void Timer::start(std::function<void()> callback, std::int64_t milliseconds) {
             });
         }
     });
-    boost::lock_guard<boost::mutex> guard(threadLock_);
-    thread_ = std::move(body);
 }
 
 void Timer::stop() {
@@ -113,7 +130,6 @@ void Timer::stop() {
 
 // Runs with lock_ held: by stop, or by the destructor, which waits for it.
 void Timer::cancelAndJoin() {
-    interval_ = 0;
     // Expiring now cancels a pending wait; its handler runs on the timer thread.
     deadline_.expires_at(boost::asio::steady_timer::clock_type::now());
     std::this_thread::sleep_for(dm::timing().timerStopPause);

@@ -25,14 +25,18 @@ public:
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
 
-    // Ignored while running, with a negative delay, or from the timer's own thread.
+    // Ignored while running, with a negative delay, or from the timer's own
+    // thread. When no thread can be started the exception passes on and the
+    // timer stays idle.
     void StartOnce(std::function<void()> callback, std::int64_t milliseconds);
     void Stop();
     // Deadline pending or callback not yet returned (true as well when the lock is busy).
     bool IsRunning();
 
 private:
+    // Leaves the timer idle (and passes the exception on) when no thread can be started.
     void start(std::function<void()> callback, std::int64_t milliseconds);
+    boost::thread startThread();
     void stop();
     void cancelAndJoin();
     bool is_running() const;
@@ -47,7 +51,6 @@ private:
     boost::mutex lock_;        // the timer lock; the public operations only try it
     boost::mutex threadLock_;  // guards thread_; taken only by holders of lock_
     std::function<void()> callback_;
-    std::int64_t interval_ = 0;
     std::atomic<bool> running_{false};
     boost::thread thread_;
 };

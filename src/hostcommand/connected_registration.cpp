@@ -64,6 +64,8 @@ int BaseHostCommand2::unregisterConnectedDevices() {
     });
 }
 
+int BaseHostCommand2::connectionPorts(std::vector<uint8_t>& ports) { return connectionStatusList(forwardTarget(), ports); }
+
 int BaseHostCommand2::findUsbConnectedDevice(IConnectedDevice** out) {
     constexpr int kNone = DM_RESULT_NOT_SUPPORTED;
     if (!out || !hostDevice_ || dm::isProductIdInGroup(hostDevice_->getProductId())) return kNone;

@@ -145,11 +145,12 @@ bool DeviceQueries::hasCallControlUsages() {
            hid_.hasButton(0x9E, HID_REPORT_OUTPUT);
 }
 
-int DeviceQueries::rawInputValue(uint16_t usage, int* value, bool* noBuffer) {
+int DeviceQueries::rawInputValue(uint16_t usage, int* value, bool* noBuffer, bool everyStep) {
     *noBuffer = false;
     ReportPtr report(hid_.attributes()->createReport(HID_REPORT_INPUT));
     if (!report) return kIllegal;
-    if (int s = report->selectValue(kVendorPage, usage)) return s;
+    const int selected = report->selectValue(kVendorPage, usage);
+    if (selected && everyStep) return selected;
     uint8_t* buffer = nullptr;
     uint32_t length = 0;
     if (report->getReportBuffer(&buffer, &length) != 0 || !buffer) {
@@ -157,7 +158,8 @@ int DeviceQueries::rawInputValue(uint16_t usage, int* value, bool* noBuffer) {
         return kFail;
     }
     if (int s = report->readRaw(buffer, length)) return s;
-    return report->getReportValue(kVendorPage, usage, buffer, length, value);
+    const int decoded = report->getReportValue(kVendorPage, usage, buffer, length, value);
+    return everyStep ? decoded : 0;
 }
 
 bool DeviceQueries::isHeadsetWithNoCallControl() {
@@ -167,7 +169,7 @@ bool DeviceQueries::isHeadsetWithNoCallControl() {
     if (!hid_.hasValue(0xB4, HID_REPORT_INPUT)) return false;
     int value = 0;
     bool noBuffer = false;
-    if (rawInputValue(0xB4, &value, &noBuffer) == 0) return value == 3;
+    if (rawInputValue(0xB4, &value, &noBuffer, false) == 0) return value == 3;
     if (!noBuffer) return false;
     // No report buffer: the device type the host set decides.
     int type = 0;

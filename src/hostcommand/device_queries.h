@@ -78,8 +78,10 @@ private:
     int readFlag(const char* function, const char* lambda, uint16_t usage, bool* out, bool invert = false);
     int writeValueIfDeclared(uint16_t usage, int value);
     // Reads one value from a raw input report; noBuffer tells whether the
-    // host had no report buffer to read into.
-    int rawInputValue(uint16_t usage, int* value, bool* noBuffer);
+    // host had no report buffer to read into. Without everyStep only the
+    // buffer and the raw read can fail it: the value's selection and its
+    // decoding are made, their statuses not looked at.
+    int rawInputValue(uint16_t usage, int* value, bool* noBuffer, bool everyStep = true);
 
     HidUsage& hid_;
     HostIdentity& identity_;

@@ -225,10 +225,13 @@ IReport* HidUsage::findCached(uint8_t reportId) const {
     return nullptr;
 }
 
-IReport* HidUsage::getDeviceUsageForReportId(uint8_t reportId) {
+bool HidUsage::getDeviceUsageForReportId(uint8_t reportId, const std::function<void(IReport&)>& use) {
     DM_TRACE("BaseHostCommand2::getDeviceUsageForReportId");
     std::lock_guard<std::mutex> lock(cacheMutex_);
-    return findCached(reportId);
+    IReport* report = findCached(reportId);
+    if (!report) return false;
+    if (use) use(*report);
+    return true;
 }
 
 void HidUsage::initOutputReportBuffers() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -69,9 +70,10 @@ public:
     int getOutputReportIDForUsage(int unused, uint8_t* id);
     int getInputReportIDForUsage(int unused, uint8_t* id);
 
-    // The cached report of the first record with this id, or null. The pointer
-    // stays valid until the cache is cleaned up.
-    IReport* getDeviceUsageForReportId(uint8_t reportId);
+    // Runs `use` on the cached report of the first record with this id, with
+    // the cache locked, so that no cleanup can release the report under it;
+    // false (and `use` not run) when there is none.
+    bool getDeviceUsageForReportId(uint8_t reportId, const std::function<void(IReport&)>& use);
     void initOutputReportBuffers();
     void cleanupOutputReportUsages();
 

@@ -1,8 +1,9 @@
 #include "hostcommand/host_command.h"
 
 #include <algorithm>
+#include <atomic>
+#include <stdexcept>
 #include <string>
-#include <type_traits>
 
 #include "frame/log.h"
 #include "frame/xcptnet.h"
@@ -36,7 +37,17 @@ template <class Body>
 void voidNet(Body body) {
     xcptnet([&] { body(); });
 }
+
+std::atomic<bool> identityFault{false};
+// Where a test makes an identity slot's body throw, as a failed lock would.
+void identityFaultPoint() {
+    if (identityFault.exchange(false)) throw std::runtime_error("injected identity failure");
+}
 }  // namespace
+
+namespace dm::test {
+void throwInNextIdentitySlot() { identityFault.store(true); }
+}  // namespace dm::test
 
 BaseHostCommand2::BaseHostCommand2(IDevice* device)
     : hostDevice_(device),
@@ -311,15 +322,45 @@ void BaseHostCommand2::setBTFWVersion(const DMChar* t) {
 void BaseHostCommand2::setTuningFileVersion(const DMChar* t) {
     voidNet([&] { identity_.setTuningFileVersion(t); });
 }
-void BaseHostCommand2::setHeadsetID(int id) { identity_.setHeadsetID(id); }
-int BaseHostCommand2::getFeatureSupported() { return identity_.getFeatureSupported(); }
-void BaseHostCommand2::setFeatureSupported(int value) { identity_.setFeatureSupported(value); }
+void BaseHostCommand2::setHeadsetID(int id) {
+    voidNet([&] {
+        identityFaultPoint();
+        identity_.setHeadsetID(id);
+    });
+}
+int BaseHostCommand2::getFeatureSupported() {
+    return xcptnet([&] {
+        identityFaultPoint();
+        return identity_.getFeatureSupported();
+    });
+}
+void BaseHostCommand2::setFeatureSupported(int value) {
+    voidNet([&] {
+        identityFaultPoint();
+        identity_.setFeatureSupported(value);
+    });
+}
 void BaseHostCommand2::setCallerId(const DMChar* t) {
     voidNet([&] { identity_.setCallerId(t); });
 }
-void BaseHostCommand2::setProductId(int id) { identity_.setProductId(id); }
-void BaseHostCommand2::setVersionNumber(int number) { identity_.setVersionNumber(number); }
-int BaseHostCommand2::retrieveDialedKey(int* key) { return identity_.retrieveDialedKey(key); }
+void BaseHostCommand2::setProductId(int id) {
+    voidNet([&] {
+        identityFaultPoint();
+        identity_.setProductId(id);
+    });
+}
+void BaseHostCommand2::setVersionNumber(int number) {
+    voidNet([&] {
+        identityFaultPoint();
+        identity_.setVersionNumber(number);
+    });
+}
+int BaseHostCommand2::retrieveDialedKey(int* key) {
+    return DM_xcptnet([&] {
+        identityFaultPoint();
+        return identity_.retrieveDialedKey(key);
+    });
+}
 
 int BaseHostCommand2::getVoicePromptLanguage(DMChar* b, unsigned* c) {
     return DM_xcptnet([&] { return identity_.getVoicePromptLanguage(b, c); });
@@ -333,24 +374,22 @@ int BaseHostCommand2::getVoicePromptVersion(DMChar* b, unsigned* c) {
 void BaseHostCommand2::setVoicePromptVersion(const DMChar* t) {
     voidNet([&] { identity_.setVoicePromptVersion(t); });
 }
-int BaseHostCommand2::getDeviceType(int* type) { return identity_.getDeviceType(type); }
-void BaseHostCommand2::setDeviceType(int type) { identity_.setDeviceType(type); }
+int BaseHostCommand2::getDeviceType(int* type) {
+    return DM_xcptnet([&] {
+        identityFaultPoint();
+        return identity_.getDeviceType(type);
+    });
+}
+void BaseHostCommand2::setDeviceType(int type) {
+    voidNet([&] {
+        identityFaultPoint();
+        identity_.setDeviceType(type);
+    });
+}
 
 // ---- IZTCommandInternal, IPeripheralDevice, IDisplayDeviceCommand ----
 
-namespace {
-// The ZT object answers by slot once it implements its primary table; until
-// then the plug-in's own objects reach it through ztDeviceSettings().
-template <class Settings>
-IZTSettings* primaryTable(Settings& settings) {
-    if constexpr (std::is_base_of_v<IZTSettings, Settings>)
-        return &settings;
-    else
-        return nullptr;
-}
-}  // namespace
-
-IZTSettings* BaseHostCommand2::getZTDeviceSettings() { return primaryTable(ztSettings_); }
+IZTSettings* BaseHostCommand2::getZTDeviceSettings() { return &ztSettings_; }
 
 bool BaseHostCommand2::isPeripheralDevice() {
     return xcptnet([&] { return queries_.isPeripheralDevice(); });

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 #include "frame/active_obj.h"
@@ -18,6 +20,12 @@
 #include "hostcommand/mobile_phone.h"
 #include "hostcommand/serial_numbers.h"
 #include "zt/device_settings.h"
+
+namespace dm::test {
+// Tests only: the next identity slot (identifiers, device type, feature
+// flags, dialed key) throws inside its body.
+void throwInNextIdentitySlot();
+}  // namespace dm::test
 
 class BaseHostCommand2 : public ForwardedSlots {
 public:
@@ -92,6 +100,30 @@ public:
     // IZTCommandInternal
     IZTSettings* getZTDeviceSettings() override;
 
+    // IMOCCommand
+    int Hook(bool on) override;
+    int Flash() override;
+    int SetHeadsetMute(bool mute) override;
+    bool getMOCHook() override;
+    int setMOCHook(bool on) override;
+    bool getMOCMute() override;
+    int setMOCMute(bool on) override;
+    bool getMOCRing() override;
+    int setMOCRing(bool on) override;
+    bool getMOCSpeaker() override;
+    int setMOCSpeaker(bool on) override;
+    bool getMOCOnLine() override;
+    int setMOCOnLine(bool on) override;
+    int ForceHook(bool on) override;
+    int mocCommandSlot18(int code) override;
+    int Reject() override;
+    int CallRedial() override;
+
+    // IMOCCommandExt
+    bool mocCommandExtSlot0() override;
+    bool getMOCHold() override;
+    int setMOCHold(bool on) override;
+
     // IPeripheralDevice
     bool isPeripheralDevice() override;
 
@@ -119,6 +151,35 @@ public:
     int getLanguage(uint16_t* language) override;
     int setMuteAlertMode(int mode) override;
     int getMuteAlertMode(int* mode) override;
+    int getAnswerIgnoreVoiceCommand(bool* enabled) override;
+    int setAnswerIgnoreVoiceCommand(bool enabled) override;
+    int getSCOTone(bool* enabled) override;
+    int setSCOTone(bool enabled) override;
+    int setOLIFeature(bool enabled) override;
+    int getOLIFeature(bool* enabled) override;
+    int getLinkQualityEnable(int part, bool* enabled) override;
+    int setLinkQualityEnable(int part, bool enabled) override;
+    int getLinkQualityPeriod(int part, uint16_t* period) override;
+    int setLinkQualityPeriod(int part, uint16_t period) override;
+
+    // IDeviceSettings: the packed byte 0xAA and the single settings
+    int getAntiStartleEnabled(bool* enabled) override;
+    int setAntiStartleEnabled(bool enabled) override;
+    int getAudioLimit(int* limit) override;
+    int setAudioLimit(int limit) override;
+    int getG616Enabled(bool* enabled) override;
+    int setG616Enabled(bool enabled) override;
+    int getDECTMode(bool* mode) override;
+    int getTWAPeriod(int* period) override;
+    int setTWAPeriod(int period) override;
+    int restoreDefaultSettings() override;
+    int getVolumeControlOrientation(int* orientation) override;
+    int setVolumeControlOrientation(int orientation) override;
+
+    // Single settings of other interfaces
+    int getBatteryLevel(int* level) override;       // IHostCommandExt
+    int getMobileCallState(int* state) override;    // IHostCommandInternal2
+    int getModelID(int kind, int* modelId) override;  // IDeviceExtendedInfo
 
     // Connected devices handed to the host
     int registerConnectedDevices() override;
@@ -140,6 +201,9 @@ public:
     // else at a port the base reports. 0 with *out set (the host's object);
     // 6 when the base reports no ports; 5 otherwise.
     int findUsbConnectedDevice(IConnectedDevice** out);
+    // The base's connected-device ports, cut to the count it reports (the
+    // vector's size is the capacity going in); 1 when the read fails.
+    int connectionPorts(std::vector<uint8_t>& ports);
     // The ZT object this object's reads go to (the forwarded slots' target).
     IZTCommands& ztCommands() { return forwardTarget(); }
 
@@ -160,8 +224,17 @@ public:
     int getAudioStreaming(bool* streaming) override;
     int setInterfaceMixing(int line, int otherLine, bool enable) override;
 
-    // IATDCommand
+    // IATDCommand: the call commands go to the phone target (empty: the base itself)
+    int atdCallAnswer() override;
+    int atdCallEnd() override;
+    int Redial() override;
+    int MakeCall(const DMChar* number, int unused) override;
+    int createATDAddress() override;
     const DMChar* getATDText() override;
+
+    // IHostCommandOption
+    int runOption(int option, int unused) override;
+    int getOptionState(int option, int* state, int unused1, int unused2) override;
 
     // For the other objects of the device and the rest of the plug-in.
     ZTDeviceSettings& ztDeviceSettings() { return ztSettings_; }
@@ -209,6 +282,21 @@ private:
     int productWrite(const char* function, int which, const uint8_t* data, unsigned length, BaseWrite base,
                      HeadsetWrite headset);
     int getHeadsetSerialNumber(char* buffer, unsigned size);
+    // The packed byte 0xAA: a read of the field after the gate (*useZt: the
+    // device lacks the feature usage), and the read-modify-write of a field
+    // (*useZt: it lacks the feature or the output usage).
+    int packedRead(int gate, bool* useZt, int* field, int shift, int mask);
+    int packedWrite(int shift, int mask, int value, bool* useZt);
+    // A flag read as a feature button and written as an output value 1 or 2;
+    // zt runs when the device lacks the usage. body names the missing-attributes line.
+    int flagGet(const char* body, uint16_t usage, bool* out, const std::function<int()>& zt);
+    // MOC call control: the hook value, a momentary button (missing: the status
+    // without the usage; failLine logged when the press fails), a flag read.
+    int mocHook(bool on);
+    int mocButton(uint16_t usage, int missing, const char* failLine, const char* body);
+    bool mocFlag(uint16_t usage);
+    bool mocGuardedFlag(uint16_t usage);
+    int flagSet(const char* body, uint16_t usage, bool on, const std::function<int()>& zt);
     IDeviceExtInternal* hostDeviceExt();
     int versionText(int kind, DMChar* buffer, int capacity);
     int hostNumber(int value, DMChar* buffer, int capacity);
@@ -224,6 +312,7 @@ private:
     dm::SerialNumbers serialNumbers_{hid_, pipe_};
     dm::SettingsFacade facade_{hid_, ztSettings_, &ztSettings_};
     DMString devicePath_;
+    std::mutex packedMutex_;  // across the read and the write of the packed byte
     ZTDeviceSettings* forwardTarget_ = &ztSettings_;
     HostCommandQuery query_;
     ActiveObjExt worker_;  // last: stopped and joined first

@@ -68,33 +68,12 @@ public:
     // IHostCommandDisposable
     int corruptDevice() override { return DM_RESULT_NOT_SUPPORTED; }  // 29
     // IHostCommandInternal2
-    int getMobileCallState(int* /*state*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
     // IMOCCommand
-    int Hook(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
-    int Flash() override { return DM_RESULT_NOT_SUPPORTED; }  // 1
-    int SetHeadsetMute(bool /*mute*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 2
-    bool getMOCHook() override { return false; }  // 3
-    int setMOCHook(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 4
-    bool getMOCMute() override { return false; }  // 5
-    int setMOCMute(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 6
-    bool getMOCRing() override { return false; }  // 7
-    int setMOCRing(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 8
-    bool getMOCSpeaker() override { return false; }  // 9
-    int setMOCSpeaker(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 10
-    bool getMOCOnLine() override { return false; }  // 11
-    int setMOCOnLine(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 12
     bool reservedMOC13() override { return false; }  // 13
     int reservedMOC14(int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 14
     bool reservedMOC15() override { return false; }  // 15
     int reservedMOC16(int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 16
-    int ForceHook(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 17
-    int mocCommandSlot18(int /*code*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 18
-    int Reject() override { return DM_RESULT_NOT_SUPPORTED; }  // 19
-    int CallRedial() override { return DM_RESULT_NOT_SUPPORTED; }  // 20
     // IMOCCommandExt
-    bool mocCommandExtSlot0() override { return false; }  // 0
-    bool getMOCHold() override { return false; }  // 1
-    int setMOCHold(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 2
     bool reservedMOCExt3() override { return false; }  // 3
     bool reservedMOCExt4() override { return false; }  // 4
     bool reservedMOCExt5() override { return false; }  // 5
@@ -133,54 +112,30 @@ public:
     int setMuteToneVolume(int /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 27
     int getActiveCallRing(int* /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 28
     int setActiveCallRing(int /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 29
-    int getAntiStartleEnabled(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 30
-    int setAntiStartleEnabled(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 31
-    int getAudioLimit(int* /*limit*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 32
-    int setAudioLimit(int /*limit*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 33
-    int getG616Enabled(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 34
-    int setG616Enabled(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 35
     int getOTAEnabled(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 36
     int setOTAEnabled(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 37
     int getQuickraiseEnabled(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 38
     int setQuickraiseEnabled(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 39
     int getPowerMode(int* /*mode*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 40
     int setPowerMode(int /*mode*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 41
-    int getDECTMode(bool* /*mode*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 45
-    int getTWAPeriod(int* /*period*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 46
-    int setTWAPeriod(int /*period*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 47
     int getPhoneLine(int* /*line*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 48
     int setPhoneLine(int /*line*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 49
     int getBTInterfaceEnabled(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 50
     int setBTInterfaceEnabled(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 51
     int getBTAutoConnectEnabled(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 52
     int setBTAutoConnectEnabled(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 53
-    int restoreDefaultSettings() override { return DM_RESULT_NOT_SUPPORTED; }  // 54
     int getACLPollingEnabled(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 55
     int setACLPollingEnabled(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 56
     int getBTVoiceCommandEnabled(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 57
     int setBTVoiceCommandEnabled(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 58
-    int getVolumeControlOrientation(int* /*orientation*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 60
-    int setVolumeControlOrientation(int /*orientation*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 61
     int getA2DPEnabled(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 62
     int setA2DPEnabled(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 63
     // IAdvanceSettings
     // IDeviceSettingsExt
-    int getAnswerIgnoreVoiceCommand(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 12
-    int setAnswerIgnoreVoiceCommand(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 13
-    int getSCOTone(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 34
-    int setSCOTone(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 35
-    int setOLIFeature(bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 52
-    int getOLIFeature(bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 53
-    int getLinkQualityEnable(int /*part*/, bool* /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 56
-    int setLinkQualityEnable(int /*part*/, bool /*enabled*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 57
-    int getLinkQualityPeriod(int /*part*/, uint16_t* /*period*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 58
-    int setLinkQualityPeriod(int /*part*/, uint16_t /*period*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 59
     // IDeviceExtendedInfo
-    int getModelID(int /*kind*/, int* /*modelId*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 4
     int getTeamsSKU(bool* /*flag*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 13
     int getUSBTypeC(bool* /*flag*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 14
     // IHostCommandExt
-    int getBatteryLevel(int* /*level*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
     bool isConstant(uint16_t /*usage*/) override { return false; }  // 19
     int getProximity() override { return DM_RESULT_NOT_SUPPORTED; }  // 20
     int enableProximity(int /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 21
@@ -189,15 +144,8 @@ public:
     int setDspTuningCommand(const uint8_t* /*data*/, uint32_t /*length*/, uint8_t* /*reply*/, uint32_t* /*replyLength*/, int /*timeoutMs*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
     int setDFULock(bool /*lock*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
     // IATDCommand
-    int atdCallAnswer() override { return DM_RESULT_NOT_SUPPORTED; }  // 0
-    int atdCallEnd() override { return DM_RESULT_NOT_SUPPORTED; }  // 1
-    int Redial() override { return DM_RESULT_NOT_SUPPORTED; }  // 2
-    int MakeCall(const DMChar* /*number*/, int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 3
-    int createATDAddress() override { return DM_RESULT_NOT_SUPPORTED; }  // 4
     int reservedATD6(int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 6
     // IHostCommandOption
-    int runOption(int /*option*/, int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
-    int getOptionState(int /*option*/, int* /*state*/, int /*unused1*/, int /*unused2*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
     // IAdvanceSettingsExt
     int advanceExtGetMuteTone(int* /*tone*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
     int advanceExtSetMuteTone(int /*tone*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
@@ -217,10 +165,4 @@ public:
     int getVOIPAudioToPSTNMix(bool* /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 29
     int getBaseRingerVolume(int* /*volume*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 72
     int setBaseRingerVolume(int /*volume*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 73
-
-private:
-    static const DMChar* pendingText() {
-        static const DMChar empty[1] = {0};
-        return empty;
-    }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "events/reassembly.h"
 #include "frame/log.h"
 #include "frame/xcptnet.h"
 #include "zt/controller.h"
@@ -73,6 +74,13 @@ void* ZTDeviceSettings::deletingDestructor(unsigned flags) {
     return this;
 }
 
+bool ZTDeviceSettings::hasZTInputRoom() {
+    IDeviceAttributes* attributes = nullptr;
+    if (!hostDevice || hostDevice->getDeviceAttributes(&attributes) != 0 || !attributes) return false;
+    const DeviceCaps* caps = attributes->getCaps();
+    return caps && dm::events::ZTReassembly::capFor(caps->inputReportLength) > 0;
+}
+
 bool ZTDeviceSettings::isZTSupported() {
     DM_TRACE("ZTDeviceSettings::isZTSupported");
     if (!hostDevice) return false;
@@ -109,6 +117,12 @@ int ZTDeviceSettings::InitDevice() {
         }
         info("Init: ZT Device needs init.", fn);
         if (!isZTSupported()) return 5;
+        // Without room for a fragment's payload no reply could ever be joined:
+        // every request would wait its whole limit.
+        if (!hasZTInputRoom()) {
+            error("Init: ZT input report too short for fragments.", fn);
+            return 1;
+        }
         return ZTHostVersionNegotiation(&protocolVersion, nullptr);
     });
 }

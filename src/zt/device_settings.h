@@ -23,6 +23,11 @@
 #include "zt/process_state.h"
 #include "zt_settings_interfaces.h"
 
+namespace dm::test {
+// Tests only: the next support query of any device throws inside its body.
+void throwInNextSupportQuery();
+}  // namespace dm::test
+
 // X accessors that no interface table of the object carries; the host-command
 // object runs them itself with an empty target.
 struct IZTDirectAccessors {
@@ -60,6 +65,8 @@ public:
     void ZTEnable(bool enable) override;
     void* deletingDestructor(unsigned flags) override;
     bool isZTSupported();
+    // The device's capabilities leave room for ZT fragments in its input report.
+    bool hasZTInputRoom();
     int ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTAddress> address);
     int ZTCloseSession(ZTTarget target);
 
@@ -222,6 +229,9 @@ private:
         uint64_t lastStore = 0;         // connectedStores when the newest came
     };
     using PacketsByAddress = std::unordered_map<ZTAddressPtr, FiledPackets, ZTAddressHash, ZTAddressEqual>;
+
+    // Whether the base's metadata lists the identifier in the given set.
+    bool listedInMetadata(std::set<uint16_t> DeviceMetadata::*list, uint16_t id);
 
     struct ExchangeRules;
     int exchange(ZTPacket& packet, const ZTTarget& target, const ExchangeRules& rules);

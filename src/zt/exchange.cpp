@@ -89,7 +89,10 @@ Verdict judgeFileTransfer(const ZTPacket& request, const ZTPacket& reply) {
         const auto id = reply.carriedValue<uint16_t>(0);
         return {true, id && (*id & 0x8000) ? 0 : 1, true};
     }
-    return judgeSetting(request, reply);
+    // Whatever reply was taken goes back to the caller, an exception included.
+    Verdict verdict = judgeSetting(request, reply);
+    verdict.handBack = verdict.isReply;
+    return verdict;
 }
 }  // namespace
 

@@ -2,7 +2,9 @@
 // the base's connection technologies.
 #include "zt/metadata.h"
 
+#include <atomic>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "frame/log.h"
@@ -65,31 +67,43 @@ int ZTDeviceSettings::populateMetadata(const ZTPacket& packet) {
     return 0;
 }
 
-bool ZTDeviceSettings::isCommandSupported(uint16_t id) {
-    auto& s = dm::zt::state();
-    std::lock_guard<std::mutex> lock(s.metadataMutex);
-    return s.deviceMetadataByPath[devicePath].commands.count(id) != 0;
+namespace {
+std::atomic<bool> throwInNextQuery{false};
+}  // namespace
+
+namespace dm::test {
+void throwInNextSupportQuery() { throwInNextQuery.store(true); }
+}  // namespace dm::test
+
+// Whether the base's metadata lists the identifier in one of its sets; these
+// are host-facing slots, so nothing may leave them but false.
+bool ZTDeviceSettings::listedInMetadata(std::set<uint16_t> DeviceMetadata::*list, uint16_t id) {
+    return xcptnet([&] {
+        if (throwInNextQuery.exchange(false)) throw std::runtime_error("injected support query failure");
+        auto& s = dm::zt::state();
+        std::lock_guard<std::mutex> lock(s.metadataMutex);
+        return (s.deviceMetadataByPath[devicePath].*list).count(id) != 0;
+    });
 }
+
+bool ZTDeviceSettings::isCommandSupported(uint16_t id) { return listedInMetadata(&DeviceMetadata::commands, id); }
 
 bool ZTDeviceSettings::isSettingSupported(uint16_t id) {
-    auto& s = dm::zt::state();
-    const auto& t = dm::timing();
-    for (int tries = 0; tries < t.supportQueryTries; ++tries) {
-        {
-            std::lock_guard<std::mutex> lock(s.metadataMutex);
-            if (!s.deviceMetadataByPath.empty()) break;
+    xcptnet([] {
+        auto& s = dm::zt::state();
+        const auto& t = dm::timing();
+        for (int tries = 0; tries < t.supportQueryTries; ++tries) {
+            {
+                std::lock_guard<std::mutex> lock(s.metadataMutex);
+                if (!s.deviceMetadataByPath.empty()) break;
+            }
+            std::this_thread::sleep_for(t.supportQueryStep);
         }
-        std::this_thread::sleep_for(t.supportQueryStep);
-    }
-    std::lock_guard<std::mutex> lock(s.metadataMutex);
-    return s.deviceMetadataByPath[devicePath].settings.count(id) != 0;
+    });
+    return listedInMetadata(&DeviceMetadata::settings, id);
 }
 
-bool ZTDeviceSettings::isEventSupported(uint16_t id) {
-    auto& s = dm::zt::state();
-    std::lock_guard<std::mutex> lock(s.metadataMutex);
-    return s.deviceMetadataByPath[devicePath].events.count(id) != 0;
-}
+bool ZTDeviceSettings::isEventSupported(uint16_t id) { return listedInMetadata(&DeviceMetadata::events, id); }
 
 bool ZTDeviceSettings::isSettingSupportedAt(const ZTTarget& target, uint16_t id) {
     return target ? target->isSettingSupported(id) : isSettingSupported(id);
@@ -138,6 +152,12 @@ int ZTDeviceSettings::connectionTechnologyState(int technology, int* state) {
     return it == connectionTechnologies.end() ? 1 : 0;
 }
 
-bool ZTDeviceSettings::isSettingRegistered(uint16_t id) { return ::isSettingRegistered(id); }
-bool ZTDeviceSettings::isCommandRegistered(uint16_t id) { return ::isCommandRegistered(id); }
-bool ZTDeviceSettings::isEventRegistered(uint16_t id) { return ::isEventRegistered(id); }
+bool ZTDeviceSettings::isSettingRegistered(uint16_t id) {
+    return xcptnet([id] { return ::isSettingRegistered(id); });
+}
+bool ZTDeviceSettings::isCommandRegistered(uint16_t id) {
+    return xcptnet([id] { return ::isCommandRegistered(id); });
+}
+bool ZTDeviceSettings::isEventRegistered(uint16_t id) {
+    return xcptnet([id] { return ::isEventRegistered(id); });
+}

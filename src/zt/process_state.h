@@ -79,14 +79,18 @@ boost::condition_variable_any& responseReceivedFor(const DMString& path);
 // Waits on a path's condition, the caller holding responseMutex once, until
 // the predicate holds or the time is up; true when it holds.
 // (Boost measures a relative wait on its monotonic clock.)
+// A limit of 0 only looks: a timed wait that has already expired still gives
+// the processor away.
 template <class Pred>
 bool waitForResponse(boost::condition_variable_any& received, std::unique_lock<ResponseMutex>& lock, Millis limit,
                      Pred pred) {
+    if (limit.count() <= 0) return pred();
     return received.timed_wait(lock, boost::posix_time::milliseconds(limit.count()), pred);
 }
 // The same for any notification; true when one came.
 inline bool waitForResponse(boost::condition_variable_any& received, std::unique_lock<ResponseMutex>& lock,
                             Millis limit) {
+    if (limit.count() <= 0) return false;
     return received.timed_wait(lock, boost::posix_time::milliseconds(limit.count()));
 }
 

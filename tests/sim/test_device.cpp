@@ -123,7 +123,7 @@ TestDeviceAttributes::TestDeviceAttributes(std::shared_ptr<TestHid> h) : hid(std
     }
 }
 
-const DeviceCaps* TestDeviceAttributes::getCaps() { return &hid->caps; }
+const DeviceCaps* TestDeviceAttributes::getCaps() { return noCaps ? nullptr : &hid->caps; }
 IReportCapsTable* TestDeviceAttributes::getReportCaps() { return this; }
 IUsageItemTable* TestDeviceAttributes::getUsageItems() { return noUsageTable ? nullptr : this; }
 

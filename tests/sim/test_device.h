@@ -137,6 +137,7 @@ public:
 
     std::shared_ptr<TestHid> hid;
     bool noUsageTable = false;
+    bool noCaps = false;  // getCaps answers null
     bool noReports = false;  // createReport answers null
 
 private:

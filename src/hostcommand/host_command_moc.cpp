@@ -1,0 +1,181 @@
+// MOC call control: a softphone drives the headset's call state through
+// vendor usages. Momentary buttons are pressed and released, hook and mute
+// are output values, the MOC state flags are on/off usages of a feature report.
+#include "frame/log.h"
+#include "frame/xcptnet.h"
+#include "hostcommand/host_command.h"
+
+using dm::kVendorPage;
+
+namespace {
+
+constexpr int kFail = DM_RESULT_FAIL;
+constexpr int kNotSupported = DM_RESULT_NOT_SUPPORTED;
+
+constexpr uint16_t kHookUsage = 0xD2;
+constexpr uint16_t kFlashUsage = 0xD3;
+constexpr uint16_t kMuteUsage = 0xB5;
+constexpr uint16_t kCommandUsage = 0x9C;
+constexpr uint16_t kRejectUsage = 0xDD;
+constexpr uint16_t kRedialUsage = 0xDB;
+constexpr uint16_t kMOCHook = 0x17;
+constexpr uint16_t kMOCMute = 0x09;
+constexpr uint16_t kMOCRing = 0x18;
+constexpr uint16_t kMOCSpeaker = 0x1E;
+constexpr uint16_t kMOCOnLine = 0x2A;
+constexpr uint16_t kMOCExt0 = 0x3F;
+constexpr uint16_t kMOCHold = 0x20;
+
+constexpr const char* kSetHeadsetMuteBody =
+    "BaseHostCommand2::SetHeadsetMute::<lambda_4d5d322a26facc2b25fe9999c8fe0ce1>::operator ()";
+constexpr const char* kFlashBody = "BaseHostCommand2::Flash::<lambda_34d08509de15d7d7f5d1af891f36cb8e>::operator ()";
+
+// The device's code for a command of slot 18.
+int mocCommandCode(int code) {
+    switch (code) {
+        case 0: return 10;
+        case 10: return 12;
+        case 25: return 17;
+        default: return code;
+    }
+}
+
+}  // namespace
+
+int BaseHostCommand2::mocHook(bool on) {
+    if (!hid_.attributes()) return kFail;
+    if (!hid_.hasValue(kHookUsage, HID_REPORT_OUTPUT)) return kNotSupported;
+    return hid_.setOutputValue(kVendorPage, kHookUsage, on ? 1 : 2);
+}
+
+int BaseHostCommand2::mocButton(uint16_t usage, int missing, const char* failLine, const char* body) {
+    if (!hid_.attributes()) return kFail;
+    if (!hid_.hasButton(usage, HID_REPORT_OUTPUT)) return missing;
+    bool pressFailed = false;
+    const int status = hid_.pressOutputUsage(kVendorPage, usage, &pressFailed);
+    if (pressFailed && failLine) dm::logLine(5, failLine, body);
+    return status;
+}
+
+bool BaseHostCommand2::mocFlag(uint16_t usage) {
+    uint8_t on = 0;
+    hid_.getFeatureUsage(kVendorPage, usage, &on);
+    return on != 0;
+}
+
+bool BaseHostCommand2::mocGuardedFlag(uint16_t usage) {
+    uint8_t on = 0;
+    if (hid_.hasButton(usage, HID_REPORT_FEATURE)) hid_.getFeatureUsage(kVendorPage, usage, &on);
+    return on != 0;
+}
+
+int BaseHostCommand2::Hook(bool on) {
+    DM_TRACE("BaseHostCommand2::Hook");
+    return DM_xcptnet([&] { return mocHook(on); });
+}
+
+int BaseHostCommand2::ForceHook(bool on) {
+    DM_TRACE("BaseHostCommand2::ForceHook");
+    return DM_xcptnet([&] { return mocHook(on); });
+}
+
+int BaseHostCommand2::Flash() {
+    DM_TRACE("BaseHostCommand2::Flash");
+    return DM_xcptnet([&] { return mocButton(kFlashUsage, kFail, "MOC Flash OUTPUT failed.", kFlashBody); });
+}
+
+int BaseHostCommand2::Reject() {
+    DM_TRACE("BaseHostCommand2::Reject");
+    return DM_xcptnet([&] { return mocButton(kRejectUsage, kFail, nullptr, nullptr); });
+}
+
+int BaseHostCommand2::CallRedial() {
+    DM_TRACE("BaseHostCommand2::CallRedial");
+    return DM_xcptnet([&] { return mocButton(kRedialUsage, kNotSupported, nullptr, nullptr); });
+}
+
+int BaseHostCommand2::SetHeadsetMute(bool mute) {
+    DM_TRACE("BaseHostCommand2::SetHeadsetMute");
+    return DM_xcptnet([&] {
+        if (!hid_.attributesOrLog(kSetHeadsetMuteBody)) return kFail;
+        if (!hid_.hasValue(kMuteUsage, HID_REPORT_OUTPUT)) {
+            dm::logLine(5, "Mute Output usage not found!", kSetHeadsetMuteBody);
+            return kNotSupported;
+        }
+        return hid_.setOutputValue(kVendorPage, kMuteUsage, mute ? 2 : 1);
+    });
+}
+
+int BaseHostCommand2::mocCommandSlot18(int code) {
+    return DM_xcptnet([&] {
+        return DM_xcptnet([&] {
+            if (!hid_.attributes()) return kFail;
+            const int mapped = mocCommandCode(code);
+            if (!hid_.hasValue(kCommandUsage, HID_REPORT_OUTPUT)) return kNotSupported;
+            return hid_.setOutputValue(kVendorPage, kCommandUsage, mapped);
+        });
+    });
+}
+
+bool BaseHostCommand2::getMOCHook() {
+    DM_TRACE("BaseHostCommand2::getMOCHook");
+    return xcptnet([&] { return mocFlag(kMOCHook); });
+}
+
+int BaseHostCommand2::setMOCHook(bool on) {
+    DM_TRACE("BaseHostCommand2::setMOCHook");
+    return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kMOCHook, on); });
+}
+
+bool BaseHostCommand2::getMOCMute() {
+    return xcptnet([&] { return mocFlag(kMOCMute); });
+}
+
+// Sends nothing: callers rely only on the status.
+int BaseHostCommand2::setMOCMute(bool /*on*/) {
+    DM_TRACE("BaseHostCommand2::setMOCMute");
+    return 0;
+}
+
+bool BaseHostCommand2::getMOCRing() {
+    return xcptnet([&] { return mocFlag(kMOCRing); });
+}
+
+int BaseHostCommand2::setMOCRing(bool on) {
+    DM_TRACE("BaseHostCommand2::setMOCRing");
+    return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kMOCRing, on); });
+}
+
+bool BaseHostCommand2::getMOCSpeaker() {
+    return xcptnet([&] { return mocFlag(kMOCSpeaker); });
+}
+
+int BaseHostCommand2::setMOCSpeaker(bool on) {
+    DM_TRACE("BaseHostCommand2::setMOCSpeaker");
+    return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kMOCSpeaker, on); });
+}
+
+bool BaseHostCommand2::getMOCOnLine() {
+    return xcptnet([&] { return mocFlag(kMOCOnLine); });
+}
+
+int BaseHostCommand2::setMOCOnLine(bool on) {
+    DM_TRACE("BaseHostCommand2::setMOCOnLine");
+    return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kMOCOnLine, on); });
+}
+
+bool BaseHostCommand2::mocCommandExtSlot0() {
+    return xcptnet([&] { return mocGuardedFlag(kMOCExt0); });
+}
+
+bool BaseHostCommand2::getMOCHold() {
+    return xcptnet([&] { return mocGuardedFlag(kMOCHold); });
+}
+
+int BaseHostCommand2::setMOCHold(bool on) {
+    DM_TRACE("BaseHostCommand2::setMOCHold");
+    return DM_xcptnet([&] {
+        if (!hid_.hasButton(kMOCHold, HID_REPORT_FEATURE)) return kNotSupported;  // also without attributes
+        return hid_.setFeatureUsage(kVendorPage, kMOCHold, on);
+    });
+}
