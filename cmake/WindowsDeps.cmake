@@ -20,7 +20,9 @@ if(NOT DM_BOOST_THREAD_SOURCES)
   set(scratch ${CMAKE_BINARY_DIR}/_deps/boost-source)
   file(GLOB found LIST_DIRECTORIES true ${scratch}/extract/*/libs/thread/src)
   if(NOT found)
-    message(STATUS "Fetching Boost.Thread sources (Debian source package boost1.74)")
+    # NOTICE goes to stderr: the build scripts keep the configure step's stdout quiet.
+    message(NOTICE "Boost.Thread sources: downloading Debian's boost1.74 source package into ${scratch} "
+                   "(once per build folder; about 60 MB)")
     execute_process(
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fetch-debian-source.sh boost1.74 ${scratch} "*/libs/thread/src/*"
       RESULT_VARIABLE fetch_result)
@@ -28,6 +30,7 @@ if(NOT DM_BOOST_THREAD_SOURCES)
       message(FATAL_ERROR "Could not fetch the boost1.74 source package (exit ${fetch_result})")
     endif()
     file(GLOB found LIST_DIRECTORIES true ${scratch}/extract/*/libs/thread/src)
+    message(NOTICE "Boost.Thread sources: unpacked")
   endif()
   list(GET found 0 thread_src)
   set(DM_BOOST_THREAD_SOURCES ${thread_src} CACHE PATH "" FORCE)

@@ -9,6 +9,7 @@ export DEBIAN_FRONTEND=noninteractive
 pkgs=(cmake ninja-build g++-mingw-w64-i686-posix wine wine32:i386 googletest libboost1.74-dev xz-utils)
 need_update=0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "[setup-windows $(date -u +%H:%M:%S)] adding the i386 architecture (for 32-bit Wine)"
   $SUDO dpkg --add-architecture i386
   need_update=1
 fi
@@ -23,5 +24,6 @@ if ((need_update)); then
   $SUDO apt-get update -qq
 fi
 if ((${#missing[@]})); then
+  echo "[setup-windows $(date -u +%H:%M:%S)] installing with apt-get: ${missing[*]}"
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -4,6 +4,7 @@
 # BUILD_DIR selects the build folder (default build-win32).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+SAY_TAG=windows; source scripts/say.sh
 bash scripts/setup-windows.sh
 dir=${BUILD_DIR:-build-win32}
 
@@ -20,11 +21,17 @@ trap cleanup EXIT
 # One wineserver for the whole run, so each test process does not start its own.
 # The prefix's own services start here, away from the build's and ctest's output
 # pipes: a runner waits for every process that holds its pipe open.
+say "start a Wine prefix for this run in $WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >"$scratch/wineserver.log" 2>&1
 wine wineboot --init </dev/null >"$scratch/wineboot.log" 2>&1
 
+say "configure $dir (mingw-w64 i686; the first time, this fetches Boost.Thread's sources)"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+say "build $dir: the DLL, the demo host and the tests (listing the tests runs them under Wine); [done/total] steps follow"
 cmake --build "$dir"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+say "run the tests of $dir under Wine with ctest, $jobs at a time; [done/total] per test"
+ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+say "tests of $dir passed under Wine"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <set>
@@ -7,6 +8,7 @@
 #include "hostcommand/device_queries.h"
 #include "sim/log_recorder.h"
 #include "sim/vendor_usages.h"
+#include "case_names.h"
 
 using namespace sim;
 using dm::DeviceQueries;
@@ -133,6 +135,20 @@ struct FeatureCase {
     bool expected;
 };
 
+// "Feature8_FeatureValue81_Yes": the feature, the usages the device declares, the answer.
+std::string caseName(const FeatureCase& c) {
+    static const char* const types[] = {"Input", "Output", "Feature"};
+    std::string out = "Feature" + std::to_string(c.feature);
+    if (c.usages.empty()) out += "_NoUsages";
+    for (const auto& u : c.usages) {
+        char usage[8];
+        std::snprintf(usage, sizeof usage, "%02X", u.usage);
+        out += std::string("_") + (u.type <= 2 ? types[u.type] : "Other") + (u.button ? "Button" : "Value") + usage;
+    }
+    return out + (c.expected ? "_Yes" : "_No");
+}
+void PrintTo(const FeatureCase& c, std::ostream* os) { *os << caseName(c); }
+
 class FeatureTest : public QueriesTest, public ::testing::WithParamInterface<FeatureCase> {};
 
 TEST_P(FeatureTest, AnswerFromTheUsages) {
@@ -151,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FeatureCase{19, {}, true}, FeatureCase{22, {featureButton(0x36)}, true},
                       FeatureCase{22, {}, false}, FeatureCase{23, {featureButton(0x51)}, true},
                       FeatureCase{24, {outValue(0x52)}, true}, FeatureCase{25, {outValue(0x52)}, false},
-                      FeatureCase{25, {outValue(0x50)}, true}, FeatureCase{26, {outValue(0x54)}, true}));
+                      FeatureCase{25, {outValue(0x50)}, true}, FeatureCase{26, {outValue(0x54)}, true}),
+    dmtest::byCaseName);
 
 TEST_F(QueriesTest, TopLevelPageDecidesFeature19) {
     make(std::vector<UsageDecl>{});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -123,7 +125,8 @@ TEST(EventsConstruction, FirmwareReportIdPrefers84Over85) {
 }
 
 // Without attributes or an input report object no report is special: every
-// report goes to the vendor-usage branch and nothing is read unchecked.
+// report goes to the vendor-usage branch, which fails without a report object,
+// and nothing is read unchecked.
 TEST(EventsConstruction, NoAttributesOrNoReportLeaveEveryFlagFalse) {
     for (int variant = 0; variant < 2; ++variant) {
         auto hid = std::make_shared<sim::TestHid>(eventUsages());
@@ -136,7 +139,7 @@ TEST(EventsConstruction, NoAttributesOrNoReportLeaveEveryFlagFalse) {
         const auto& r = events.reportIds();
         EXPECT_FALSE(r.firmwareVersion || r.dfu || r.hidPipeFirst || r.moc || r.ztData || r.hidPipe);
         auto fragment = ztReports(zt::SettingSuccess, {zt::u16(0x0F16), zt::u8(1)})[0];
-        EXPECT_EQ(events.setInputReport(fragment.data(), static_cast<uint32_t>(fragment.size())), 0);
+        EXPECT_EQ(events.setInputReport(fragment.data(), static_cast<uint32_t>(fragment.size())), 1);
         EXPECT_TRUE(host.handedOn.empty());
     }
 }
@@ -211,11 +214,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventsObject, MOCEventsExtWithoutDisplayDecoderAnswersOne) {
+    auto usages = eventUsages();
+    usages.erase(std::remove_if(usages.begin(), usages.end(), [](const auto& u) { return u.usage == 0x30; }),
+                 usages.end());
+    auto pipeless = std::make_shared<sim::TestHid>(usages, kInputLength);
+    sim::TestDevice other{pipeless};
+    other.hostCommand = &host;
+    auto* withoutPipe = new BaseDeviceEvents2(&other);
     Subscriber a;
-    EXPECT_EQ(events->regCbMOCEventsExt(&a), 1);
-    EXPECT_EQ(events->unregCbMOCEventsExt(&a), 1);
+    EXPECT_EQ(withoutPipe->regCbMOCEventsExt(&a), 1);
+    EXPECT_EQ(withoutPipe->unregCbMOCEventsExt(&a), 1);
     EXPECT_EQ(log.countMatching(6, "entry", "BaseDeviceEvents2::regCbMOCEventsExt"), 1u);
     EXPECT_EQ(log.countMatching(6, "entry", "BaseDeviceEvents2::unregCbMOCEventsExt"), 1u);
+    withoutPipe->Release();
+}
+
+TEST_F(EventsObject, MOCEventsExtGoesToTheDisplayDecoder) {
+    Subscriber a;
+    EXPECT_EQ(events->regCbMOCEventsExt(&a), 0);
+    EXPECT_EQ(events->regCbMOCEventsExt(&a), 1);
+    EXPECT_EQ(events->unregCbMOCEventsExt(&a), 0);
+    EXPECT_EQ(events->unregCbMOCEventsExt(&a), 4);
 }
 
 TEST_F(EventsObject, UnsubscribedCallbackIsNoLongerFired) {
@@ -451,8 +470,8 @@ TEST_F(EventsObject, DfuReportFiresKindOneUnlessByteOneIsFF) {
 }
 
 TEST_F(EventsObject, ReportsOfOtherIdsGoToTheUsageBranch) {
-    EXPECT_EQ(input(report({kUsageReportId, 0x01})), 0);
-    EXPECT_TRUE(sub.all().empty());
+    EXPECT_EQ(input(report({kUsageReportId, 0x01})), 0);  // 0xB7, talk
+    EXPECT_EQ(firedSlots(), (std::vector<std::string>{"onTalkButtonPressed", "onButtonPressed"}));
     EXPECT_EQ(handedOn(), 0u);
 }
 

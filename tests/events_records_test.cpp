@@ -7,6 +7,7 @@
 #include "events/record_builders.h"
 #include "events/pipe_responses.h"
 #include "sim/test_device.h"
+#include "case_names.h"
 
 using namespace dm::events;
 using Bytes = std::vector<uint8_t>;
@@ -53,6 +54,8 @@ struct PresenceCase {
     size_t nameLength;
     size_t copied;
 };
+std::string caseName(const PresenceCase& c) { return "name" + std::to_string(c.nameLength); }
+void PrintTo(const PresenceCase& c, std::ostream* os) { *os << caseName(c); }
 class MobilePresence : public ::testing::TestWithParam<PresenceCase> {};
 TEST_P(MobilePresence, NameIsCopiedOnlyWhenItFits) {
     auto r = makeMobilePresenceRecord(3, std::string(GetParam().nameLength, 'a'));
@@ -62,7 +65,7 @@ TEST_P(MobilePresence, NameIsCopiedOnlyWhenItFits) {
 INSTANTIATE_TEST_SUITE_P(Lengths, MobilePresence,
                          ::testing::Values(PresenceCase{0, 0}, PresenceCase{1, 1}, PresenceCase{63, 63},
                                            PresenceCase{64, 0}, PresenceCase{200, 0}),
-                         [](const auto& info) { return "name" + std::to_string(info.param.nameLength); });
+                         dmtest::byCaseName);
 
 TEST(BaseEventRecords, FeatureLockListFillsAtMost32Values) {
     std::vector<uint16_t> forty(40), three{0x11, 0x22, 0x33};

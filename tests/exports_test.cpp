@@ -47,7 +47,8 @@ TEST_F(Plugin, SetLoggerAnswersZeroForACallback) {
 
 TEST(PluginExports, OnlyTheEntryPointsAreExported) {
     EXPECT_EQ(sim::exportedNames(DM_PLUGIN_PATH),
-              (std::vector<std::string>{"CanUnload", "GetDeviceEvents", "GetHostCommand", "SetLogger"}));
+              (std::vector<std::string>{"CanUnload", "GetDeviceEvents", "GetDeviceListener", "GetHostCommand",
+                                        "SetLogger"}));
 }
 
 #if defined(_WIN32)
@@ -55,7 +56,8 @@ TEST(PluginExports, OnlyTheEntryPointsAreExported) {
 // GetHostCommand 4, SetLogger 5.
 TEST(PluginExports, OrdinalsAreTheHostsTable) {
     EXPECT_EQ(sim::exportedOrdinals(DM_PLUGIN_PATH),
-              (std::map<std::string, unsigned>{{"CanUnload", 1}, {"GetDeviceEvents", 2}, {"GetHostCommand", 4}, {"SetLogger", 5}}));
+              (std::map<std::string, unsigned>{
+                  {"CanUnload", 1}, {"GetDeviceEvents", 2}, {"GetDeviceListener", 3}, {"GetHostCommand", 4}, {"SetLogger", 5}}));
 }
 
 TEST(PluginExports, OrdinalFindsTheSameFunctionAsTheName) {

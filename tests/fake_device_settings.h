@@ -3,6 +3,7 @@
 // one set status.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct FakeDeviceSettings final : IDeviceSettings {
     int intValue = 42;
     bool flagValue = true;
     std::vector<Call> calls;
+    // setData: the bytes of every call, and per call the status to answer (else result).
+    std::vector<std::vector<uint8_t>> dataWrites;
+    std::vector<int> dataResults;
 
     int getVOIPRing(int* value) override { if (value) *value = intValue; return pointerCall("getVOIPRing", value); }
     int setVOIPRing(int value) override { return call("setVOIPRing", static_cast<long long>(value)); }
@@ -64,7 +68,14 @@ struct FakeDeviceSettings final : IDeviceSettings {
     int getPowerMode(int* mode) override { if (mode) *mode = intValue; return pointerCall("getPowerMode", mode); }
     int setPowerMode(int mode) override { return call("setPowerMode", static_cast<long long>(mode)); }
     int getData(int type) override { return call("getData", static_cast<long long>(type)); }
-    int setData(int type, const void*, int) override { return call("setData", type); }
+    int setData(int type, const void* bytes, int length) override {
+        const auto* b = static_cast<const uint8_t*>(bytes);
+        if (b && length > 0) dataWrites.emplace_back(b, b + length);
+        else dataWrites.emplace_back();
+        int status = call("setData", type);
+        size_t n = dataWrites.size() - 1;
+        return n < dataResults.size() ? dataResults[n] : status;
+    }
     int isPasswordProtected(bool* isProtected) override { if (isProtected) *isProtected = flagValue; return pointerCall("isPasswordProtected", isProtected); }
     int getDECTMode(bool* mode) override { if (mode) *mode = flagValue; return pointerCall("getDECTMode", mode); }
     int getTWAPeriod(int* period) override { if (period) *period = intValue; return pointerCall("getTWAPeriod", period); }

@@ -138,6 +138,7 @@ struct NetCase {
     std::string line;  // empty: no line
 };
 
+void PrintTo(const NetCase& c, std::ostream* os) { *os << c.label; }
 class ExceptionNet : public ::testing::TestWithParam<NetCase> {};
 
 TEST_P(ExceptionNet, StatusAndValueForms) {

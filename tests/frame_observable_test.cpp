@@ -14,6 +14,7 @@
 #include "sim/blocker.h"
 #include "sim/log_recorder.h"
 #include "sim/wait.h"
+#include "case_names.h"
 
 using sim::LogLine;
 using sim::LogRecorder;
@@ -98,13 +99,18 @@ struct MappingCase {
     int listResult;
     int status;
 };
+std::string caseName(const MappingCase& c) {
+    return "List" + dmtest::number(c.listResult) + "_Status" + std::to_string(c.status);
+}
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << caseName(c); }
 class SubscribeResultMapping : public ::testing::TestWithParam<MappingCase> {};
 TEST_P(SubscribeResultMapping, TranslatesListResult) {
     EXPECT_EQ(dm::translateSubscribeResult(GetParam().listResult), GetParam().status);
 }
 INSTANTIATE_TEST_SUITE_P(AllResults, SubscribeResultMapping,
                          ::testing::Values(MappingCase{0, 3}, MappingCase{1, 4}, MappingCase{4, 0}, MappingCase{2, 1},
-                                           MappingCase{3, 1}, MappingCase{-1, 1}));
+                                           MappingCase{3, 1}, MappingCase{-1, 1}),
+                         dmtest::byCaseName);
 
 TEST(SubscribeStatus, NullIsRefusedBeforeTheListAndAThrowingListAnswersFail) {
     struct ThrowingList {

@@ -3,6 +3,7 @@
 #include "frame/text.h"
 #include "platform/platform.h"
 #include "sim/log_recorder.h"
+#include "case_names.h"
 
 using sim::LogLine;
 
@@ -12,6 +13,11 @@ struct HexCase {
     int result;
     std::u16string text;  // when result is 0
 };
+std::string caseName(const HexCase& c) {
+    return "v" + std::to_string(static_cast<uint32_t>(c.value)) + "_cap" +
+           (c.capacity < 0 ? "neg" : std::to_string(c.capacity));
+}
+void PrintTo(const HexCase& c, std::ostream* os) { *os << caseName(c); }
 
 class IntToHexWide : public ::testing::TestWithParam<HexCase> {};
 
@@ -37,10 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntToHexWide,
                                            HexCase{0, 1, 0, u""}, HexCase{0x1, 0, -1, u""},
                                            HexCase{-1, 9, 0, u"FFFFFFFF"}, HexCase{-1, 8, -1, u""},
                                            HexCase{0x12, -3, -1, u""}),
-                         [](const auto& info) {
-                             return "v" + std::to_string(static_cast<uint32_t>(info.param.value)) + "_cap" +
-                                    (info.param.capacity < 0 ? "neg" : std::to_string(info.param.capacity));
-                         });
+                         dmtest::byCaseName);
 
 TEST(IntToHexWideNull, NullBufferIsRefused) { EXPECT_EQ(intToHexWide(5, nullptr, 8), -1); }
 

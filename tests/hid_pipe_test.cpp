@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <numeric>
 
 #include "frame/xcptnet.h"
@@ -119,7 +120,12 @@ TEST_P(SerialRequestTest, RequestNamesTheSettingOfTheKindAndTheDeviceAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SerialRequestTest,
                          ::testing::Values(std::pair{0, uint16_t(0x0A15)}, std::pair{1, uint16_t(0x0A17)},
-                                           std::pair{2, uint16_t(0x0A19)}));
+                                           std::pair{2, uint16_t(0x0A19)}),
+                         [](const auto& info) {
+                             char setting[8];
+                             std::snprintf(setting, sizeof setting, "%04X", info.param.second);
+                             return "Kind" + std::to_string(info.param.first) + "_Setting" + setting;
+                         });
 
 TEST_F(HidPipeTest, UnknownKindFailsInsideTheCallersNet) {
     makePipe();

@@ -335,6 +335,7 @@ struct StatusCase {
     std::function<int(HidUsage&)> call;
     int expected;
 };
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 
 class HostStatusTest : public HidUsageTest, public ::testing::WithParamInterface<StatusCase> {};
 

@@ -22,6 +22,7 @@ struct TextSlot {
     Setter set;
     const char* initial;
 };
+void PrintTo(const TextSlot& t, std::ostream* os) { *os << t.name; }
 
 const TextSlot kTexts[] = {
     {"Base", &HostIdentity::getBaseVersion, &HostIdentity::setBaseVersion, ""},

@@ -13,6 +13,7 @@
 #include "frame/exports.h"
 #include "frame/lifetime.h"
 #include "hostcommand_interfaces.h"
+#include "listener_interfaces.h"
 #include "settings_interfaces.h"
 #include "sim/log_recorder.h"
 #include "sim/vendor_usages.h"
@@ -108,6 +109,21 @@ TEST(InterfaceBases, DeviceSettingsHasItsNineTablesInOrder) {
     };
     expectInBaseOrder(places);
     command->Release();
+}
+
+TEST(InterfaceBases, DeviceListenerHasItsEightTablesInOrder) {
+    sim::LogRecorder log;
+    sim::TestDevice device;
+    IDeviceListenerDisposable* primary = GetDeviceListener(&device, nullptr);
+    ASSERT_NE(primary, nullptr);
+    const std::vector<Place> places{
+        PLACE(IDeviceListenerDisposable),     PLACE(IDeviceListener),
+        PLACE(IDeviceEventsCallback),         PLACE(IDeviceEventsExtCallback),
+        PLACE(IBaseEventsCallback),           PLACE(IMobilePresenceEventsCallback),
+        PLACE(IAudioIntelligenceEventsCallback), PLACE(ILarkspurListener),
+    };
+    expectInBaseOrder(places);
+    primary->Release();
 }
 
 #undef PLACE

@@ -5,10 +5,12 @@
 // stand-in for the embedded ZT object.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "frame/dllwrap.h"
 #include "hostcommand/host_command.h"
 #include "recording_device_settings.h"
@@ -272,6 +274,13 @@ struct LanguageCase {
     uint16_t expected;  // 0xABCD: left as it was
 };
 
+// "Text0x0c0a"; letters and digits only, as test names take.
+std::string caseName(const LanguageCase& c) {
+    std::string name = "Text";
+    for (const char* p = c.text; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return *c.text ? name : "EmptyText";
+}
 void PrintTo(const LanguageCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 struct LanguageFromHostText : OwnSettings, ::testing::WithParamInterface<LanguageCase> {};
@@ -289,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, LanguageFromHostText,
                          ::testing::Values(LanguageCase{"409", 0x409}, LanguageCase{"FFFF", 0xABCD},
                                            LanguageCase{"", 0}, LanguageCase{"0x0c0a", 0x0C0A},
                                            LanguageCase{"123456789", 0x5678}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         dmtest::byCaseName);
 
 TEST_F(OwnSettings, LanguageWithoutTheInputUsageIsTheZtRead) {
     make({});
@@ -311,6 +320,9 @@ struct MuteAlertPair {
     int mode;  // -9: the host's variable stays
 };
 
+std::string caseName(const MuteAlertPair& p) {
+    return "Alert" + std::to_string(p.alert) + "_Kind" + std::to_string(p.kind);
+}
 void PrintTo(const MuteAlertPair& p, std::ostream* os) { *os << "(" << p.alert << ", " << p.kind << ")"; }
 
 struct MuteAlertRead : OwnSettings, ::testing::WithParamInterface<MuteAlertPair> {};
@@ -329,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, MuteAlertRead,
                                            MuteAlertPair{2, 1, 0, 2}, MuteAlertPair{2, 2, 0, 3},
                                            MuteAlertPair{2, 0, 0, 4}, MuteAlertPair{2, 3, 1, -9},
                                            MuteAlertPair{3, 0, 1, -9}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         dmtest::byCaseName);
 
 TEST_F(OwnSettings, AFailedMuteAlertReadLeavesTheModeAlone) {
     make({});

@@ -157,6 +157,27 @@ TEST_F(ZtRoad, OlderBaseUsesTheLineList0F02) {
                                                      "09 01 01 10 08 00 00 00 05 0F 02 01 01"}));
 }
 
+// The road's journal holds the reply by the time the request returns: a host
+// that shows the reports after each call sees them in the order they crossed.
+TEST_F(ZtRoad, JournalHoldsTheReplyWhenTheReadReturns) {
+    road.base.root().setSetting(0x0F16, {szt::u8(2)});
+    open();
+    road.clearCrossings();
+    using Way = sim::HostCommandRoad::Crossing::Way;
+    // The race it guards against is short: many reads to meet it.
+    for (int i = 0; i < 200; ++i) {
+        int ring = 77;
+        ASSERT_EQ(settings->getVOIPRing(&ring), 0);
+        const auto crossed = road.crossings();  // no wait for the input thread
+        ASSERT_EQ(crossed.size(), 2u) << "read " << i;
+        EXPECT_EQ(crossed[0].way, Way::Out);
+        EXPECT_EQ(head(crossed[0].report, 11), "09 01 01 10 06 00 00 00 02 0F 16");
+        EXPECT_EQ(crossed[1].way, Way::In);
+        EXPECT_EQ(head(crossed[1].report, 12), "09 01 01 10 07 00 00 00 03 0F 16 02");
+        road.clearCrossings();
+    }
+}
+
 // The getter asks the feature report, the setter the output report, each on its own.
 struct OutputUsageOnlyRoad : ZtRoad {
     OutputUsageOnlyRoad() : ZtRoad(options()) {}

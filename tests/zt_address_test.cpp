@@ -4,6 +4,7 @@
 
 #include "zt/address.h"
 #include "zt_test_util.h"
+#include "case_names.h"
 
 using namespace zttest;
 
@@ -102,6 +103,10 @@ struct MatchCase {
     bool result;
 };
 
+std::string caseName(const MatchCase& c) {
+    return "Pattern" + dmtest::hexWord(c.pattern) + (c.result ? "_Matches" : "_Misses") + dmtest::hexWord(c.candidate);
+}
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << caseName(c); }
 class RouteMatch : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(RouteMatch, PatternMatchesItselfAndEverythingBelow) {
@@ -121,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RouteMatch,
                                            MatchCase{"12 34 56 70", "12 34 56 70", true},
                                            MatchCase{"12 34 56 70", "12 34 56 10", false},
                                            MatchCase{"00 00 00 00", "00 00 00 00", true},
-                                           MatchCase{"00 00 00 00", "FF FF FF F0", true}));
+                                           MatchCase{"00 00 00 00", "FF FF FF F0", true}),
+                         dmtest::byCaseName);
 
 TEST(RouteMatch, KindAndLengthMustAgree) {
     ZTType2Address t2;
@@ -163,6 +169,11 @@ struct PortCase {
     bool result;
     std::string out;  // when true
 };
+std::string caseName(const PortCase& c) {
+    return "Route" + dmtest::hexWord(c.route) + "_Port" + std::to_string(c.port) +
+           (c.result ? "_Gives" + dmtest::hexWord(c.out) : "_Refused");
+}
+void PrintTo(const PortCase& c, std::ostream* os) { *os << caseName(c); }
 
 class AppendPortNibble : public ::testing::TestWithParam<PortCase> {};
 
@@ -188,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PortCase{"12 34 56 70", 1, false, ""}, PortCase{"01 23 45 67", 1, true, "12 34 56 10"},
                       // Port nibble 0 would name the parent itself.
                       PortCase{"21 00 00 00", 0, false, ""}, PortCase{"21 00 00 00", 0x10, false, ""},
-                      PortCase{"00 00 00 00", 0, false, ""}));
+                      PortCase{"00 00 00 00", 0, false, ""}),
+    dmtest::byCaseName);
 
 TEST(IsIgnoredRoute, ExactlyTheFourRoutes) {
     for (const char* r : {"21 00 00 00", "24 00 00 00", "23 10 00 00", "22 10 00 00"})

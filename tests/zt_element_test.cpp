@@ -17,6 +17,7 @@ struct EncodeCase {
     std::string wire;
 };
 
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
 class ElementEncode : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(ElementEncode, WritesBigEndianBytes) {
@@ -81,6 +82,7 @@ struct DecodeCase {
     std::string left;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 class ElementDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(ElementDecode, ReadsOrFailsWithinTheBytes) {

@@ -211,6 +211,7 @@ struct SchemaUse {
     int type;
 };
 
+void PrintTo(const SchemaUse& s, std::ostream* os) { *os << s.name; }
 class EverySchemaRow : public ::testing::TestWithParam<SchemaUse> {};
 
 TEST_P(EverySchemaRow, RoundTripsThroughThePacketCodec) {

@@ -1,5 +1,6 @@
 // Initialisation of a device's ZT link: version negotiation and its metadata.
 #include "zt_session_fixture.h"
+#include "case_names.h"
 
 using namespace zttest;
 
@@ -71,7 +72,10 @@ struct VersionCase {
     uint8_t lowest, highest;
     int version, result;
 };
-void PrintTo(const VersionCase& c, std::ostream* os) { *os << int(c.lowest) << ".." << int(c.highest); }
+std::string caseName(const VersionCase& c) {
+    return "Lowest" + std::to_string(c.lowest) + "_Highest" + std::to_string(c.highest);
+}
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << caseName(c); }
 class VersionRange : public SessionTest, public ::testing::WithParamInterface<VersionCase> {};
 }  // namespace
 
@@ -86,7 +90,8 @@ TEST_P(VersionRange, AgreedVersion) {
 INSTANTIATE_TEST_SUITE_P(Ranges, VersionRange,
                          ::testing::Values(VersionCase{3, 5, -1, 5}, VersionCase{1, 1, 1, 0}, VersionCase{0, 4, 2, 0},
                                            VersionCase{2, 0, -1, 5}, VersionCase{1, 2, 2, 0}, VersionCase{2, 2, 2, 0},
-                                           VersionCase{2, 1, 1, 0}, VersionCase{3, 3, -1, 5}));
+                                           VersionCase{2, 1, 1, 0}, VersionCase{3, 3, -1, 5}),
+                         dmtest::byCaseName);
 
 TEST_F(SessionTest, InitDeviceShortCuts) {
     ZtRig rig;

@@ -5,6 +5,7 @@
 #include "sim/log_recorder.h"
 #include "zt/packet.h"
 #include "zt_test_util.h"
+#include "case_names.h"
 
 using namespace zttest;
 using sim::LogLine;
@@ -31,6 +32,7 @@ struct BuildCase {
     std::string wire;  // "refused" when serialize refuses
 };
 
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
 class PacketSerialize : public ::testing::TestWithParam<BuildCase> {};
 
 TEST_P(PacketSerialize, ExactWireBytes) {
@@ -183,6 +185,7 @@ struct ParseCase {
     std::string left;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 class PacketParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(PacketParse, Table) {
@@ -453,6 +456,8 @@ struct DescribeCase {
     int type;
     const char* text;
 };
+std::string caseName(const DescribeCase& c) { return "Type" + std::to_string(c.type); }
+void PrintTo(const DescribeCase& c, std::ostream* os) { *os << caseName(c); }
 
 class PacketDescribe : public ::testing::TestWithParam<DescribeCase> {};
 
@@ -475,7 +480,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PacketDescribe,
                                            DescribeCase{11, "Close session"},
                                            DescribeCase{12, "D->H: Protocol rejection"},
                                            DescribeCase{13, "Unknown packet"}, DescribeCase{14, "Unknown packet"},
-                                           DescribeCase{15, "Unknown packet"}));
+                                           DescribeCase{15, "Unknown packet"}),
+                         dmtest::byCaseName);
 
 TEST(PacketDescribe, ParsedCommandSuccessAndMissingIdentifier) {
     EXPECT_EQ(parsePacket(hex("10 06 00 00 00 06 10 04"))->describe(), "D->H: Command success. ID = 4100");

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "zt_session_fixture.h"
+#include "case_names.h"
 
 using namespace zttest;
 
@@ -39,7 +40,8 @@ struct FragmentCase {
     size_t length;
     size_t fragments;
 };
-void PrintTo(const FragmentCase& c, std::ostream* os) { *os << c.length << " bytes"; }
+std::string caseName(const FragmentCase& c) { return "Length" + std::to_string(c.length); }
+void PrintTo(const FragmentCase& c, std::ostream* os) { *os << caseName(c); }
 class Fragments : public SessionTest, public ::testing::WithParamInterface<FragmentCase> {};
 
 }  // namespace
@@ -66,7 +68,8 @@ TEST_P(Fragments, CutIntoFullReports) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, Fragments,
                          ::testing::Values(FragmentCase{0, 1}, FragmentCase{1, 1}, FragmentCase{61, 1},
-                                           FragmentCase{62, 2}, FragmentCase{122, 2}, FragmentCase{4097, 68}));
+                                           FragmentCase{62, 2}, FragmentCase{122, 2}, FragmentCase{4097, 68}),
+                         dmtest::byCaseName);
 
 namespace {
 struct RefusalCase {

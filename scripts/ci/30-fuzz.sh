@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Fuzz smoke: builds every fuzz/*.cpp as a libFuzzer target (clang, ASan and
-# UBSan) and runs each on a scratch copy of its seed corpus fuzz/corpus/<target>.
-# FUZZ_SECONDS sets the time per target (default 30); FUZZ_ARGS adds libFuzzer flags.
+# Fuzz smoke: every fuzz target built with clang under ASan and UBSan, then run for FUZZ_SECONDS each.
+# Each fuzz/*.cpp is a libFuzzer target; it runs on a scratch copy of its seed
+# corpus fuzz/corpus/<target>. FUZZ_SECONDS sets the time per target (default
+# 30); FUZZ_ARGS adds libFuzzer flags.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+SAY_TAG=fuzz; source scripts/say.sh
 bash scripts/setup.sh
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-30}
@@ -18,8 +20,10 @@ if ((${#targets[@]} == 0)); then
   exit 0
 fi
 
+say "configure $dir (clang, libFuzzer, ASan and UBSan)"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDM_BUILD_FUZZ=ON -DDM_SANITIZE=address,undefined -DDM_BUILD_TESTS=OFF -DDM_BUILD_BENCH=OFF >/dev/null
+say "build ${#targets[@]} targets in $dir; [done/total] steps follow"
 cmake --build "$dir" --target "${targets[@]}"
 
 scratch=$(mktemp -d)
@@ -29,6 +33,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$scratch/artifacts/$t"
   if [ -d "fuzz/corpus/$t" ]; then cp -RL "fuzz/corpus/$t/." "$corpus/"; fi
   log="$scratch/$t.log"
+  say "run $t for $seconds s on $(find "$corpus" -type f | wc -l) seeds"
   # shellcheck disable=SC2086
   if ! "$dir/$t" -max_total_time="$seconds" -print_final_stats=1 \
        -artifact_prefix="$scratch/artifacts/$t/" ${FUZZ_ARGS:-} "$corpus" >"$log" 2>&1; then

@@ -71,6 +71,10 @@ BaseDeviceEvents2::BaseDeviceEvents2(IDevice* device) : device_(device) {
     InitReportIDs();
     const DeviceCaps* caps = attributes_ ? attributes_->getCaps() : nullptr;
     reassembly_ = ZTReassembly(caps ? caps->inputReportLength : 0);
+    if (reportIds_.hidPipe)
+        displayDecoder_ = std::make_shared<HidPipeDataDecode>(static_cast<IDeviceSettings*>(hostCommand_),
+                                                              caps ? caps->inputReportLength : 0,
+                                                              reportIds_.hidPipeId);
 }
 
 BaseDeviceEvents2::~BaseDeviceEvents2() {
@@ -144,14 +148,19 @@ int BaseDeviceEvents2::unregCbDFUEvents(IDFUEventsCallback* callback) {
     return dm::unregisterCallback(dfuEvents_, callback);
 }
 
-// The list lives in the display decoder, which this object does not have yet.
-int BaseDeviceEvents2::regCbMOCEventsExt(IMOCEventsExtCallback*) {
+// The list lives in the display decoder; a device without the HID pipe has none.
+int BaseDeviceEvents2::regCbMOCEventsExt(IMOCEventsExtCallback* callback) {
     DM_TRACE("BaseDeviceEvents2::regCbMOCEventsExt");
-    return DM_RESULT_FAIL;
+    return displayDecoder_ ? displayDecoder_->regCbMOCEventsExt(callback) : int(DM_RESULT_FAIL);
 }
-int BaseDeviceEvents2::unregCbMOCEventsExt(IMOCEventsExtCallback*) {
+int BaseDeviceEvents2::unregCbMOCEventsExt(IMOCEventsExtCallback* callback) {
     DM_TRACE("BaseDeviceEvents2::unregCbMOCEventsExt");
-    return DM_RESULT_FAIL;
+    return displayDecoder_ ? displayDecoder_->unregCbMOCEventsExt(callback) : int(DM_RESULT_FAIL);
+}
+
+void BaseDeviceEvents2::ProcessMOCDisplayData(const uint8_t* report, uint32_t length) {
+    DM_TRACE("BaseDeviceEvents2::ProcessMOCDisplayData");
+    if (displayDecoder_) displayDecoder_->process(report, length);
 }
 
 // ---- input reports ----

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
+#include "events/display_decoder.h"
 #include "events/event_lists.h"
 #include "events_interfaces.h"
 #include "events/reassembly.h"
@@ -16,6 +20,11 @@
 
 class BaseHostCommand2;
 class ZTPacket;
+class ZTAddress;
+using ZTAddressPtr = std::shared_ptr<ZTAddress>;
+namespace dm::events {
+struct UsageRow;
+}
 using ZTPacketPtr = std::shared_ptr<ZTPacket>;
 
 class DeviceEventsQuery final : public IDeviceEventsQuery, public InterfaceQueryBase<IDeviceEvents> {
@@ -95,15 +104,53 @@ public:
     const dm::events::InputReportIds& reportIds() const { return reportIds_; }
 
 private:
-    // Handlers that later parts of the object fill in; each does nothing yet.
     int dispatchZTEvent(const ZTPacketPtr& packet);                         // ZT events
     int handleVendorUsages(const uint8_t* report, uint32_t length);         // on/off usage differences
     void GetVersion(const uint8_t* report, uint32_t length);                // firmware-version report
     void HandleMOCReport(const uint8_t* report, uint32_t length);           // MOC report, length >= 3
-    void HandleHeadsetCallStatus(const ZTPacket& packet);                   // ZT reply 0x0E22
+    void HandleHeadsetCallStatus(const ZTPacket& packet);                   // ZT reply or event 0x0E22
     void ProcessMOCDisplayData(const uint8_t* report, uint32_t length);     // display messages
     void persistSerialNumber(int kind, const uint8_t* serialNumber);        // 16 bytes
     void announceToConnectedDevice(const ZTPacket& packet, BaseEventRecord& record);
+
+    // Vendor-usage handlers: each reads the device through the host command
+    // and fires its own record.
+    void applyUsageRow(const dm::events::UsageRow& row, const uint8_t* report, uint32_t length);
+    void GetDialPadKey(const uint8_t* report, uint32_t length);
+    void MuteChanged();
+    void MuteChanged(bool muted);
+    void HeadsetQDStateChanged();
+    void BTConnectionChanged();
+    void InterfaceLinkChanged(int line);
+    void RFLinkChanged();
+    void RFLinkChanged(bool on);
+    bool HasVolumeSync();
+    void BatteryPowerChanged();
+    void ConferenceHeadsetChanged();
+    void VolumeLevelChanged();
+    void HeadsetDockChanged();
+    void HeadsetRangeChanged(int kind);
+    void MobilePresenceChanged();
+    void fireButton(int code);
+    void fireBase(int code);
+    void fireHeadsetState(const DeviceEventRecord& record);
+    // MOC state records.
+    void MOCMicrophoneChange(bool state);
+    void MOCDTMFAck();
+    void fireMOC(bool state, int mask);
+    bool IsMobilePhoneZTAddress(const ZTPacket& packet, uint8_t port);
+    // ZT events from the base and from the devices behind it.
+    int notifyConnectedDeviceChange(const ZTPacket& packet, bool root);
+    int onMuteAlertEvent(const ZTPacket& packet, bool root);
+    int onPresenceSwitchEvent(const ZTPacket& packet, bool root);
+    int onBatteryEvent(const ZTPacket& packet, bool root);
+    void addConnectedDeviceFromEvent(const ZTPacket& packet, int flag);
+    void onAudioIntelligenceEvent(const ZTPacket& packet);
+    void onLinkQualityEvent(const ZTPacket& packet);
+    // The connected device the address (a packet's source) names, found through
+    // the host; `use` runs only when the host knows it. False without a device
+    // manager.
+    bool withConnectedDevice(const ZTAddressPtr& source, const std::function<void(IConnectedDevice&)>& use);
 
     void InitReportIDs();
     int dispatchInputReport(const uint8_t* report, uint32_t length);
@@ -118,6 +165,8 @@ private:
     IDevice* device_;                                 // borrowed
     BaseHostCommand2* hostCommand_ = nullptr;         // borrowed
     dm::events::ZTReassembly reassembly_{0};
+    // The on/off usages last reported per input report id; input-report thread only.
+    std::map<int, std::vector<uint16_t>> previousUsageLists_;
     dm::events::EventList<IDeviceEventsCallback> deviceEvents_;
     dm::events::EventList<IDeviceEventsExtCallback> deviceEventsExt_;
     dm::events::EventList<IBaseEventsCallback> baseEvents_;
@@ -131,5 +180,6 @@ private:
     IDeviceAttributes* attributes_ = nullptr;         // borrowed
     dm::events::InputReportIds reportIds_;
     DeviceEventsQuery query_;
+    std::shared_ptr<HidPipeDataDecode> displayDecoder_;  // with a HID-pipe report only
     ActiveObj worker_;  // last: stopped and joined before anything it may use goes
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
+
+#include "frame/log.h"
 
 namespace dm::events {
 
@@ -83,6 +86,12 @@ IReport* createInputReport(IDevice* device) {
     IDeviceAttributes* attributes = nullptr;
     device->getDeviceAttributes(&attributes);
     return attributes ? attributes->createReport(HID_REPORT_INPUT) : nullptr;
+}
+
+void tracePhrase(const char* function, const char* phrase) {
+    std::ostringstream line;
+    line << function << phrase;
+    logStreamTrace(line, function);
 }
 
 }  // namespace dm::events

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -32,5 +33,14 @@ DMString getDevicePathString(IDevice* device);
 // A new input report object of the device, or null without attributes or
 // report; the caller releases it.
 IReport* createInputReport(IDevice* device);
+
+// A host report object released when the handle goes.
+struct ReleaseReport {
+    void operator()(IReport* report) const { report->release(); }
+};
+using ReportHandle = std::unique_ptr<IReport, ReleaseReport>;
+
+// A phrase through the trace stream (level 5): the function's name, then the phrase.
+void tracePhrase(const char* function, const char* phrase);
 
 }  // namespace dm::events

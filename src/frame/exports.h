@@ -5,6 +5,7 @@
 #include "host_device.h"
 
 struct IDeviceEventsDisposable;
+struct IDeviceListenerDisposable;
 struct IHostCommandDisposable;
 
 #if defined(_WIN32)
@@ -20,4 +21,7 @@ DM_EXPORT int DM_CDECL CanUnload();
 DM_EXPORT IHostCommandDisposable* DM_CDECL GetHostCommand(IDevice* device);
 // Null when the device has no host command of this plug-in (or creation fails).
 DM_EXPORT IDeviceEventsDisposable* DM_CDECL GetDeviceEvents(IDevice* device);
+// A new call-control listener for the device (name: a zero-terminated text or
+// null); null when its creation fails.
+DM_EXPORT IDeviceListenerDisposable* DM_CDECL GetDeviceListener(IDevice* device, const DMChar* name);
 }

@@ -110,42 +110,9 @@ int ZTDeviceSettings::getRingtoneModeVoipX(bool* /*enabled*/, ZTTarget /*target*
 int ZTDeviceSettings::setRingtoneModeVoipX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::getRingtoneModeMobileX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::setRingtoneModeMobileX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getOTAEnabled(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setOTAEnabled(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getQuickraiseEnabled(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setQuickraiseEnabled(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getPowerMode(int* /*mode*/) { return 5; }
-int ZTDeviceSettings::setPowerMode(int /*mode*/) { return 5; }
 int ZTDeviceSettings::setData(int /*type*/, const void* /*bytes*/, int /*length*/) { return 5; }
-int ZTDeviceSettings::isPasswordProtected(bool* /*isProtected*/) { return 5; }
-int ZTDeviceSettings::getDECTMode(bool* /*mode*/) { return 5; }
-int ZTDeviceSettings::getBTInterfaceEnabled(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setBTInterfaceEnabled(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getBTAutoConnectEnabled(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setBTAutoConnectEnabled(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::restoreDefaultSettings() { return 5; }
-int ZTDeviceSettings::getACLPollingEnabled(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setACLPollingEnabled(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getBTVoiceCommandEnabled(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setBTVoiceCommandEnabled(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::clearDeviceList() { return 5; }
-int ZTDeviceSettings::getA2DPEnabled(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setA2DPEnabled(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getBatteryLevel(int* /*level*/) { return 5; }
-int ZTDeviceSettings::getBatteryInfo6(int* /*bar*/, int* /*minutes*/, int* /*chargeState*/, int* /*level*/, int* /*levelAgain*/, int* /*levelCount*/) { return 5; }
-int ZTDeviceSettings::getBatteryInfo4(int* /*bar*/, int* /*minutes*/, int* /*chargeState*/, int* /*level*/) { return 5; }
-int ZTDeviceSettings::getBatteryInfo3(int* /*bar*/, int* /*minutes*/, int* /*chargeState*/) { return 5; }
-int ZTDeviceSettings::getHeadsetState(bool* /*state*/) { return 5; }
-int ZTDeviceSettings::getPartitionInfo(uint16_t* /*partition*/, uint16_t* /*second*/, uint16_t* /*third*/, uint16_t* /*fourth*/) { return 5; }
-int ZTDeviceSettings::removePartition(const uint16_t& /*partition*/) { return 5; }
-int ZTDeviceSettings::setTargetPartition(const uint16_t& /*partition*/) { return 5; }
-int ZTDeviceSettings::setDevicePowerState(const uint8_t& /*state*/) { return 5; }
-int ZTDeviceSettings::getDevicePowerState(const uint8_t& /*selector*/, uint16_t* /*state*/) { return 5; }
-int ZTDeviceSettings::getOTADFUReady(bool* /*ready*/) { return 5; }
-int ZTDeviceSettings::getTargetPartition(uint16_t* /*partition*/) { return 5; }
-int ZTDeviceSettings::mountPartition(const uint16_t& /*first*/, const uint16_t& /*second*/, const uint16_t& /*third*/) { return 5; }
-int ZTDeviceSettings::setLanguage(uint16_t /*language*/) { return 5; }
-int ZTDeviceSettings::getLanguage(uint16_t* /*language*/) { return 5; }
 int ZTDeviceSettings::getAnswerIgnoreVoiceCommand(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setAnswerIgnoreVoiceCommand(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getCallOnHold(bool* /*enabled*/) { return 5; }

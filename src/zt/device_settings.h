@@ -201,6 +201,32 @@ public:
     int setAALTWAReportingEnableX(bool enabled, ZTTarget target);
     int getAALTWAReportingTimePeriodX(uint32_t* period, ZTTarget target);
     int setAALTWAReportingTimePeriodX(uint32_t period, ZTTarget target);
+    // Device modes and power.
+    int getModelIDX(uint16_t* modelId, ZTTarget target);
+    int getQuickraiseEnabledX(bool* enabled, ZTTarget target);
+    int setQuickraiseEnabledX(int enabled, ZTTarget target);
+    int setDevicePowerStateX(const uint8_t& state, ZTTarget target);
+    int getDevicePowerStateX(const uint8_t& selector, uint16_t* state, ZTTarget target);
+    int getOTADFUReadyX(bool* ready, ZTTarget target);
+    // Bluetooth.
+    int getA2DPEnabledX(bool* enabled, ZTTarget target);
+    int setA2DPEnabledX(bool enabled, ZTTarget target);
+    // Battery and headset state.
+    int getBatteryLevelX(int* bars, ZTTarget target);
+    int getBatteryInfoX(int* bar, int* value, int* chargeState, int* level, int* levelAgain, int* levelCount,
+                        ZTTarget target);
+    int getBatteryInfoX(int* bar, int* value, int* chargeState, int* level, ZTTarget target);
+    int getBatteryInfoX(int* bar, int* value, int* chargeState, ZTTarget target);
+    int getHeadsetCallStatusX(ZTTarget target);
+    int getHeadsetStateX(int* state, ZTTarget target);
+    // Partitions and language.
+    int getPartitionInfoX(uint16_t* partition, uint16_t* second, uint16_t* third, uint16_t* fourth, ZTTarget target);
+    int removePartitionX(const uint16_t& partition, ZTTarget target);
+    int setTargetPartitionX(const uint16_t& partition, ZTTarget target);
+    int getTargetPartitionX(uint16_t* partition, ZTTarget target);
+    int mountPartitionX(const uint16_t& first, const uint16_t& second, const uint16_t& third, ZTTarget target);
+    int setLanguageX(uint16_t language, ZTTarget target);
+    int getLanguageX(uint16_t* language, ZTTarget target);
     // Run directly by the host-command object.
     int getReconnectDistanceX(int* distance, ZTTarget target) override;
     int setReconnectDistanceX(uint8_t distance, ZTTarget target) override;

@@ -12,6 +12,11 @@ IDeviceSettings* settingsOf(IHostCommandDisposable* command) {
 
 HostCommandRoad::HostCommandRoad(const ZtDeviceOptions& options) : device(makeZtDevice(options)), base(*device) {
     base.connect([this](const uint8_t* report, uint32_t length) { deliver(report, length); });
+    toBase_ = std::move(device->hid->onOutput);
+    device->hid->onOutput = [this](HidReportType type, const Bytes& report) {
+        enter(Crossing::Way::Out, report.data(), report.size());
+        toBase_(type, report);
+    };
 }
 
 HostCommandRoad::~HostCommandRoad() {
@@ -19,6 +24,7 @@ HostCommandRoad::~HostCommandRoad() {
     base.pump().clear();
     base.connect({});
     base.waitIdle();
+    device->hid->onOutput = std::move(toBase_);
 }
 
 bool HostCommandRoad::open(GetHostCommandFn getHostCommand, GetDeviceEventsFn getDeviceEvents) {
@@ -47,25 +53,26 @@ void HostCommandRoad::close() {
     device->hostCommand = nullptr;
 }
 
-std::vector<zt::Bytes> HostCommandRoad::delivered() const {
+std::vector<HostCommandRoad::Crossing> HostCommandRoad::crossings() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return delivered_;
+    return crossings_;
 }
 
-void HostCommandRoad::clearDelivered() {
+void HostCommandRoad::clearCrossings() {
     std::lock_guard<std::mutex> lock(mutex_);
-    delivered_.clear();
+    crossings_.clear();
 }
 
+void HostCommandRoad::enter(Crossing::Way way, const uint8_t* report, size_t length) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    crossings_.push_back({way, zt::Bytes(report, report + length)});
+}
+
+// Entered before the plug-in sees it: the plug-in's answer to the report wakes
+// the host thread, which may read the journal at once.
 void HostCommandRoad::deliver(const uint8_t* report, uint32_t length) {
+    enter(Crossing::Way::In, report, length);
     if (IDeviceEvents* input = input_.load()) input->setInputReport(report, length);
-    if (length == 0 || report[0] != base.inputReportId()) return;
-    if (reassembler_.add(report, length) != zt::Reassembler::Status::Complete) return;
-    const auto& packet = reassembler_.packet();
-    if (auto decoded = zt::decode(packet)) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        delivered_.push_back(zt::packetBytes(packet, *decoded));
-    }
 }
 
 }  // namespace sim

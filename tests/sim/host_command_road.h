@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -38,10 +39,16 @@ struct HostCommandRoad {
     // Stops the input reports, then releases the events object and the host command.
     void close();
 
-    // The packets the base sent, joined by the test host's own codec and cut to
-    // their length.
-    std::vector<zt::Bytes> delivered() const;
-    void clearDelivered();
+    // One report between the plug-in and the device. The journal is in the
+    // order the reports crossed: an output report is entered before the base
+    // sees it, an input report before setInputReport gets it.
+    struct Crossing {
+        enum class Way { Out, In };
+        Way way;
+        zt::Bytes report;
+    };
+    std::vector<Crossing> crossings() const;
+    void clearCrossings();
 
     std::shared_ptr<TestDevice> device;
     SimBase base;
@@ -51,10 +58,11 @@ struct HostCommandRoad {
 
 private:
     void deliver(const uint8_t* report, uint32_t length);  // on the pump thread only
+    void enter(Crossing::Way way, const uint8_t* report, size_t length);
     std::atomic<IDeviceEvents*> input_{nullptr};
-    zt::Reassembler reassembler_;
+    std::function<void(HidReportType, const Bytes&)> toBase_;
     mutable std::mutex mutex_;
-    std::vector<zt::Bytes> delivered_;
+    std::vector<Crossing> crossings_;
 };
 
 }  // namespace sim

@@ -46,6 +46,28 @@ std::shared_ptr<TestDevice> makeZtDevice(const ZtDeviceOptions& o) {
     return std::make_shared<ZtTestDevice>(std::move(hid), o.path);
 }
 
+std::vector<UsageDecl> eventInputUsages() {
+    std::vector<UsageDecl> u;
+    auto in = [&](uint16_t usage, uint8_t id, bool button = true) {
+        UsageDecl d{kZtPage, usage, HID_REPORT_INPUT, id, button};
+        u.push_back(d);
+    };
+    for (uint16_t v : {0x84, 0x85, 0x86, 0x91, 0x8D, 0x49, 0x71, 0xB4}) in(v, kFirmwareReportId, false);
+    in(0x88, kDfuReportId, false);
+    in(0x30, kPipeReportId, false);
+    u.push_back(UsageDecl{kZtPage, 0x30, HID_REPORT_OUTPUT, kPipeReportId, false});
+    in(0x8C, kMocReportId, false);
+    for (uint16_t b : {0x20, 0x21, 0x32, 0x34, 0x3B, 0x50, 0x51, 0x52, 0x54, 0x56, 0x5E, 0x60, 0x61, 0x62, 0x63,
+                       0x64, 0x65, 0x66, 0x67, 0x6A, 0x6B, 0x6C, 0x6D, 0x6F, 0x70, 0x72, 0x73})
+        in(b, kLineReportId);
+    for (uint16_t b : {0x78, 0x80, 0x81, 0x82, 0x8A, 0x8B, 0x9C, 0x9D, 0x9E, 0x9F, 0xA0, 0xA4, 0xA5, 0xA6,
+                       0xB1, 0xB2, 0xB3, 0xB5, 0xB6, 0xB7, 0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBF, 0xC1, 0xC3,
+                       0xC7, 0xD0, 0xD1, 0xD5, 0xDD, 0xDE, 0xE9, 0xEA, 0xEB, 0xF8, 0xF9})
+        in(b, kButtonReportId);
+    in(0x9B, kButtonReportId, false);
+    return u;
+}
+
 std::optional<uint16_t> Request::id() const {
     if (packet.kind == zt::KindFileTransfer || packet.type == zt::GetSetting || packet.type == zt::PerformCommand)
         return packet.firstU16();
@@ -201,6 +223,51 @@ void SimBase::send(const zt::Packet& packet, dm::Millis delay) { sendBytes(zt::e
 void SimBase::sendBytes(const zt::Bytes& packet, dm::Millis delay) { pump_.push(inputFragments(packet), delay); }
 
 void SimBase::sendReports(std::vector<zt::Bytes> reports, dm::Millis delay) { pump_.push(std::move(reports), delay); }
+
+bool SimBase::setInputUsage(uint16_t usage, bool on, dm::Millis delay) {
+    const UsageDecl* u = device_.hid->find(kZtPage, usage, HID_REPORT_INPUT);
+    if (!u || !u->button) return false;
+    zt::Bytes report;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto& state = inputState_[u->reportId];
+        int& value = state[{kZtPage, usage}];
+        if (value == (on ? 1 : 0)) return true;
+        value = on ? 1 : 0;
+        device_.hid->setDeviceValue(kZtPage, usage, value);
+        report = TestReport::encode(*device_.hid, HID_REPORT_INPUT, u->reportId, state);
+    }
+    pump_.push(std::move(report), delay);
+    return true;
+}
+
+void SimBase::setInputValue(uint16_t usage, int value) {
+    const UsageDecl* u = device_.hid->find(kZtPage, usage, HID_REPORT_INPUT);
+    if (!u) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    inputState_[u->reportId][{kZtPage, usage}] = value;
+    device_.hid->setDeviceValue(kZtPage, usage, value);
+}
+
+void SimBase::sendMoc(uint8_t usage, uint8_t state, dm::Millis delay) {
+    const UsageDecl* u = device_.hid->find(kZtPage, 0x8C, HID_REPORT_INPUT);
+    zt::Bytes report(std::max<size_t>(3, device_.hid->caps.inputReportLength), 0);
+    report[0] = u ? u->reportId : 0;
+    report[1] = usage;
+    report[2] = state;
+    pump_.push(std::move(report), delay);
+}
+
+void SimBase::sendVersions(const std::map<uint16_t, int>& values, dm::Millis delay) {
+    const UsageDecl* u = device_.hid->find(kZtPage, 0x84, HID_REPORT_INPUT);
+    if (!u) u = device_.hid->find(kZtPage, 0x85, HID_REPORT_INPUT);
+    std::map<std::pair<uint16_t, uint16_t>, int> keyed;
+    for (const auto& [usage, value] : values) keyed[{kZtPage, usage}] = value;
+    pump_.push(TestReport::encode(*device_.hid, HID_REPORT_INPUT, u ? u->reportId : 0, keyed), delay);
+}
+
+void SimBase::sendInput(zt::Bytes report, dm::Millis delay) { pump_.push(std::move(report), delay); }
+
 
 HidPipePeer& SimBase::enableHidPipe(uint8_t outputReportId, uint8_t inputReportId) {
     pipe_ = std::make_unique<HidPipePeer>(*device_.hid, outputReportId, inputReportId);

@@ -37,6 +37,17 @@ struct ZtDeviceOptions {
 // A TestDevice that declares the ZT usage as an output and an input value.
 std::shared_ptr<TestDevice> makeZtDevice(const ZtDeviceOptions& options = {});
 
+// Input report ids of eventInputUsages().
+inline constexpr uint8_t kFirmwareReportId = 0x01;  // version values 0x84 0x85 0x86 0x91 0x8D 0x49 0x71 0xB4
+inline constexpr uint8_t kDfuReportId = 0x02;       // 0x88
+inline constexpr uint8_t kPipeReportId = 0x03;      // 0x30, also as output
+inline constexpr uint8_t kMocReportId = 0x04;       // 0x8C
+inline constexpr uint8_t kLineReportId = 0x07;      // on/off usages 0x21-0x73 and 0x20 (an unlisted one)
+inline constexpr uint8_t kButtonReportId = 0x08;    // on/off usages 0x78-0xF9, and the dial-pad value 0x9B
+// The special input reports a base of the family has, and every on/off usage
+// that its events turn into events, in two ordinary input reports.
+std::vector<UsageDecl> eventInputUsages();
+
 // When a node's metadata follows its protocol-version reply.
 enum class MetadataTiming {
     AtOnce,      // shortly after the reply (kAtOnceGap), well inside one wait step
@@ -186,6 +197,21 @@ public:
     void send(const zt::Packet& packet, dm::Millis delay = dm::Millis{0});
     void sendBytes(const zt::Bytes& packet, dm::Millis delay = dm::Millis{0});  // fragmented as they are
     void sendReports(std::vector<zt::Bytes> reports, dm::Millis delay = dm::Millis{0});  // input reports as given
+    // Device input beside ZT, through the same pump and in order with it. The
+    // base keeps the on/off state of its input usages per report id and sends
+    // the usage's whole input report on each change (none when nothing
+    // changed); the state is also what the device's feature reads answer.
+    // False when the device has no such input button.
+    bool setInputUsage(uint16_t usage, bool on, dm::Millis delay = dm::Millis{0});
+    // A value of an input report, carried by that report's next send.
+    void setInputValue(uint16_t usage, int value);
+    // The MOC report (usage 0x8C's id): [id, usage, state], zero-filled to the input length.
+    void sendMoc(uint8_t usage, uint8_t state, dm::Millis delay = dm::Millis{0});
+    // The firmware-version report (usage 0x84's id, else 0x85's) with these values.
+    void sendVersions(const std::map<uint16_t, int>& values, dm::Millis delay = dm::Millis{0});
+    // One input report exactly as given: short reports, unknown ids.
+    void sendInput(zt::Bytes report, dm::Millis delay = dm::Millis{0});
+
     // Packet bytes as this device's input reports.
     std::vector<zt::Bytes> inputFragments(const zt::Bytes& packet, bool pad = true) const;
 
@@ -235,6 +261,7 @@ private:
     size_t fragmentErrors_ = 0;
     size_t undecodable_ = 0;
     uint32_t noise_ = 0x2545F491;
+    std::map<uint8_t, std::map<std::pair<uint16_t, uint16_t>, int>> inputState_;  // per input report id
 
     std::atomic<long long> pipeDelay_{0};
     InputPump pump_;  // its thread stops before the pipe goes

@@ -393,8 +393,13 @@ int TestReport::getReportBuffer(uint8_t** buffer, uint32_t* length) {
 int TestReport::readDevice(int slot, HidReportType from, ReportEvent::Kind kind) {
     if (fails(slot)) return hid_->failStatus(slot);
     // The device's values for the selected usage and every usage of that type.
-    for (const auto& [key, value] : hid_->deviceValues(from)) state[key] = value;
-    hid_->record({kind, type_, selected_.first, selected_.second});
+    const auto values = hid_->deviceValues(from);
+    for (const auto& [key, value] : values) state[key] = value;
+    ReportEvent e{kind, type_, selected_.first, selected_.second};
+    const UsageDecl* u = hid_->find(selected_.first, selected_.second, from);
+    e.reportId = u ? u->reportId : 0;
+    e.bytes = encode(*hid_, from, e.reportId, values);
+    hid_->record(e);
     return 0;
 }
 

@@ -43,7 +43,7 @@ struct ReportEvent {
     uint16_t usage = 0;
     int value = 0;
     uint8_t reportId = 0;
-    Bytes bytes;  // WriteRaw / WriteReport / Send: the report bytes
+    Bytes bytes;  // WriteRaw / WriteReport / Send: the report bytes; ReadFeature / ReadInput: the report read
 
     ReportEvent(Kind k, HidReportType t, uint16_t p = 0, uint16_t u = 0, int v = 0)
         : kind(k), type(t), page(p), usage(u), value(v) {}

@@ -1,0 +1,120 @@
+// The event decoders of the events object under arbitrary device input: ZT
+// events of every identifier the dispatch knows (from the base, from a device
+// the host knows and from one it does not), ordinary input reports of on/off
+// usages, MOC reports and firmware-version reports. No decoder may read past
+// the bytes that arrived, hang or crash, and the result is a status.
+//
+// Input: a sequence of chunks [selector][length][that many bytes]. The
+// selector's low two bits pick the kind: 0 a ZT event whose first byte picks
+// the identifier and the source and whose other bytes are the payload after
+// the identifier, 1 an ordinary input report (its first byte picks one of the
+// two usage reports), 2 a MOC report, 3 a firmware-version report.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "connected/address.h"
+#include "events/device_events.h"
+#include "hostcommand/host_command.h"
+#include "sim/sim_base.h"
+#include "sim/test_device_ext.h"
+#include "sim/test_manager.h"
+#include "sim/vendor_usages.h"
+#include "zt/connected_device_data.h"
+
+namespace {
+
+constexpr uint16_t kEventIds[] = {
+    0x0200, 0x0204, 0x0208, 0x020C, 0x0210, 0x0216, 0x021B, 0x0400, 0x0401, 0x0403, 0x0404, 0x0405, 0x0407,
+    0x0408, 0x040A, 0x040B, 0x040C, 0x0410, 0x0411, 0x0800, 0x0804, 0x0806, 0x0816, 0x0A08, 0x0A0C, 0x0A12,
+    0x0A16, 0x0A1C, 0x0A20, 0x0A2E, 0x0A32, 0x0C00, 0x0C02, 0x0E03, 0x0E05, 0x0E09, 0x0E22, 0x0F02, 0x0F04,
+    0x0F05, 0x0F06, 0x0F08, 0x0F0A, 0x0F0B, 0x0F0C, 0x0F0E, 0x0F10, 0x0F11, 0x0F15, 0x0F16, 0x0F18, 0x0F19,
+    0x0F1B, 0x0F1D, 0x0F1F, 0x0F3A, 0x0F3B, 0x0F3C, 0x0F50, 0x0F51,
+};
+constexpr uint8_t kRoutes[][4] = {{0, 0, 0, 0}, {0x21, 0, 0, 0}, {0x31, 0, 0, 0}, {0x02, 0x10, 0, 0}};
+constexpr uint16_t kInputLength = 64;
+
+struct Rig {
+    Rig() : device(makeDevice()) {
+        device->manager = &manager;
+        manager.ext = &ext;
+        ext.addDevice(&headset);
+        host = new BaseHostCommand2(device.get());
+        device->hostCommand = host;
+        auto phone = std::make_shared<ZTConnectedDeviceData>();
+        phone->address = std::make_shared<ZTType1Address>(ZTBytes{0x20, 0, 0, 0});
+        host->mobilePhone().set(phone);
+        static_cast<IHostCommand*>(host)->registerCommand(8);  // exclusive: the dial pad is read too
+    }
+    static std::shared_ptr<sim::TestDevice> makeDevice() {
+        sim::ZtDeviceOptions o;
+        o.extraUsages = sim::eventInputUsages();
+        for (uint16_t f : {0x78, 0x34, 0xD0, 0xEF}) o.extraUsages.push_back(sim::featureButton(f, 0x20));
+        for (uint16_t f : {0x81, 0x3B, 0xB5, 0xA5}) o.extraUsages.push_back(sim::featureValue(f, 0x21));
+        return sim::makeZtDevice(o);
+    }
+    sim::TestDeviceManager manager;
+    sim::TestDeviceExt ext;
+    sim::TestConnectedDevice headset{
+        new ZTConnectedDeviceAddress(std::make_shared<ZTType1Address>(ZTBytes{0x21, 0, 0, 0})), 0x0AB1};
+    std::shared_ptr<sim::TestDevice> device;
+    BaseHostCommand2* host = nullptr;
+};
+
+// An event packet: header, address with type 10, identifier, then the payload as given.
+std::vector<uint8_t> eventPacket(uint16_t id, const uint8_t* route, const uint8_t* payload, size_t n) {
+    const size_t length = 4 + 2 + n;
+    std::vector<uint8_t> p{static_cast<uint8_t>(0x10 | (length >> 8 & 0x0F)), static_cast<uint8_t>(length), route[0],
+                           route[1], route[2], static_cast<uint8_t>((route[3] & 0xF0) | 0x0A),
+                           static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};
+    p.insert(p.end(), payload, payload + n);
+    return p;
+}
+
+void input(IDeviceEvents& events, std::vector<uint8_t> report) {
+    if (report.empty()) return;  // no buffer to hand over
+    // An exact-size copy: any read past the report is an ASan error.
+    const int result = events.setInputReport(report.data(), static_cast<uint32_t>(report.size()));
+    if (result != 0 && result != 1) __builtin_trap();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Rig* rig = new Rig;  // lives for the run, as a host's devices do
+    // The previous-usage lists and the reassembly buffer are new for every input.
+    BaseDeviceEvents2 events(rig->device.get());
+    std::size_t at = 0;
+    while (at + 2 <= size) {
+        const uint8_t selector = data[at++];
+        std::size_t n = data[at++];
+        if (n > size - at) n = size - at;
+        const uint8_t* chunk = data + at;
+        at += n;
+        switch (selector & 3) {
+            case 0: {
+                if (n == 0) break;
+                const uint16_t id = kEventIds[(chunk[0] & 0x3F) % std::size(kEventIds)];
+                const uint8_t* route = kRoutes[(chunk[0] >> 6) & 3];
+                auto packet = eventPacket(id, route, chunk + 1, n - 1);
+                if (packet.size() > 255 * (kInputLength - 3)) break;
+                for (auto& r : sim::zt::fragment(packet, 0x09, kInputLength, (selector & 4) != 0)) input(events, r);
+                break;
+            }
+            case 1: {
+                std::vector<uint8_t> r(chunk, chunk + n);
+                if (!r.empty()) r[0] = r[0] & 1 ? sim::kLineReportId : sim::kButtonReportId;
+                input(events, std::move(r));
+                break;
+            }
+            case 2:
+            case 3: {
+                std::vector<uint8_t> r{(selector & 3) == 2 ? sim::kMocReportId : sim::kFirmwareReportId};
+                r.insert(r.end(), chunk, chunk + n);
+                input(events, std::move(r));
+                break;
+            }
+        }
+    }
+    return 0;
+}

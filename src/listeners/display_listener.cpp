@@ -1,0 +1,313 @@
+#include "listeners/display_listener.h"
+
+#include <algorithm>
+
+#include <boost/thread/lock_guard.hpp>
+
+#include "events/record_builders.h"
+#include "frame/xcptnet.h"
+#include "host_hid.h"
+#include "hostcommand_interfaces.h"
+#include "listeners/dialed_keys.h"
+#include "settings_interfaces.h"
+
+using dm::listeners::Category;
+
+namespace {
+constexpr uint16_t kVendorPage = 0xFFA2;
+constexpr uint16_t kPipeUsage = 0x30;
+constexpr int kTalkButton = 7;
+constexpr int kConfirmedText = 15;      // base-event code of a confirmed display text
+constexpr uint8_t kDisplayText = 0x0F;  // display message type of a text from the display
+constexpr std::size_t kDisplayTextOffset = 10;
+
+struct ReportRelease {
+    IReport* report;
+    ~ReportRelease() { report->release(); }
+};
+
+int presenceCode(int state) {
+    switch (state) {
+        case 0: return 0;
+        case 1: return 1;
+        case 2:
+        case 3: return 3;
+    }
+    return -1;
+}
+}  // namespace
+
+BaseDisplayDeviceListener2::BaseDisplayDeviceListener2(IDevice* device) : decorator_(device) {
+    query_.setOwner(static_cast<IDeviceListener*>(this));
+    decorator_.getDeviceAttributes();
+    uint8_t reportId = 0;
+    int reportLength = 0;
+    // A host may answer success with null attributes: no report id, no length,
+    // and the encoder refuses to send.
+    if (IDeviceAttributes* attributes = decorator_.getDeviceAttributes()) {
+        if (IReport* report = attributes->createReport(HID_REPORT_INPUT)) {
+            ReportRelease release{report};
+            report->findReportId(kVendorPage, kPipeUsage, &reportId);
+        }
+        if (const DeviceCaps* caps = attributes->getCaps()) reportLength = caps->outputReportLength;
+    }
+    auto* output = dynamic_cast<IDeviceSettings*>(decorator_.getHostCommand());
+    encoder_ = std::make_unique<HidPipeDataEncode>(reportLength, output, reportId);
+    if (decorator_.getDeviceAttributes()) {
+        deviceEvents_ = decorator_.getDeviceEvents();
+        hostCommand_ = decorator_.getHostCommand();
+        RegisterForDisplayEvents();
+    }
+    try {
+        events_.setDevicePath(dm::events::getDevicePathString(device));
+        dm::listeners::registerDialedKeyReceiver(events_.devicePath(), this);
+    } catch (...) {
+        // A listener that is not built must not stay subscribed.
+        UnregisterForDisplayEvents();
+        throw;
+    }
+}
+
+BaseDisplayDeviceListener2::~BaseDisplayDeviceListener2() {
+    UnregisterForDisplayEvents();
+    dm::listeners::unregisterDialedKeyReceiver(events_.devicePath(), this);
+}
+
+void BaseDisplayDeviceListener2::RegisterForDisplayEvents() {
+    if (!deviceEvents_) return;
+    deviceEvents_->regCbDeviceEvents(this);
+    if (auto* ext = dynamic_cast<IDeviceEventsExt*>(deviceEvents_)) ext->regCbDeviceEventsExt(this);
+    if (auto* base = dynamic_cast<IBaseEvents*>(deviceEvents_)) base->regCbBaseEvents(this);
+    if (auto* presence = dynamic_cast<IMobilePresenceEvents*>(deviceEvents_)) presence->regCbMobilePresenceEvents(this);
+    if (auto* pipe = dynamic_cast<IHIDPipeEvents*>(deviceEvents_)) pipe->regCbHIDPipeEvents(this);
+}
+
+void BaseDisplayDeviceListener2::UnregisterForDisplayEvents() {
+    if (!deviceEvents_) return;
+    deviceEvents_->unregCbDeviceEvents(this);
+    if (auto* ext = dynamic_cast<IDeviceEventsExt*>(deviceEvents_)) ext->unregCbDeviceEventsExt(this);
+    if (auto* base = dynamic_cast<IBaseEvents*>(deviceEvents_)) base->unregCbBaseEvents(this);
+    if (auto* presence = dynamic_cast<IMobilePresenceEvents*>(deviceEvents_)) {
+        presence->unregCbMobilePresenceEvents(this);
+    }
+    if (auto* pipe = dynamic_cast<IHIDPipeEvents*>(deviceEvents_)) pipe->unregCbHIDPipeEvents(this);
+}
+
+void BaseDisplayDeviceListener2::Release() {
+    xcptnet([this] { deletingDestructor(1); });
+}
+
+void* BaseDisplayDeviceListener2::deletingDestructor(unsigned flags) {
+    if (flags & 1) {
+        delete this;
+    } else {
+        this->~BaseDisplayDeviceListener2();
+    }
+    return this;
+}
+
+// ---- IDeviceListener ----
+
+IDeviceListenerQuery* BaseDisplayDeviceListener2::getInterfaceQuery() { return &query_; }
+
+// Slots 1-4 go straight to the stored host command: 1 when the host gave none.
+int BaseDisplayDeviceListener2::ring(bool on) {
+    return DM_xcptnet([&] { return hostCommand_ ? hostCommand_->setRing(on) : int(DM_RESULT_FAIL); });
+}
+int BaseDisplayDeviceListener2::getAudioState(int* state) {
+    return DM_xcptnet([&] { return hostCommand_ ? hostCommand_->getAudioState(state) : int(DM_RESULT_FAIL); });
+}
+int BaseDisplayDeviceListener2::setAudioState(int state) {
+    return DM_xcptnet([&] { return hostCommand_ ? hostCommand_->setAudioState(state) : int(DM_RESULT_FAIL); });
+}
+int BaseDisplayDeviceListener2::getMute(bool* muted) {
+    return DM_xcptnet([&] { return hostCommand_ ? hostCommand_->getMute(muted) : int(DM_RESULT_FAIL); });
+}
+
+// Written at once: no window here.
+int BaseDisplayDeviceListener2::setMute(bool mute) {
+    return DM_xcptnet([&] {
+        if (!decorator_.getDeviceAttributes()) return int(DM_RESULT_FAIL);
+        auto* ext = dynamic_cast<IHostCommandExt*>(hostCommand_);
+        return ext ? ext->setDeviceMute(mute) : int(DM_RESULT_NOT_SUPPORTED);
+    });
+}
+
+int BaseDisplayDeviceListener2::getQuickraise(bool*) { return DM_RESULT_NOT_SUPPORTED; }
+int BaseDisplayDeviceListener2::setQuickraise(bool) { return DM_RESULT_NOT_SUPPORTED; }
+int BaseDisplayDeviceListener2::getAudioMixerState(int) { return DM_RESULT_NOT_SUPPORTED; }
+int BaseDisplayDeviceListener2::setAudioMixerState(int) { return DM_RESULT_NOT_SUPPORTED; }
+
+int BaseDisplayDeviceListener2::getDefaultLine(int* line) {
+    if (line) *line = 1;
+    return DM_RESULT_NOT_SUPPORTED;
+}
+int BaseDisplayDeviceListener2::setDefaultLine(int) { return DM_RESULT_NOT_SUPPORTED; }
+
+int BaseDisplayDeviceListener2::inCall(bool active) {
+    return DM_xcptnet([&] {
+        if (auto* call = dynamic_cast<IVOIPCall*>(hostCommand_)) {
+            boost::lock_guard<boost::mutex> lock(listenerMutex_);
+            call->setVOIPCallActive(active);
+        }
+        return int(DM_RESULT_SUCCESS);
+    });
+}
+
+// The host is asked for its host command anew on every call.
+template <class I, class Call>
+int BaseDisplayDeviceListener2::forwardExt(int castFails, Call call) {
+    return DM_xcptnet([&] {
+        auto* ext = dynamic_cast<I*>(decorator_.getHostCommand());
+        return ext ? call(*ext) : castFails;
+    });
+}
+
+int BaseDisplayDeviceListener2::setActiveLink(int line, bool active) {
+    return forwardExt<IHostCommandExt>(DM_RESULT_NOT_SUPPORTED,
+                                       [&](IHostCommandExt& c) { return c.setActiveLink(line, active); });
+}
+int BaseDisplayDeviceListener2::isLineActive(int line, bool* active) {
+    return forwardExt<IHostCommandExt>(DM_RESULT_FAIL, [&](IHostCommandExt& c) { return c.isLineActive(line, active); });
+}
+int BaseDisplayDeviceListener2::hold(int line, bool on) {
+    return forwardExt<IHostCommandExt>(DM_RESULT_NOT_SUPPORTED, [&](IHostCommandExt& c) { return c.hold(line, on); });
+}
+int BaseDisplayDeviceListener2::getHoldState(int line, bool* held) {
+    return forwardExt<IHostCommandExt>(DM_RESULT_FAIL, [&](IHostCommandExt& c) { return c.getHoldState(line, held); });
+}
+
+int BaseDisplayDeviceListener2::getAudioLinkState(int* state) {
+    if (state) *state = 0;
+    return DM_RESULT_NOT_SUPPORTED;
+}
+int BaseDisplayDeviceListener2::getAudioLocation(int* location) {
+    if (location) *location = 0;
+    return DM_RESULT_NOT_SUPPORTED;
+}
+
+int BaseDisplayDeviceListener2::regCbDeviceListener(IDeviceListenerCallback* callback) {
+    return events_.subscribe(callback);
+}
+int BaseDisplayDeviceListener2::unregCbDeviceListener(IDeviceListenerCallback* callback) {
+    return events_.cancel(callback);
+}
+int BaseDisplayDeviceListener2::setInterfaceMixing(int, int, bool) { return DM_RESULT_NOT_SUPPORTED; }
+
+// ---- IDisplayDeviceListener ----
+
+int BaseDisplayDeviceListener2::SetLocale(int locale) {
+    return DM_xcptnet([&] { return encoder_->SetLocale(locale); });
+}
+int BaseDisplayDeviceListener2::SetPresence(int first, int second) {
+    return DM_xcptnet([&] { return encoder_->SetPresence(first, second); });
+}
+int BaseDisplayDeviceListener2::SetDefaultSoftphone(int softphone) {
+    return DM_xcptnet([&] { return encoder_->SetDefaultSoftphone(softphone); });
+}
+int BaseDisplayDeviceListener2::SetDateTime(const DisplayDateTime* dateTime) {
+    return DM_xcptnet([&] { return encoder_->SetDateTime(dateTime); });
+}
+int BaseDisplayDeviceListener2::SetDateTimeFormat(int locale) {
+    return DM_xcptnet([&] { return encoder_->SetDateTimeFormat(locale); });
+}
+int BaseDisplayDeviceListener2::SetSoftphoneName(int id, const DMChar* name) {
+    return DM_xcptnet([&] {
+        // Read no further than one unit past what a body can carry: longer is refused.
+        DMString text;
+        for (std::size_t i = 0; name && i <= dm::listeners::kDisplayTextUnits && name[i]; ++i) text.push_back(name[i]);
+        return encoder_->SetSoftphoneName(id, text);
+    });
+}
+int BaseDisplayDeviceListener2::SetMultiCallState(int count, IDisplayCallEntry** entries) {
+    return DM_xcptnet([&] { return encoder_->SetMultiCallState(count, entries); });
+}
+
+int BaseDisplayDeviceListener2::displayListenerSlot7() {
+    boost::lock_guard<boost::mutex> lock(displayMutex_);
+    return receivedValue_;
+}
+
+const DMChar* BaseDisplayDeviceListener2::displayListenerSlot8() {
+    boost::lock_guard<boost::mutex> lock(displayMutex_);
+    return confirmedText_.c_str();
+}
+
+// ---- handlers ----
+
+void BaseDisplayDeviceListener2::onButtonPressed(const ButtonEventRecord* record) {
+    if (!record) return;
+    bool confirmed = false;
+    if (record->code == kTalkButton) {
+        boost::lock_guard<boost::mutex> lock(displayMutex_);
+        if (!receivedText_.empty()) {
+            confirmedText_ = receivedText_;
+            receivedText_.clear();
+            confirmed = true;
+        }
+    }
+    if (confirmed) {
+        events_.fire(Category::BaseEvent, kConfirmedText);
+    } else {
+        events_.fire(Category::Button, record->code);
+    }
+}
+
+void BaseDisplayDeviceListener2::onMuteStateChanged(const ButtonEventRecord* record) {
+    if (record) events_.fire(Category::State, record->flag ? 5 : 6);
+}
+
+void BaseDisplayDeviceListener2::onAudioStateChanged(const ButtonEventRecord* record) {
+    if (!record) return;
+    const int value = record->value;
+    events_.fire(Category::State, value == 1 || value == 2 ? value : 0);
+}
+
+void BaseDisplayDeviceListener2::onHeadsetStateChanged(const DeviceEventRecord* record) {
+    if (!record) return;
+    if (record->kind == 12) events_.fire(Category::State, 15);
+    if (record->kind == 22) events_.fire(Category::State, 33);
+}
+
+void BaseDisplayDeviceListener2::onBaseEventReceived(const BaseEventRecord* record) {
+    if (!record) return;
+    switch (record->code) {
+        case 11: events_.fire(Category::SecondGroup, 1); break;
+        case 12: events_.fire(Category::SecondGroup, 2); break;
+        case 30: events_.fire(Category::SecondGroup, 12); break;
+        case 17: events_.fire(Category::Presence, 4); break;
+        case 18: events_.fire(Category::Presence, 5); break;
+        case 26:
+            if (auto* internal = dynamic_cast<IHostCommandInternal*>(hostCommand_))
+                dm::listeners::dispatchDialedKey(internal, events_.devicePath());
+            break;
+        default: break;
+    }
+}
+
+void BaseDisplayDeviceListener2::onPresenceChanged(const MobilePresenceRecord* record) {
+    if (record) events_.fire(Category::Presence, presenceCode(record->state));
+}
+
+void BaseDisplayDeviceListener2::onDialedKey(const int* key) {
+    if (key) events_.fireDialedKey(*key);
+}
+
+// A text from the display: taken from the first report only, never past the
+// bytes the record holds.
+void BaseDisplayDeviceListener2::onHIDPipeEvent(const HIDPipeEventRecord* record) {
+    if (!record || record->kind != 1) return;
+    const std::size_t held = record->length <= sizeof record->data ? record->length : 0;
+    if (held < kDisplayTextOffset || record->data[3] != kDisplayText) return;
+    const unsigned total = unsigned(record->data[5]) | unsigned(record->data[6]) << 8;
+    boost::lock_guard<boost::mutex> lock(displayMutex_);
+    receivedValue_ = record->data[9];
+    if (total < 1 || total > 0x7FFF) return;
+    const std::size_t units = std::min<std::size_t>((total - 1) / 2, (held - kDisplayTextOffset) / 2);
+    DMString text;
+    for (std::size_t i = 0; i < units; ++i) {
+        const uint8_t* p = record->data + kDisplayTextOffset + 2 * i;
+        text.push_back(static_cast<DMChar>(p[0] | p[1] << 8));
+    }
+    receivedText_ = std::move(text);
+}
