@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -190,3 +192,54 @@ TEST(ExceptionNetLines, ValueFormKeepsBoolAndVoid) {
     xcptnet([&] { ran = true; });
     EXPECT_TRUE(ran);
 }
+
+// ---- lines are built only for a logger ----
+
+namespace {
+struct BuildCase {
+    const char* name;
+    std::function<void()> write;
+    LogLine line;  // what a logger sees
+};
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
+
+const BuildCase kBuildCases[] = {
+    {"TraceExit", [] { tracedOk(); }, {5, "exit ", "Test::tracedOk", "<>"}},
+    {"TraceExitOnException", [] { EXPECT_THROW(tracedThrow(), std::runtime_error); },
+     {5, "exit on exception", "Test::tracedThrow", "<>"}},
+    {"StreamLine",
+     [] {
+         dm::whenLogging([] {
+             std::ostringstream s;
+             s << "value " << 42;
+             logStreamTrace(s, "F::stream");
+         });
+     },
+     {5, "value 42", "F::stream", "<>"}},
+    {"BuiltText", [] { dm::whenLogging([] { dm::logBuilt(4, std::string("text ") + "1", "F::built"); }); },
+     {4, "text 1", "F::built", "<>"}},
+    {"StatusNet", [] { DM_xcptnet([]() -> int { throw DevMgrExc("x", 7); }); }, {5, "DM exception 7: x", "DM_xcptnet", "<>"}},
+    {"ValueNet", [] { xcptnet([]() -> int { throw 1; }); }, {5, "... exception", "xcptnet", "<>"}},
+};
+
+class LineBuilding : public ::testing::TestWithParam<BuildCase> {};
+}  // namespace
+
+TEST_P(LineBuilding, NothingIsBuiltWithoutALoggerAndTheLineIsUnchangedWithOne) {
+    const BuildCase& c = GetParam();
+    dm::setLogCallback(nullptr);
+    EXPECT_FALSE(dm::loggerInstalled());
+    const uint64_t before = dm::test::linesBuilt();
+    c.write();
+    EXPECT_EQ(dm::test::linesBuilt(), before) << "a line was built for nobody";
+
+    LogRecorder log;
+    EXPECT_TRUE(dm::loggerInstalled());
+    c.write();
+    EXPECT_GT(dm::test::linesBuilt(), before);
+    const auto lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << log.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, LineBuilding, ::testing::ValuesIn(kBuildCases),
+                         [](const auto& info) { return std::string(info.param.name); });

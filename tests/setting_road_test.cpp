@@ -4,7 +4,10 @@
 // through the events object's setInputReport.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "frame/exports.h"
+#include "frame/log.h"
 #include "frame/lifetime.h"
 #include "hostcommand_interfaces.h"
 #include "sim/host_command_road.h"
@@ -198,6 +201,42 @@ TEST_F(OutputUsageOnlyRoad, ReadGoesOverZtWriteToTheUsage) {
     ASSERT_EQ(values.size(), 1u);
     EXPECT_EQ(values[0].usage, 0xE4);
     EXPECT_EQ(values[0].value, 3);
+}
+
+// Without a logger the road builds no line at all: no packet is described, no
+// trace exit or wait line formatted; with one the lines are the usual ones.
+TEST(QuietRoad, NothingIsBuiltWithoutALogger) {
+    std::optional<sim::LogRecorder> log;  // outlives the road's threads once made
+    dm::setLogCallback(nullptr);
+    sim::HostCommandRoad road;
+    road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
+    road.base.root().setSetting(0x0F16, {szt::u8(2)});
+    road.base.root().setCommand(0x0F16);
+    auto run = [&] {
+        int ring = 77;
+        EXPECT_EQ(road.settings->getVOIPRing(&ring), 0);
+        EXPECT_EQ(ring, 2);
+        EXPECT_EQ(road.settings->setVOIPRing(1), 0);
+        road.base.sendEvent(0x0A0F);  // an event through setInputReport too
+        EXPECT_TRUE(road.base.waitIdle());
+    };
+    const uint64_t before = dm::test::linesBuilt();
+    ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
+    ASSERT_EQ(road.command->InitDevice(), 0);
+    run();
+    EXPECT_EQ(dm::test::linesBuilt(), before);
+
+    log.emplace();
+    run();
+    EXPECT_GT(dm::test::linesBuilt(), before);
+    EXPECT_TRUE(log->containsInOrder({{4, "ZTPacket sending. H->D: Get setting. ID = 3862", kSending, "<>"},
+                                      {5, "BaseDeviceEvents2::setInputReportZTData received",
+                                       "BaseDeviceEvents2::setInputReport", "<>"},
+                                      {4, "ZTPacket received. D->H: Setting success. ID = 3862", kSending, "<>"},
+                                      {4, "Response back from timed wait.1", "ZTDeviceSettings::ResponseX", "<>"},
+                                      {5, "exit ", "BaseHostCommand2::getVOIPRing", "<>"}}))
+        << log->dump();
+    road.close();
 }
 
 }  // namespace

@@ -473,6 +473,99 @@ TEST_F(SessionTest, DevicesExchangingInParallelAllComplete) {
     for (auto& f : done) EXPECT_EQ(f.get(), kRounds);
 }
 
+// ---- the send and the receive path ----
+
+namespace {
+const char* kDataFn = "ZTDeviceSettings::setZTData::<lambda_1e428986ec21e4178ae5c95bdf064391>::operator ()";
+
+struct SendCase {
+    const char* name;
+    bool inited;  // false: the call negotiates first
+    std::function<int(ZtRig&)> call;
+};
+void PrintTo(const SendCase& c, std::ostream* os) { *os << c.name; }
+
+const SendCase kSendCases[] = {
+    {"SettingRead", true,
+     [](ZtRig& r) {
+         ZTPacket p = getSetting(kSetting);
+         return r.settings->ResponseX(p, nullptr);
+     }},
+    {"Command", true, [](ZtRig& r) { return r.settings->RequestX(command(kCommand), nullptr); }},
+    {"Tuning", true,
+     [](ZtRig& r) {
+         ZTPacket p = command(kTuning);
+         p.addElement(ZTElement<std::vector<uint8_t>>::create({0xFF, 0x00}));
+         return r.settings->TuningRequest(p, 1000);
+     }},
+    {"Negotiation", false, [](ZtRig& r) { return r.settings->InitDevice(); }},
+};
+
+class SendHoldsNoReceiveLock : public SessionTest, public ::testing::WithParamInterface<SendCase> {};
+}  // namespace
+
+// The device answers while the request's report is still being written: the
+// reply is filed on the input-report thread before the write returns, and the
+// exchange takes it without a timed-out wait.
+TEST_P(SendHoldsNoReceiveLock, TheReplyIsFiledWhileTheSendIsStillRunning) {
+    const SendCase& c = GetParam();
+    sim::ZtDeviceOptions options;
+    options.path = std::string("\\\\?\\hid#vid_047f&pid_0001#send-") + c.name;  // not inited by another test
+    ZtRig rig(options);
+    sim::Node& root = rig.base.root();
+    root.setSetting(kSetting, {szt::u8(2)});
+    root.setCommand(kCommand);
+    root.setCommand(kTuning, {szt::bytes({0xFF, 0x00})});
+    if (c.inited) rig.initWithMetadata();
+    std::atomic<bool> armed{true};
+    std::atomic<bool> filedInsideWrite{false};
+    const size_t filedBefore = log.count("ZT Data Notified mutex.");
+    auto base = rig.device->hid->onOutput;
+    rig.device->hid->onOutput = [&, base](HidReportType type, const szt::Bytes& report) {
+        base(type, report);  // the base queues its answer
+        if (armed.exchange(false))
+            filedInsideWrite = log.waitFor(4, "ZT Data Notified mutex.", kDataFn, filedBefore + 1, 1000ms);
+    };
+    EXPECT_EQ(c.call(rig), 0) << log.dump();
+    EXPECT_FALSE(armed) << "nothing was written";
+    EXPECT_TRUE(filedInsideWrite) << "the receive path waited for the sender\n" << log.dump();
+    EXPECT_EQ(log.countMatching(4, "Response back from timed wait.0", kResponseFn) +
+                  log.countMatching(4, "Request back from timed wait.0", kRequestFn) +
+                  log.countMatching(4, "Request back from timed wait.0", "ZTDeviceSettings::TuningRequest"),
+              0u);
+    rig.base.waitIdle();
+    rig.device->hid->onOutput = base;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, SendHoldsNoReceiveLock, ::testing::ValuesIn(kSendCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A device's packets wake the threads that wait for that device, not those of another.
+TEST_F(SessionTest, APacketWakesOnlyTheWaitersOfItsOwnDevice) {
+    sim::ZtDeviceOptions a, b;
+    a.path = "\\\\?\\hid#vid_047f&pid_0001#a";
+    b.path = "\\\\?\\hid#vid_047f&pid_0001#b";
+    ZtRig first(a), second(b);
+    first.initWithMetadata();
+    second.initWithMetadata();
+    auto& s = dm::zt::state();
+    // A waiter on the first device's condition: woken by a notification or not.
+    auto waitOnFirst = [&](ZtRig& sender) {
+        sim::Latch waiting(1);
+        std::future<bool> woken = std::async(std::launch::async, [&] {
+            std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
+            waiting.count_down();
+            return dm::zt::waitForResponse(dm::zt::responseReceivedFor(first.path()), response, 300ms);
+        });
+        EXPECT_TRUE(waiting.wait());
+        // Filing takes responseMutex, so it comes after the waiter sleeps.
+        sender.receive(szt::Packet{szt::KindType1, szt::Event, szt::kRoot, {szt::u16(0x0A0F)}});
+        return woken.get();
+    };
+    EXPECT_FALSE(waitOnFirst(second)) << "the second device's event woke the first device's waiter";
+    EXPECT_TRUE(waitOnFirst(first));
+}
+
 // ---- at the real timing ----
 
 TEST_F(RealTimingTest, AReplyEndsTheFirstWaitAtOnce) {

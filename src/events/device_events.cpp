@@ -17,6 +17,8 @@ using namespace dm::events;
 
 namespace {
 constexpr const char* kSetInputReport = "BaseDeviceEvents2::setInputReport";
+// The operation's name followed by the text, fixed: nothing to build per fragment.
+constexpr const char* kZTDataReceived = "BaseDeviceEvents2::setInputReportZTData received";
 constexpr uint16_t kVendorPage = 0xFFA2;
 constexpr int kZTReceived = 10;  // setData data type of a received ZT packet
 
@@ -200,9 +202,7 @@ int BaseDeviceEvents2::dispatchInputReport(const uint8_t* report, uint32_t lengt
 
 int BaseDeviceEvents2::onZTFragment(const uint8_t* report, uint32_t length) {
     if (length < kMinZTFragment) return 0;
-    std::ostringstream line;
-    line << kSetInputReport << "ZTData received";
-    logStreamTrace(line, kSetInputReport);
+    dm::logLine(5, kZTDataReceived, kSetInputReport);
     if (reassembly_.add(report, length) != ZTReassembly::Step::Complete) return 0;
     // A packet that does not parse stays in the buffer until the next fragment 1.
     ZTPacketPtr packet = parsePacket(reassembly_.bytes());
@@ -312,9 +312,11 @@ int BaseDeviceEvents2::onTolvaneResponse(const uint8_t* report, uint32_t length)
                     linkQualityEvents_.nothrow_fire(&ILinkQualityEventsCallback::linkQualityEventsCallbackSlot0, &record);
                     break;
                 case LinkQualityRead::TooManyBytes: {
-                    std::ostringstream line;
-                    line << "Too many raw bytes received for Link Quality data.";
-                    logStreamError(line, kSetInputReport);
+                    dm::whenLogging([] {
+                        std::ostringstream line;
+                        line << "Too many raw bytes received for Link Quality data.";
+                        logStreamError(line, kSetInputReport);
+                    });
                     break;
                 }
                 case LinkQualityRead::Short:

@@ -8,7 +8,13 @@ namespace {
 void DM_CDECL noopLog(int, const char*, const char*, const char*) {}
 
 std::atomic<LogCallback> logCallback{&noopLog};
+std::atomic<uint64_t> builtLines{0};
 }  // namespace
+
+namespace dm::detail {
+void countBuilt() noexcept { builtLines.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace dm::detail
+using dm::detail::countBuilt;
 
 namespace dm {
 void setLogCallback(LogCallback callback) {
@@ -19,6 +25,17 @@ void logLine(int level, const char* message, const char* function, const char* c
     LogCallback cb = logCallback.load(std::memory_order_acquire);
     cb(level, message, function, context);
 }
+
+bool loggerInstalled() noexcept { return logCallback.load(std::memory_order_acquire) != &noopLog; }
+
+void logBuilt(int level, const std::string& message, const char* function, const char* context) {
+    countBuilt();
+    logLine(level, message.c_str(), function, context);
+}
+
+namespace test {
+uint64_t linesBuilt() noexcept { return builtLines.load(std::memory_order_relaxed); }
+}  // namespace test
 }  // namespace dm
 
 void logEntry(const char* message, const char* function, const char* context) {
@@ -33,6 +50,8 @@ void logError(const char* message, const char* function, const char* context) {
 
 namespace {
 std::string streamText(std::ostream& stream) {
+    countBuilt();
+    if (!dm::loggerInstalled()) return std::string();
     if (auto* ss = dynamic_cast<std::ostringstream*>(&stream)) return ss->str();
     if (auto* ss = dynamic_cast<std::stringstream*>(&stream)) return ss->str();
     return std::string();
@@ -57,6 +76,8 @@ TraceScope::TraceScope(const char* function) noexcept : function_(function), unc
 }
 
 TraceScope::~TraceScope() {
+    if (!dm::loggerInstalled()) return;
+    countBuilt();
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, "exit %s", std::uncaught_exceptions() > uncaught_ ? "on exception" : "");
     dm::logLine(5, buffer, function_, "<>");

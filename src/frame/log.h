@@ -1,8 +1,10 @@
 // Logging through the host's callback, and call tracing.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <sstream>
+#include <string>
 
 #include "dm_types.h"
 
@@ -11,6 +13,29 @@ namespace dm {
 void setLogCallback(LogCallback callback);
 // One line through whatever callback is installed when the line starts.
 void logLine(int level, const char* message, const char* function, const char* context = "<>");
+
+// True while the host has a callback of its own installed. A line whose text
+// has to be built is built only then: without a logger nobody reads it.
+bool loggerInstalled() noexcept;
+// Runs build, which makes a line and logs it, only while a logger is installed.
+template <class Build>
+void whenLogging(Build&& build) {
+    if (loggerInstalled()) build();
+}
+// A line built by the caller (for fixed texts logLine suffices).
+void logBuilt(int level, const std::string& message, const char* function, const char* context = "<>");
+
+namespace detail {
+// Called by whatever builds a line: the stream loggers, logBuilt and the
+// fixed-buffer formatters.
+void countBuilt() noexcept;
+}  // namespace detail
+
+namespace test {
+// Lines built so far: every built text handed to a logger and every fixed
+// buffer formatted. Without a logger it must stand still.
+uint64_t linesBuilt() noexcept;
+}  // namespace test
 }  // namespace dm
 
 // Plain forwarders.
@@ -19,6 +44,7 @@ void logTrace(const char* message, const char* function, const char* context);
 void logError(const char* message, const char* function, const char* context);
 
 // Stream loggers: the stream's whole text is the message; no separators added.
+// A stream is a built line: fill it inside whenLogging.
 void logStreamTrace(std::ostream& stream, const char* function);
 void logStreamInfo(std::ostream& stream, const char* function, const char* context);
 void logStreamWarning(std::ostream& stream);

@@ -71,23 +71,29 @@ DMString localeFormat(uint32_t locale, uint32_t item, const char* name) {
     DMString result;
     int length = dm::platform::getLocaleInfo(locale, item, nullptr, 0);
     if (length == 0) {
-        std::ostringstream s;
-        s << name << " GetLocaleInfo[1] FAILED. err=" << dm::platform::lastError();
-        logStreamError(s, name);
+        dm::whenLogging([&] {
+            std::ostringstream s;
+            s << name << " GetLocaleInfo[1] FAILED. err=" << dm::platform::lastError();
+            logStreamError(s, name);
+        });
     } else {
         std::vector<DMChar> buffer(static_cast<size_t>(length), 0);
         if (dm::platform::getLocaleInfo(locale, item, buffer.data(), length) != 0) {
             result = boundedWide(buffer.data(), buffer.size());
         } else {
-            std::ostringstream s;
-            s << name << " GetLocaleInfo[2] FAILED. size=" << 0 << ", err=" << dm::platform::lastError();
-            logStreamError(s, name);
+            dm::whenLogging([&] {
+                std::ostringstream s;
+                s << name << " GetLocaleInfo[2] FAILED. size=" << 0 << ", err=" << dm::platform::lastError();
+                logStreamError(s, name);
+            });
         }
     }
-    std::ostringstream s;
-    s << name << " return format=";
-    for (DMChar c : result) s << static_cast<char>(static_cast<uint32_t>(c) & 0xFF);
-    logStreamInfo(s, name, "<>");
+    dm::whenLogging([&] {
+        std::ostringstream s;
+        s << name << " return format=";
+        for (DMChar c : result) s << static_cast<char>(static_cast<uint32_t>(c) & 0xFF);
+        logStreamInfo(s, name, "<>");
+    });
     return result;
 }
 }  // namespace

@@ -31,9 +31,11 @@ Timer::~Timer() {
 }
 
 void Timer::logBusy(const char* function) const {
-    std::ostringstream line;
-    line << "Thread: " << name_ << ": unable to acquire lock";
-    logStreamTrace(line, function);
+    dm::whenLogging([&] {
+        std::ostringstream line;
+        line << "Thread: " << name_ << ": unable to acquire lock";
+        logStreamTrace(line, function);
+    });
 }
 
 void Timer::StartOnce(std::function<void()> callback, std::int64_t milliseconds) {
@@ -100,17 +102,21 @@ void Timer::start(std::function<void()> callback, std::int64_t milliseconds) {
 boost::thread Timer::startThread() {
     return dm::startLibraryThread([this] {
         DM_TRACE(threadBodyName);
-        std::ostringstream line;
-        line << "Thread: " << name_;
-        logStreamTrace(line, threadBodyName);
+        dm::whenLogging([&] {
+            std::ostringstream line;
+            line << "Thread: " << name_;
+            logStreamTrace(line, threadBodyName);
+        });
         dm::platform::setThreadName(name_.c_str());
         try {
             service_.restart();
             service_.run();
         } catch (const boost::system::system_error& e) {
-            std::ostringstream text;
-            text << "Exception: " << e.what();
-            logStreamTrace(text, threadBodyName);
+            dm::whenLogging([&] {
+                std::ostringstream text;
+                text << "Exception: " << e.what();
+                logStreamTrace(text, threadBodyName);
+            });
         }
     });
 }

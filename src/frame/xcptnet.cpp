@@ -2,6 +2,8 @@
 
 namespace dm::detail {
 void logNetLine(const char* function, const char* format, const char* text, int code, bool withCode) {
+    if (!dm::loggerInstalled()) return;
+    dm::detail::countBuilt();
     char buffer[1024];
     if (withCode)
         std::snprintf(buffer, sizeof buffer, format, code, text);

@@ -25,9 +25,11 @@ std::vector<uint8_t> frame(int length, std::initializer_list<uint8_t> head, cons
 
 template <class Value>
 void logLimit(const char* function, const char* text, Value value) {
-    std::ostringstream s;
-    s << text << value;
-    logStreamError(s, function);
+    dm::whenLogging([&] {
+        std::ostringstream s;
+        s << text << value;
+        logStreamError(s, function);
+    });
 }
 
 // Logs the text followed by the limit when the length exceeds it.
@@ -129,9 +131,11 @@ int HidPipe::readRawData(const uint8_t* bytes, int length) {
 
 int HidPipe::initSignOnExclusive(bool signOn) {
     DM_TRACE("BaseHostCommand2::initSignOnExclusive");
-    std::ostringstream s;
-    s << (signOn ? "sign on" : "sign off");
-    logStreamTrace(s, "BaseHostCommand2::initSignOnExclusive");
+    dm::whenLogging([&] {
+        std::ostringstream s;
+        s << (signOn ? "sign on" : "sign off");
+        logStreamTrace(s, "BaseHostCommand2::initSignOnExclusive");
+    });
     if (!hid_.attributesOrLog("BaseHostCommand2::initSignOnExclusive")) return DM_RESULT_FAIL;
     if (!hid_.hasValue(0x8F, HID_REPORT_OUTPUT)) return DM_RESULT_NOT_SUPPORTED;
     return hid_.setOutputValue(kVendorPage, 0x8F, signOn ? 1 : -1);

@@ -32,14 +32,16 @@ std::string hexId(int productId) {
 
 void logRead(int status, const char* function, const char* success, const char* failure, int productId,
              const char* buffer, unsigned size) {
-    std::ostringstream line;
-    if (status == 0) {
-        line << success << hexId(productId) << ". Serial Number [" << serialText(buffer, size) << "]";
-        dm::logLine(4, line.str().c_str(), function);
-    } else {
-        line << failure << hexId(productId) << ". Error code: " << dmResultToString(status);
-        dm::logLine(2, line.str().c_str(), function);
-    }
+    dm::whenLogging([&] {
+        std::ostringstream line;
+        if (status == 0) {
+            line << success << hexId(productId) << ". Serial Number [" << serialText(buffer, size) << "]";
+            dm::logBuilt(4, line.str(), function);
+        } else {
+            line << failure << hexId(productId) << ". Error code: " << dmResultToString(status);
+            dm::logBuilt(2, line.str(), function);
+        }
+    });
 }
 
 }  // namespace

@@ -43,9 +43,11 @@ uint32_t hexNumber(const DMChar* text, size_t capacity) {
 int BaseHostCommand2::cacheDialedKey(int key) {
     DM_TRACE("BaseHostCommand2::cacheDialedKey");
     identity_.cacheDialedKey(key);
-    std::ostringstream line;
-    line << "Key: " << key;
-    logStreamTrace(line, "BaseHostCommand2::cacheDialedKey");
+    dm::whenLogging([&] {
+        std::ostringstream line;
+        line << "Key: " << key;
+        logStreamTrace(line, "BaseHostCommand2::cacheDialedKey");
+    });
     return 0;
 }
 

@@ -163,9 +163,11 @@ int BaseHostCommand2::getTWAPeriod(int* period) {
         if (int status = packedRead(12, &zt, &field, 4, 7)) return status;
         if (zt) return forwardTarget().getTWAPeriod(period);
         if (field > 4) {
-            std::ostringstream line;
-            line << "Unsupported value: " << field << " for TWA period received from device";
-            dm::logLine(5, line.str().c_str(), kTWAPeriodGet);
+            dm::whenLogging([&] {
+                std::ostringstream line;
+                line << "Unsupported value: " << field << " for TWA period received from device";
+                dm::logBuilt(5, line.str(), kTWAPeriodGet);
+            });
             return kFail;
         }
         *period = field;

@@ -14,9 +14,11 @@ bool MobilePhoneTarget::isMobileZTAddress(const ZTAddressPtr& address) const {
     }
     if (!stored) return false;
     const bool match = address && stored->equals(*address);
-    std::ostringstream line;
-    line << "isMobileZTAddress: m_mobilePhoneAddress val Match " << (match ? 1 : 0);
-    logStreamInfo(line, "BaseHostCommand2::isMobileZTAddress", "<>");
+    dm::whenLogging([&] {
+        std::ostringstream line;
+        line << "isMobileZTAddress: m_mobilePhoneAddress val Match " << (match ? 1 : 0);
+        logStreamInfo(line, "BaseHostCommand2::isMobileZTAddress", "<>");
+    });
     return match;
 }
 

@@ -36,14 +36,16 @@ ZTDeviceSettings::ZTDeviceSettings(IDevice* device) : hostDevice(device) {
     rootAddress = std::make_shared<ZTType1Address>();
     std::lock_guard<dm::zt::OperationMutex> operation(dm::zt::state().deviceOperationMutex);
     dm::zt::controllerFor(device);
-    if (!device) return;
-    IDeviceAttributes* attributes = nullptr;
-    if (device->getDeviceAttributes(&attributes) == 0 && attributes)
-        ztOutputReport = attributes->createReport(HID_REPORT_OUTPUT);
-    ztReportPresent = ztOutputReport && ztOutputReport->findReportId(kZTUsagePage, kZTUsage, &ztReportId) == 0;
-    DMChar buffer[dm::zt::kDevicePathCapacity] = {};
-    if (device->getDevicePath(buffer, dm::zt::kDevicePathCapacity) == 0)
-        devicePath = boundedWide(buffer, dm::zt::kDevicePathCapacity);
+    if (device) {
+        IDeviceAttributes* attributes = nullptr;
+        if (device->getDeviceAttributes(&attributes) == 0 && attributes)
+            ztOutputReport = attributes->createReport(HID_REPORT_OUTPUT);
+        ztReportPresent = ztOutputReport && ztOutputReport->findReportId(kZTUsagePage, kZTUsage, &ztReportId) == 0;
+        DMChar buffer[dm::zt::kDevicePathCapacity] = {};
+        if (device->getDevicePath(buffer, dm::zt::kDevicePathCapacity) == 0)
+            devicePath = boundedWide(buffer, dm::zt::kDevicePathCapacity);
+    }
+    responseReceived = &dm::zt::responseReceivedFor(devicePath);
 }
 
 ZTDeviceSettings* ZTDeviceSettings::createStandalone(IDevice* device) {
@@ -162,10 +164,10 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
     if (!serialize(request, queue)) return 1;
 
     const dm::Millis step = dm::timing().negotiationStep;
-    std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
     const bool root = !address;
     uint64_t seen = lockedStoreCount(root);
     sendPacket(11, queue);
+    std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
     bool stored = waitForStore(response, root, seen, step);
 
     ZTPacket& matched = s.matchedResponsePacket;
@@ -219,14 +221,15 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
     if (!address) {
         // The base's metadata marks the path inited; it may have come already.
         auto controller = dm::zt::controller();
-        bool inited = dm::zt::waitForResponse(response, step, [&] { return controller->isDeviceInited(devicePath); });
+        bool inited =
+            dm::zt::waitForResponse(*responseReceived, response, step, [&] { return controller->isDeviceInited(devicePath); });
         if (!inited) {
             error("Init: Metadata not received.", fn);
             return 1;
         }
         return 0;
     }
-    if (!dm::zt::waitForResponse(response, step)) {
+    if (!dm::zt::waitForResponse(*responseReceived, response, step)) {
         error("Init: Metadata not received.", fn);
         return 1;
     }
@@ -236,9 +239,11 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
 int ZTDeviceSettings::ZTCloseSession(ZTTarget target) {
     return DM_xcptnet([&] {
         std::shared_ptr<ZTAddress> address = target && target->address ? target->address : rootAddress;
-        std::ostringstream line;
-        line << "Sending ZT Close session to address." << static_cast<const void*>(address.get());
-        logStreamInfo(line, "ZTDeviceSettings::ZTCloseSession", "<>");
+        dm::whenLogging([&] {
+            std::ostringstream line;
+            line << "Sending ZT Close session to address." << static_cast<const void*>(address.get());
+            logStreamInfo(line, "ZTDeviceSettings::ZTCloseSession", "<>");
+        });
         DeviceWaitingAdder waiting(this);
         ZTPacket packet(address);
         packet.setType(11);

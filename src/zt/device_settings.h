@@ -291,5 +291,7 @@ private:
     uint64_t connectedStores = 0;       // receivedPacketsMutex
     int protocolVersion = 0;
     std::mutex sendMutex;  // one packet's fragments at a time on the output report
+    // The condition of this device path's packets (shared with any other object of the same path).
+    boost::condition_variable_any* responseReceived = nullptr;
     bool standalone_ = false;
 };

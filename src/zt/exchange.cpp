@@ -10,8 +10,12 @@
 #include "zt/process_state.h"
 
 namespace {
-void info(const std::string& message, const char* function) { dm::logLine(4, message.c_str(), function); }
+void info(const char* message, const char* function) { dm::logLine(4, message, function); }
 void error(const char* message, const char* function) { dm::logLine(2, message, function); }
+// The wait's line ends in 1 when a store ended the wait, 0 when the time ran out.
+void waitLine(const char* text, bool stored, const char* function) {
+    dm::whenLogging([&] { dm::logBuilt(4, std::string(text) + (stored ? "1" : "0"), function); });
+}
 
 uint16_t identifier(const ZTPacket& packet) { return getElementValue<uint16_t>(packet.getElement(0)); }
 
@@ -128,7 +132,8 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
         DeviceWaitingAdder waiting(this);
         EndRequestGuard request(hostDevice);
 
-        std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
+        // The send holds no lock that the receive path needs to file the reply;
+        // a reply that comes before the wait moves the count and ends the wait at once.
         const uint64_t sentAt = lockedStoreCount(root);
         int sent = sendPacket(11, queue);
         if (rules.sendFailureEnds && sent == 1) {
@@ -136,9 +141,10 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
             return 1;
         }
         const auto start = dm::Clock::now();
+        std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
         uint64_t seen = sentAt;
         bool stored = waitForStore(response, root, seen, rules.step);
-        info(std::string(rules.waitLine) + (stored ? "1" : "0"), rules.function);
+        waitLine(rules.waitLine, stored, rules.function);
         response.unlock();
         request.end();
 
@@ -179,7 +185,7 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
             if (dm::Clock::now() - start >= rules.limit) return 1;
             response.lock();
             stored = waitForStore(response, root, seen, rules.step);
-            info(std::string(rules.waitLine) + (stored ? "1" : "0"), rules.function);
+            waitLine(rules.waitLine, stored, rules.function);
             response.unlock();
         }
     });
@@ -249,7 +255,7 @@ int ZTDeviceSettings::FileTransferNoResponseX(ZTPacket& packet, ZTTarget) {
 int ZTDeviceSettings::TuningRequest(ZTPacket& packet, unsigned timeoutMs) {
     return DM_xcptnet([&] {
         const char* fn = "ZTDeviceSettings::TuningRequest";
-        const char* waitLine = "Request back from timed wait.";
+        const char* waitText = "Request back from timed wait.";
         if (auto early = prepareExchange(fn, "Request: ZT Device disabled.", true)) return *early;
         const unsigned tag = tuningTag(packet).value_or(0);
         auto& s = dm::zt::state();
@@ -260,12 +266,12 @@ int ZTDeviceSettings::TuningRequest(ZTPacket& packet, unsigned timeoutMs) {
         std::deque<uint8_t> queue;
         if (!serialize(packet, queue)) return 1;
         const dm::Millis timeout{timeoutMs};
-        std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
         uint64_t seen = lockedStoreCount(true);
         sendPacket(11, queue);
         const auto start = dm::Clock::now();
+        std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
         bool stored = waitForStore(response, true, seen, timeout);
-        info(std::string(waitLine) + (stored ? "1" : "0"), fn);
+        waitLine(waitText, stored, fn);
         response.unlock();
         if (!stored) return 1;
 
@@ -292,7 +298,7 @@ int ZTDeviceSettings::TuningRequest(ZTPacket& packet, unsigned timeoutMs) {
             if (elapsed >= timeout) return 1;
             response.lock();
             stored = waitForStore(response, true, seen, timeout - elapsed);
-            info(std::string(waitLine) + (stored ? "1" : "0"), fn);
+            waitLine(waitText, stored, fn);
             response.unlock();
             if (!stored) return 1;
         }

@@ -24,9 +24,11 @@ void takeListed(const std::vector<uint16_t>& ids, std::set<uint16_t>& into, Regi
         if (registered(id)) {
             into.insert(id);
         } else if (warning) {
-            std::ostringstream line;
-            line << warning << id;
-            logStreamWarning(line);
+            dm::whenLogging([&] {
+                std::ostringstream line;
+                line << warning << id;
+                logStreamWarning(line);
+            });
         }
     }
 }

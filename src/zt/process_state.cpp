@@ -10,6 +10,11 @@ ProcessState processState;
 
 ProcessState& state() { return processState; }
 
+boost::condition_variable_any& responseReceivedFor(const DMString& path) {
+    std::lock_guard<ResponseMutex> lock(processState.responseMutex);
+    return processState.responseReceivedByPath.try_emplace(path).first->second;
+}
+
 void setConnectedDeviceHooks(const ConnectedDeviceHooks& hooks) {
     std::lock_guard<std::mutex> lock(processState.connectedHooksMutex);
     processState.connectedHooks = hooks;

@@ -10,6 +10,8 @@
 //     taken and released before metadataMutex, never inside it
 //   ztControllerInstanceMutex and the controller's own mutex: innermost, alone
 //   sendMutex (per device-settings object): only around a fragment loop
+// A request is sent with none of the receive side's locks held; the requester
+// takes responseMutex only to wait.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +46,10 @@ constexpr int kDevicePathCapacity = 256;
 
 struct ProcessState {
     std::map<DMString, DeviceMetadata> deviceMetadataByPath;  // metadataMutex
-    boost::condition_variable_any responseReceived;           // with responseMutex
+    // One per device path, made on first use and kept until unload, so a
+    // packet wakes only the thread that waits for its own device. Waited on
+    // with responseMutex; the map itself is guarded by responseMutex too.
+    std::map<DMString, boost::condition_variable_any> responseReceivedByPath;
     std::mutex metadataMutex;
     OperationMutex deviceOperationMutex;
     std::map<DMString, ZTPacket> rootPacketsByPath;  // the last root packet of each path; receivedPacketsMutex
@@ -68,20 +73,25 @@ struct ProcessState {
 
 ProcessState& state();
 
-// Waits on responseReceived, the caller holding responseMutex once, until the
-// predicate holds or the time is up; true when it holds.
+// The condition of a device path's packets; the reference stays valid until unload.
+boost::condition_variable_any& responseReceivedFor(const DMString& path);
+
+// Waits on a path's condition, the caller holding responseMutex once, until
+// the predicate holds or the time is up; true when it holds.
 // (Boost measures a relative wait on its monotonic clock.)
 // A limit of 0 only looks: a timed wait that has already expired still gives
 // the processor away.
 template <class Pred>
-bool waitForResponse(std::unique_lock<ResponseMutex>& lock, Millis limit, Pred pred) {
+bool waitForResponse(boost::condition_variable_any& received, std::unique_lock<ResponseMutex>& lock, Millis limit,
+                     Pred pred) {
     if (limit.count() <= 0) return pred();
-    return state().responseReceived.timed_wait(lock, boost::posix_time::milliseconds(limit.count()), pred);
+    return received.timed_wait(lock, boost::posix_time::milliseconds(limit.count()), pred);
 }
 // The same for any notification; true when one came.
-inline bool waitForResponse(std::unique_lock<ResponseMutex>& lock, Millis limit) {
+inline bool waitForResponse(boost::condition_variable_any& received, std::unique_lock<ResponseMutex>& lock,
+                            Millis limit) {
     if (limit.count() <= 0) return false;
-    return state().responseReceived.timed_wait(lock, boost::posix_time::milliseconds(limit.count()));
+    return received.timed_wait(lock, boost::posix_time::milliseconds(limit.count()));
 }
 
 }  // namespace dm::zt

@@ -17,7 +17,8 @@ constexpr int kFragmentHeader = 3;   // report id, fragment number, fragment cou
 constexpr size_t kMaxFragments = 255;
 constexpr size_t kMaxPacketLength = 65535;
 
-void dataInfo(const std::string& message) { dm::logLine(4, message.c_str(), kDataFunction); }
+void dataInfo(const char* message) { dm::logLine(4, message, kDataFunction); }
+void dataInfo(const std::string& message) { dm::logBuilt(4, message, kDataFunction); }
 }  // namespace
 
 bool ZTDeviceSettings::serialize(const ZTPacket& packet, std::deque<uint8_t>& queue) {
@@ -37,19 +38,27 @@ int ZTDeviceSettings::setZTData(int direction, const uint8_t* bytes, int length)
     return DM_xcptnet([&] {
         if (direction != kDirectionSend && direction != kDirectionReceive) return 0;
         if (length < 0 || (!bytes && length > 0)) return 3;
-        std::deque<uint8_t> queue(bytes, bytes + length);
-        ZTPacket packet;
-        bool parsed = packet.deserialize(queue) == 0;
+        auto parse = [&](ZTPacket& packet) {
+            std::deque<uint8_t> queue(bytes, bytes + length);
+            return packet.deserialize(queue) == 0;
+        };
 
         if (direction == kDirectionSend) {
-            dataInfo("ZTPacket sending. " + packet.describe());
+            // Parsed only to describe it.
+            dm::whenLogging([&] {
+                ZTPacket packet;
+                parse(packet);
+                dataInfo("ZTPacket sending. " + packet.describe());
+            });
             std::lock_guard<std::mutex> sending(sendMutex);
             return writeFragmentedReport(bytes, static_cast<size_t>(length));
         }
 
         // Whatever the host calls back into from here runs on the input-report thread.
         dm::zt::InputReportThreadScope inputThread;
-        dataInfo("ZTPacket received. " + packet.describe());
+        ZTPacket packet;
+        const bool parsed = parse(packet);
+        dm::whenLogging([&] { dataInfo("ZTPacket received. " + packet.describe()); });
         int type = packet.getType();
         if (!parsed || type == 14 || type == 15) return 0;
         auto& s = dm::zt::state();
@@ -125,7 +134,7 @@ int ZTDeviceSettings::writeFragmentedReport(const uint8_t* bytes, size_t length)
 
 void ZTDeviceSettings::responseIsReceived() {
     dm::logLine(6, "Notify all that response is received.", "ZTDeviceSettings::responseIsReceived");
-    dm::zt::state().responseReceived.notify_all();
+    responseReceived->notify_all();
 }
 
 bool ZTDeviceSettings::isRootAddress(const ZTPacket& packet) const {
@@ -153,5 +162,5 @@ uint64_t ZTDeviceSettings::lockedStoreCount(bool root) const {
 
 bool ZTDeviceSettings::waitForStore(std::unique_lock<dm::zt::ResponseMutex>& lock, bool root, uint64_t seen,
                                     dm::Millis limit) {
-    return dm::zt::waitForResponse(lock, limit, [&] { return lockedStoreCount(root) != seen; });
+    return dm::zt::waitForResponse(*responseReceived, lock, limit, [&] { return lockedStoreCount(root) != seen; });
 }

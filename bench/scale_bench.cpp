@@ -1,0 +1,305 @@
+// Hand-offs and scale, each figure next to what it is compared with, from the
+// same run:
+// - the floor: a two-thread mutex and condition-variable round trip, the
+//   least that a request answered on another thread can cost;
+// - a ZT setting read through the host-command facade, per request, as a
+//   ratio to that floor (sampled in turn with it, so both see the same load);
+// - many devices with a requester each against one device alone: every
+//   request completes with its own device's value;
+// - the input path per 64-byte fragment, with a logger and without.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "events_test_support.h"
+#include "frame/exports.h"
+#include "frame/log.h"
+#include "frame/timing.h"
+#include "hostcommand/host_command.h"
+#include "sim/host_command_road.h"
+#include "sim/wait.h"
+
+namespace {
+
+using Micros = std::chrono::duration<double, std::micro>;
+constexpr uint16_t kRing = 0x0F16;
+constexpr size_t kBlock = 256;
+
+struct Spread {
+    double median = 0;
+    double p99 = 0;
+};
+
+Spread spread(std::vector<double> us) {
+    if (us.empty()) return {};
+    std::sort(us.begin(), us.end());
+    return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
+}
+
+// The floor: one thread asks, another wakes, answers and wakes it back.
+class EchoThread {
+public:
+    EchoThread() : thread_([this] { run(); }) {}
+    ~EchoThread() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        asked_.notify_one();
+        thread_.join();
+    }
+
+    void roundTrip() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const uint64_t mine = ++questions_;
+        lock.unlock();
+        asked_.notify_one();
+        lock.lock();
+        answered_.wait(lock, [&] { return answers_ == mine; });
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            asked_.wait(lock, [&] { return stop_ || questions_ != answers_; });
+            if (stop_) return;
+            answers_ = questions_;
+            lock.unlock();
+            answered_.notify_one();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable asked_;
+    std::condition_variable answered_;
+    uint64_t questions_ = 0;
+    uint64_t answers_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+template <class Call>
+double timed(Call call) {
+    const auto t0 = dm::Clock::now();
+    call();
+    return Micros(dm::Clock::now() - t0).count();
+}
+
+void BM_FloorMutexConditionRoundTrip(benchmark::State& state) {
+    EchoThread echo;
+    std::vector<double> us;
+    for (auto _ : state) us.push_back(timed([&] { echo.roundTrip(); }));
+    const Spread s = spread(us);
+    state.counters["median_us"] = s.median;
+    state.counters["p99_us"] = s.p99;
+}
+BENCHMARK(BM_FloorMutexConditionRoundTrip)->UseRealTime();
+
+// A device on the host's road: host-command object, events object, the
+// base's replies through setInputReport on its own input-report thread.
+struct RoadDevice {
+    explicit RoadDevice(int index) : road(options(index)) {
+        road.base.root().setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
+        road.base.root().setSetting(kRing, {sim::zt::u8(static_cast<uint8_t>(index))});
+        ok = road.open(&GetHostCommand, &GetDeviceEvents) && road.command->InitDevice() == 0;
+        if (ok) zt = &dynamic_cast<BaseHostCommand2*>(dynamic_cast<IHostCommand*>(road.command))->ztDeviceSettings();
+    }
+    static sim::ZtDeviceOptions options(int index) {
+        sim::ZtDeviceOptions o;
+        o.path = "\\\\?\\hid#vid_047f&pid_scale#" + std::to_string(index);
+        return o;
+    }
+    sim::HostCommandRoad road;
+    ZTDeviceSettings* zt = nullptr;
+    bool ok = false;
+};
+
+// getVOIPRing over ZT, one request per iteration, and after each block of
+// requests as many floor round trips; the ratios compare the two distributions.
+void BM_SettingReadThroughFacadeToFloor(benchmark::State& state) {
+    RoadDevice device(2);
+    if (!device.ok || !device.road.settings) return state.SkipWithError("the device did not open");
+    EchoThread echo;
+    std::vector<double> exchange, floor;
+    int ring = 0;
+    for (auto _ : state) {
+        int status = 0;
+        exchange.push_back(timed([&] { status = device.road.settings->getVOIPRing(&ring); }));
+        if (status != 0 || ring != 2) return state.SkipWithError("the read failed");
+        // In blocks: a thread woken after a long sleep wakes slower, and
+        // each side should be measured as warm as it runs.
+        if (exchange.size() % kBlock == 0)
+            for (size_t k = 0; k < kBlock; ++k) floor.push_back(timed([&] { echo.roundTrip(); }));
+    }
+    while (floor.size() < exchange.size()) floor.push_back(timed([&] { echo.roundTrip(); }));
+    const Spread e = spread(exchange), f = spread(floor);
+    state.counters["median_us"] = e.median;
+    state.counters["p99_us"] = e.p99;
+    state.counters["floor_median_us"] = f.median;
+    state.counters["floor_p99_us"] = f.p99;
+    state.counters["median_ratio"] = e.median / f.median;  // target <= 2.5
+    state.counters["p99_ratio"] = e.p99 / f.p99;
+    state.counters["p99_to_floor_median"] = e.p99 / f.median;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SettingReadThroughFacadeToFloor)->UseRealTime();
+
+// Who asks at once: bases, each with requesters for the base itself or, once
+// connected devices exist, for the routes behind it.
+struct Topology {
+    const char* name;
+    int bases;
+    int routesPerBase;  // 0: one requester for the base itself
+};
+// Rows for connected routes (for example 8 bases with 4 routes each) go here.
+const Topology kTopologies[] = {{"32_devices", 32, 0}};
+
+struct RunResult {
+    int64_t completed = 0;
+    int64_t failed = 0;
+    int64_t misdelivered = 0;  // a reply with another device's value
+    double worstMs = 0;
+    double seconds = 0;
+};
+
+// Every requester reads its device's ring perRequester times, all at once.
+RunResult runRequesters(const std::vector<RoadDevice*>& devices, int perRequester) {
+    const int n = static_cast<int>(devices.size());
+    std::vector<RunResult> each(static_cast<size_t>(n));
+    sim::Latch start(n + 1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < n; ++i) {
+        threads.emplace_back([&, i] {
+            RunResult& r = each[static_cast<size_t>(i)];
+            ZTDeviceSettings& zt = *devices[static_cast<size_t>(i)]->zt;
+            const int expected = i;
+            (void)start.arrive_and_wait();
+            for (int k = 0; k < perRequester; ++k) {
+                ZTPacket packet;
+                packet.setType(ZT_MSG_GET_SETTING);
+                packet.addElement(ZTElement<uint16_t>::create(kRing));
+                int status = 0;
+                const double ms = timed([&] { status = zt.ResponseX(packet, nullptr); }) / 1000.0;
+                r.worstMs = std::max(r.worstMs, ms);
+                if (status != 0) {
+                    ++r.failed;
+                } else if (getElementValue<uint8_t>(packet.getElement(1)) != expected) {
+                    ++r.misdelivered;
+                } else {
+                    ++r.completed;
+                }
+            }
+        });
+    }
+    (void)start.arrive_and_wait();
+    const auto t0 = dm::Clock::now();
+    for (auto& t : threads) t.join();
+    RunResult total;
+    total.seconds = std::chrono::duration<double>(dm::Clock::now() - t0).count();
+    for (const auto& r : each) {
+        total.completed += r.completed;
+        total.failed += r.failed;
+        total.misdelivered += r.misdelivered;
+        total.worstMs = std::max(total.worstMs, r.worstMs);
+    }
+    return total;
+}
+
+// Each device's ring holds its own index (the raw byte; the facade's range does
+// not apply here), so a reply at the wrong requester shows.
+void BM_ManyRequesters(benchmark::State& state, Topology topology) {
+    if (topology.routesPerBase != 0) return state.SkipWithError("connected routes are not built yet");
+    const int perRequester = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<RoadDevice>> owned;
+    std::vector<RoadDevice*> all;
+    for (int i = 0; i < topology.bases; ++i) {
+        owned.push_back(std::make_unique<RoadDevice>(i));
+        if (!owned.back()->ok) return state.SkipWithError("a device did not open");
+        all.push_back(owned.back().get());
+    }
+    RunResult one, many;
+    for (auto _ : state) {
+        // One device alone, as many exchanges in all as the many make.
+        RunResult single = runRequesters({all[0]}, perRequester * topology.bases);
+        RunResult together = runRequesters(all, perRequester);
+        for (auto* r : {&one, &many}) {
+            const RunResult& add = r == &one ? single : together;
+            r->completed += add.completed;
+            r->failed += add.failed;
+            r->misdelivered += add.misdelivered;
+            r->worstMs = std::max(r->worstMs, add.worstMs);
+            r->seconds += add.seconds;
+        }
+    }
+    const double onePerSecond = static_cast<double>(one.completed) / one.seconds;
+    const double manyPerSecond = static_cast<double>(many.completed) / many.seconds;
+    state.counters["one_device_per_s"] = onePerSecond;
+    state.counters["all_per_s"] = manyPerSecond;
+    state.counters["ratio"] = manyPerSecond / onePerSecond;  // target >= 0.8
+    state.counters["worst_ms"] = many.worstMs;
+    state.counters["one_device_worst_ms"] = one.worstMs;
+    state.counters["completed"] = static_cast<double>(many.completed);
+    state.counters["failed"] = static_cast<double>(many.failed + one.failed);
+    state.counters["misdelivered"] = static_cast<double>(many.misdelivered + one.misdelivered);
+    if (many.failed || one.failed || many.misdelivered || one.misdelivered)
+        state.SkipWithError("a request failed or a reply reached another requester");
+}
+
+const bool kManyRequestersRegistered = [] {
+    for (const Topology& t : kTopologies)
+        benchmark::RegisterBenchmark((std::string("BM_ManyRequesters/") + t.name).c_str(), BM_ManyRequesters, t)
+            ->Arg(200)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+// ---- the input path ----
+
+std::atomic<size_t> loggedBytes{0};
+void DM_CDECL countingLogger(int, const char* message, const char*, const char*) {
+    loggedBytes.fetch_add(std::strlen(message), std::memory_order_relaxed);
+}
+
+// A setting reply of the given number of 64-byte fragments, the device waiting
+// for it, so each packet is joined, parsed, handed on, filed and notified.
+void BM_ZTInputPerFragment(benchmark::State& state) {
+    using namespace events_test;
+    const int fragments = static_cast<int>(state.range(0));
+    const bool logger = state.range(1) != 0;
+    sim::TestDevice device{std::make_shared<sim::TestHid>(eventUsages(), kInputLength)};
+    BaseHostCommand2 host{&device};
+    device.hostCommand = &host;
+    auto* events = new BaseDeviceEvents2(&device);
+    // Element 1 fills the packet so that it takes exactly that many fragments.
+    const size_t payload = static_cast<size_t>(fragments) * (kInputLength - 3) - 16;
+    const auto reports = ztReports(sim::zt::SettingSuccess, {sim::zt::u16(kRing), sim::zt::bytes(Bytes(payload, 0x5A))});
+    if (reports.size() != static_cast<size_t>(fragments)) {
+        events->Release();
+        return state.SkipWithError("the packet does not take the planned fragments");
+    }
+    host.ztDeviceSettings().addWaitingDevice();
+    if (logger) dm::setLogCallback(&countingLogger);
+    for (auto _ : state)
+        for (const auto& r : reports) benchmark::DoNotOptimize(events->setInputReport(r.data(), kInputLength));
+    dm::setLogCallback(nullptr);
+    host.ztDeviceSettings().removeWaitingDevice();
+    events->Release();
+    state.SetItemsProcessed(state.iterations() * fragments);
+    state.counters["s_per_fragment"] = benchmark::Counter(static_cast<double>(state.iterations() * fragments),
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(logger ? "logger" : "no logger");
+}
+BENCHMARK(BM_ZTInputPerFragment)->ArgsProduct({{1, 16}, {0, 1}})->ArgNames({"fragments", "logger"});
+
+}  // namespace
