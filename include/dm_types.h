@@ -17,6 +17,13 @@ using DMChar = char16_t;
 #endif
 static_assert(sizeof(DMChar) == 2, "host text is 16-bit");
 
+// A host-text literal in the target's 16-bit unit type.
+#if defined(_WIN32)
+#define DM_TEXT(s) L##s
+#else
+#define DM_TEXT(s) u##s
+#endif
+
 enum DMResult : int {
     DM_RESULT_SUCCESS = 0,
     DM_RESULT_FAIL = 1,

@@ -18,7 +18,7 @@ using Bytes = std::vector<uint8_t>;
 
 struct CallEntry : IDisplayCallEntry {
     CallEntry(uint8_t seed, uint32_t value, std::u16string caller, std::u16string friendly)
-        : seed(seed), value(value), caller(std::move(caller)), friendly(std::move(friendly)) {}
+        : seed(seed), value(value), caller(caller.begin(), caller.end()), friendly(friendly.begin(), friendly.end()) {}
     void callEntrySlot0() override { ++wrongSlots; }
     const uint8_t* callEntrySlot1(uint8_t* id) override {
         for (int i = 0; i < 16; ++i) id[i] = uint8_t(seed + i);
@@ -37,7 +37,7 @@ struct CallEntry : IDisplayCallEntry {
 
     uint8_t seed;
     uint32_t value;
-    std::u16string caller, friendly;
+    DMString caller, friendly;
     bool nullCaller = false;
     int wrongSlots = 0;
 };
@@ -168,7 +168,7 @@ TEST_F(DisplayEncoder, SmallBodies) {
     EXPECT_EQ(encoder.SetDateTime(&t), 0);
     EXPECT_EQ(encoder.SetPresence(0x101, -1), 0);
     EXPECT_EQ(encoder.SetDefaultSoftphone(0x1FF), 0);
-    EXPECT_EQ(encoder.SetSoftphoneName(0x102, u""), 0);
+    EXPECT_EQ(encoder.SetSoftphoneName(0x102, DMString()), 0);
     EXPECT_EQ(encoder.SetLocale(0x12345), 0);
     EXPECT_EQ(messages(), (std::vector<sim::DisplayMessage>{
                               {7, utf16(u"20240307090501")},

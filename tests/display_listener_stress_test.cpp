@@ -17,7 +17,7 @@
 namespace {
 
 using namespace listener_test;
-const DMChar kDisplayName[] = u"BaseDisplayDeviceListener2";
+const DMChar kDisplayName[] = DM_TEXT("BaseDisplayDeviceListener2");
 
 std::vector<uint8_t> displayText(uint8_t value) {
     std::vector<uint8_t> r{sim::kPipeReportId, 0xFF, 1, 0x0F, 1, 5, 0, 5, 0, value, 'A', 0, 'B', 0};
@@ -42,7 +42,7 @@ TEST(DisplayListenerStress, HostCallsDisplayInputAndDialedKeysAtOnce) {
             display->SetLocale(0x0409);
             display->SetMultiCallState(0, nullptr);
             (void)display->displayListenerSlot7();
-            std::u16string text = display->displayListenerSlot8();
+            const DMString text = display->displayListenerSlot8();
             (void)text;
         }
     });

@@ -23,7 +23,7 @@ namespace {
 
 using namespace listener_test;
 using Bytes = std::vector<uint8_t>;
-const DMChar kDisplayName[] = u"BaseDisplayDeviceListener2";
+const DMChar kDisplayName[] = DM_TEXT("BaseDisplayDeviceListener2");
 
 Bytes displayText(uint8_t value, const std::u16string& text, int total = -1) {
     Bytes data{value};
@@ -51,9 +51,9 @@ struct Entry : IDisplayCallEntry {
     void callEntrySlot6() override {}
     uint8_t callEntrySlot7() override { return 2; }
     void callEntrySlot8() override {}
-    const DMChar* callEntrySlot9() override { return u"Alice"; }
+    const DMChar* callEntrySlot9() override { return DM_TEXT("Alice"); }
     void callEntrySlot10() override {}
-    const DMChar* callEntrySlot11() override { return u"Team"; }
+    const DMChar* callEntrySlot11() override { return DM_TEXT("Team"); }
 };
 
 class DisplayListenerRoad : public ::testing::Test {
@@ -69,7 +69,10 @@ protected:
         road.close();
     }
     BaseDisplayDeviceListener2& object() { return *dynamic_cast<BaseDisplayDeviceListener2*>(road.listenerObject); }
-    std::u16string confirmed() { return display->displayListenerSlot8(); }
+    std::u16string confirmed() {
+        const DMString text = display->displayListenerSlot8();
+        return std::u16string(text.begin(), text.end());
+    }
 
     sim::LogRecorder log;
     sim::ListenerRoad road;
@@ -258,7 +261,7 @@ TEST(DialedKeyTable, StatusesAndEntriesThatOutliveTheirListeners) {
         void onDialedKey(const int* key) override { keys.push_back(*key); }
         std::vector<int> keys;
     } a, b;
-    const DMString path = u"dialed-key-table-test";
+    const DMString path = DM_TEXT("dialed-key-table-test");
     EXPECT_EQ(dm::listeners::unregisterDialedKeyReceiver(path, &a), 1);  // no entry yet
     EXPECT_EQ(dm::listeners::registerDialedKeyReceiver(path, &a), 0);
     EXPECT_EQ(dm::listeners::registerDialedKeyReceiver(path, &a), 1);

@@ -124,7 +124,7 @@ int HidPipeDataEncode::SetDefaultSoftphone(int softphone) {
 int HidPipeDataEncode::SetDateTimeFormat(int locale) {
     DM_TRACE("HidPipeDataEncode::SetDateTimeFormat");
     const uint32_t id = static_cast<uint32_t>(locale);
-    DMString text = GetShortDateFormat(id) + DMString(u" ") + GetShortTimeFormat(id);
+    DMString text = GetShortDateFormat(id) + DMString(1, DMChar(0x20)) + GetShortTimeFormat(id);
     Body body;
     appendText(body, text);
     return write(kDisplayDateTimeFormat, body);
