@@ -229,8 +229,12 @@ int BaseDisplayDeviceListener2::displayListenerSlot7() {
 }
 
 const DMChar* BaseDisplayDeviceListener2::displayListenerSlot8() {
+    // The host reads the text after the lock is gone while a talk press may
+    // replace it: hand out a copy that stays valid until this thread asks again.
+    thread_local DMString copy;
     boost::lock_guard<boost::mutex> lock(displayMutex_);
-    return confirmedText_.c_str();
+    copy = confirmedText_;
+    return copy.c_str();
 }
 
 // ---- handlers ----
