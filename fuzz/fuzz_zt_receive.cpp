@@ -132,14 +132,15 @@ void readCatalogue(ZTDeviceSettings& s, Input& in) {
     switch (how % 6) {
         case 0: s.getVOIPRingX(&value, target); break;
         case 1: s.getVOIPToneControl(&value); break;
-        case 2: {
-            const Setting row{.id = kListed[in.byte() % std::size(kListed)],
-                              .wire = how & 0x20 ? Wire::LineByte : Wire::U8,
-                              .line = static_cast<Line>(in.byte() % 3),
-                              .rule = upTo(in.byte())};
-            (how & 0x40) ? getRoot(s, row, &value) : getX(s, row, &value, target);
+        case 2:
+            // Rows of other shapes: per-line byte, ranged byte, the bandwidth switch.
+            switch (in.byte() % 4) {
+                case 0: s.getPSTNRingX(&value, target); break;
+                case 1: s.getVOIPRingVolumeX(&value, target); break;
+                case 2: s.getMobileRingVolumeX(&value, target); break;
+                default: s.getPSTNBandwidthX(&value, target); break;
+            }
             break;
-        }
         case 3: {
             std::vector<uint8_t> technologies, states;
             s.getConnectionTechnologies(technologies, states, target);
