@@ -44,21 +44,13 @@ BaseDeviceListener2::~BaseDeviceListener2() {
 void BaseDeviceListener2::RegisterForDeviceEvents() {
     DM_TRACE("BaseDeviceListener2::RegisterForDeviceEvents");
     if (!deviceEvents_) return;
-    deviceEvents_->regCbDeviceEvents(this);
-    if (auto* ext = dynamic_cast<IDeviceEventsExt*>(deviceEvents_)) ext->regCbDeviceEventsExt(this);
-    if (auto* base = dynamic_cast<IBaseEvents*>(deviceEvents_)) base->regCbBaseEvents(this);
-    if (auto* presence = dynamic_cast<IMobilePresenceEvents*>(deviceEvents_)) presence->regCbMobilePresenceEvents(this);
+    dm::listeners::subscribeToDeviceEvents(deviceEvents_, this);
 }
 
 void BaseDeviceListener2::UnregisterForDeviceEvents() {
     DM_TRACE("BaseDeviceListener2::UnregisterForDeviceEvents");
     if (!deviceEvents_) return;
-    deviceEvents_->unregCbDeviceEvents(this);
-    if (auto* ext = dynamic_cast<IDeviceEventsExt*>(deviceEvents_)) ext->unregCbDeviceEventsExt(this);
-    if (auto* base = dynamic_cast<IBaseEvents*>(deviceEvents_)) base->unregCbBaseEvents(this);
-    if (auto* presence = dynamic_cast<IMobilePresenceEvents*>(deviceEvents_)) {
-        presence->unregCbMobilePresenceEvents(this);
-    }
+    dm::listeners::unsubscribeFromDeviceEvents(deviceEvents_, this);
 }
 
 void BaseDeviceListener2::Release() {

@@ -75,21 +75,13 @@ BaseDisplayDeviceListener2::~BaseDisplayDeviceListener2() {
 
 void BaseDisplayDeviceListener2::RegisterForDisplayEvents() {
     if (!deviceEvents_) return;
-    deviceEvents_->regCbDeviceEvents(this);
-    if (auto* ext = dynamic_cast<IDeviceEventsExt*>(deviceEvents_)) ext->regCbDeviceEventsExt(this);
-    if (auto* base = dynamic_cast<IBaseEvents*>(deviceEvents_)) base->regCbBaseEvents(this);
-    if (auto* presence = dynamic_cast<IMobilePresenceEvents*>(deviceEvents_)) presence->regCbMobilePresenceEvents(this);
+    dm::listeners::subscribeToDeviceEvents(deviceEvents_, this);
     if (auto* pipe = dynamic_cast<IHIDPipeEvents*>(deviceEvents_)) pipe->regCbHIDPipeEvents(this);
 }
 
 void BaseDisplayDeviceListener2::UnregisterForDisplayEvents() {
     if (!deviceEvents_) return;
-    deviceEvents_->unregCbDeviceEvents(this);
-    if (auto* ext = dynamic_cast<IDeviceEventsExt*>(deviceEvents_)) ext->unregCbDeviceEventsExt(this);
-    if (auto* base = dynamic_cast<IBaseEvents*>(deviceEvents_)) base->unregCbBaseEvents(this);
-    if (auto* presence = dynamic_cast<IMobilePresenceEvents*>(deviceEvents_)) {
-        presence->unregCbMobilePresenceEvents(this);
-    }
+    dm::listeners::unsubscribeFromDeviceEvents(deviceEvents_, this);
     if (auto* pipe = dynamic_cast<IHIDPipeEvents*>(deviceEvents_)) pipe->unregCbHIDPipeEvents(this);
 }
 

@@ -5,6 +5,7 @@
 
 #include "frame/observable.h"
 #include "frame/text.h"
+#include "events_interfaces.h"
 #include "listener_interfaces.h"
 
 DM_OBSERVABLE_NAMES(struct, IDeviceListenerCallback);
@@ -48,5 +49,23 @@ private:
     DMString devicePath_;  // handlers read it unlocked
     ::detail::ObservableBase<IDeviceListenerCallback> subscribers_;
 };
+
+// The four device-event lists both listeners subscribe to; the caller adds
+// any further list of its own.
+template <class Listener>
+void subscribeToDeviceEvents(IDeviceEvents* events, Listener* self) {
+    events->regCbDeviceEvents(self);
+    if (auto* ext = dynamic_cast<IDeviceEventsExt*>(events)) ext->regCbDeviceEventsExt(self);
+    if (auto* base = dynamic_cast<IBaseEvents*>(events)) base->regCbBaseEvents(self);
+    if (auto* presence = dynamic_cast<IMobilePresenceEvents*>(events)) presence->regCbMobilePresenceEvents(self);
+}
+
+template <class Listener>
+void unsubscribeFromDeviceEvents(IDeviceEvents* events, Listener* self) {
+    events->unregCbDeviceEvents(self);
+    if (auto* ext = dynamic_cast<IDeviceEventsExt*>(events)) ext->unregCbDeviceEventsExt(self);
+    if (auto* base = dynamic_cast<IBaseEvents*>(events)) base->unregCbBaseEvents(self);
+    if (auto* presence = dynamic_cast<IMobilePresenceEvents*>(events)) presence->unregCbMobilePresenceEvents(self);
+}
 
 }  // namespace dm::listeners
