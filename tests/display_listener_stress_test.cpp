@@ -77,10 +77,9 @@ void runStress(bool listenersComeAndGo) {
 
 TEST(DisplayListenerStress, HostCallsDisplayInputAndDialedKeysAtOnce) { runStress(false); }
 
-// Off until construction stops publishing the listener (event subscriptions and
-// the dialed-key table) before its counting wrapper is complete: a callback on
-// another thread can then meet the object while its vtable pointer changes,
-// which ThreadSanitizer reports.
-TEST(DisplayListenerStress, DISABLED_WithListenersComingAndGoing) { runStress(true); }
+// Listeners made and released while callbacks run on other threads: each is
+// published only once its counting wrapper is whole and withdrawn before it is
+// taken apart, so no callback meets a vtable pointer being written.
+TEST(DisplayListenerStress, WithListenersComingAndGoing) { runStress(true); }
 
 }  // namespace

@@ -22,7 +22,11 @@ DMString readDevicePath(IDevice* device) {
 }
 }  // namespace
 
-BaseDeviceListener2::BaseDeviceListener2(IDevice* device)
+BaseDeviceListener2::BaseDeviceListener2(IDevice* device) : BaseDeviceListener2(device, dm::attachLater) {
+    attach();
+}
+
+BaseDeviceListener2::BaseDeviceListener2(IDevice* device, dm::AttachLater)
     : device_(device),
       mute_(*this, dm::listeners::makeTimer("Timer_BaseDeviceListener2_DelayedMuteTimer"), dm::timing().muteWindow) {
     query_.setOwner(static_cast<IDeviceListener*>(this));
@@ -32,11 +36,22 @@ BaseDeviceListener2::BaseDeviceListener2(IDevice* device)
     device_->getHostCommand(&hostCommand_);
     device_->getDeviceAttributes(&attributes_);
     events_.setDevicePath(readDevicePath(device_));
-    RegisterForDeviceEvents();
 }
 
 BaseDeviceListener2::~BaseDeviceListener2() {
     DM_TRACE("BaseDeviceListener2::~BaseDeviceListener2");
+    detach();
+}
+
+void BaseDeviceListener2::attach() {
+    if (attached_) return;
+    attached_ = true;
+    RegisterForDeviceEvents();
+}
+
+void BaseDeviceListener2::detach() {
+    if (!attached_) return;
+    attached_ = false;
     // Each cancellation waits for a handler call under way on another thread.
     UnregisterForDeviceEvents();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "events_interfaces.h"
+#include "frame/dllwrap.h"
 #include "host_device.h"
 #include "listener_interfaces.h"
 #include "listeners/delayed_mute.h"
@@ -25,7 +26,12 @@ public:
     // object, no mute writes without the attributes, 1 from the forwarded
     // operations without the host command.
     explicit BaseDeviceListener2(IDevice* device);
+    // Built without its subscriptions; attach() makes them (the wrapper calls it
+    // once the object is whole) and detach() cancels them. Both act once.
+    BaseDeviceListener2(IDevice* device, dm::AttachLater);
     virtual ~BaseDeviceListener2();
+    void attach();
+    void detach();
     BaseDeviceListener2(const BaseDeviceListener2&) = delete;
     BaseDeviceListener2& operator=(const BaseDeviceListener2&) = delete;
 
@@ -103,6 +109,7 @@ private:
     IHostCommand* hostCommand_ = nullptr;     // borrowed
     IDeviceEvents* deviceEvents_ = nullptr;   // borrowed
     IDeviceAttributes* attributes_ = nullptr; // borrowed
+    bool attached_ = false;
     dm::listeners::ListenerEvents events_;
     DeviceListenerQuery query_;
     dm::listeners::DelayedMute mute_;  // last: its timer is joined before the rest goes

@@ -37,7 +37,12 @@ int presenceCode(int state) {
 }
 }  // namespace
 
-BaseDisplayDeviceListener2::BaseDisplayDeviceListener2(IDevice* device) : decorator_(device) {
+BaseDisplayDeviceListener2::BaseDisplayDeviceListener2(IDevice* device)
+    : BaseDisplayDeviceListener2(device, dm::attachLater) {
+    attach();
+}
+
+BaseDisplayDeviceListener2::BaseDisplayDeviceListener2(IDevice* device, dm::AttachLater) : decorator_(device) {
     query_.setOwner(static_cast<IDeviceListener*>(this));
     decorator_.getDeviceAttributes();
     uint8_t reportId = 0;
@@ -56,19 +61,28 @@ BaseDisplayDeviceListener2::BaseDisplayDeviceListener2(IDevice* device) : decora
     if (decorator_.getDeviceAttributes()) {
         deviceEvents_ = decorator_.getDeviceEvents();
         hostCommand_ = decorator_.getHostCommand();
-        RegisterForDisplayEvents();
     }
+    events_.setDevicePath(dm::events::getDevicePathString(device));
+}
+
+BaseDisplayDeviceListener2::~BaseDisplayDeviceListener2() { detach(); }
+
+void BaseDisplayDeviceListener2::attach() {
+    if (attached_) return;
+    attached_ = true;
+    RegisterForDisplayEvents();
     try {
-        events_.setDevicePath(dm::events::getDevicePathString(device));
         dm::listeners::registerDialedKeyReceiver(events_.devicePath(), this);
     } catch (...) {
         // A listener that is not built must not stay subscribed.
-        UnregisterForDisplayEvents();
+        detach();
         throw;
     }
 }
 
-BaseDisplayDeviceListener2::~BaseDisplayDeviceListener2() {
+void BaseDisplayDeviceListener2::detach() {
+    if (!attached_) return;
+    attached_ = false;
     UnregisterForDisplayEvents();
     dm::listeners::unregisterDialedKeyReceiver(events_.devicePath(), this);
 }

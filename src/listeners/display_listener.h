@@ -11,6 +11,7 @@
 
 #include "events_interfaces.h"
 #include "frame/device_decorator.h"
+#include "frame/dllwrap.h"
 #include "host_device.h"
 #include "listener_interfaces.h"
 #include "listeners/display_encoder.h"
@@ -30,7 +31,13 @@ public:
     // Throws DevMgrExc (code 1) when the host cannot give the device
     // attributes, the host command or the device events.
     explicit BaseDisplayDeviceListener2(IDevice* device);
+    // Built without its subscriptions and its dialed-key registration;
+    // attach() makes them (the wrapper calls it once the object is whole) and
+    // detach() cancels them. Both act once.
+    BaseDisplayDeviceListener2(IDevice* device, dm::AttachLater);
     virtual ~BaseDisplayDeviceListener2();
+    void attach();
+    void detach();
     BaseDisplayDeviceListener2(const BaseDisplayDeviceListener2&) = delete;
     BaseDisplayDeviceListener2& operator=(const BaseDisplayDeviceListener2&) = delete;
 
@@ -109,6 +116,7 @@ private:
     IHostCommand* hostCommand_ = nullptr;    // borrowed
     IDeviceEvents* deviceEvents_ = nullptr;  // borrowed
     std::unique_ptr<HidPipeDataEncode> encoder_;
+    bool attached_ = false;
     // The display's last text and value (input-report thread) and the text
     // the talk button confirmed (read by the host).
     boost::mutex displayMutex_;
