@@ -11,6 +11,7 @@
 
 #include "listener_test_support.h"
 #include "listeners/device_listener.h"
+#include "frame/log.h"
 #include "listeners/listener_events.h"
 #include "sim/log_recorder.h"
 
@@ -236,4 +237,22 @@ TEST(ListenerRecords, DialedKeyAndEmptyPath) {
     EXPECT_EQ(r.presenceCode, -1);
     EXPECT_EQ(r.button + r.stateCode + r.secondGroupCode, 0);
     for (DMChar c : r.devicePath) EXPECT_EQ(c, 0);
+}
+
+// Without a host logger the listener's built lines (the report texts, the
+// mute request's value) are not made at all.
+TEST(ListenerLines, NoneIsBuiltWithoutALogger) {
+    dm::setLogCallback(nullptr);
+    ASSERT_FALSE(dm::loggerInstalled());
+    sim::TestDevice device{nullptr, "\\\\?\\hid#headset"};
+    ForwardRecorder host{&device};
+    device.hostCommand = &host;
+    BaseDeviceListener2 listener{&device};
+    AALAcousticIncidentRecord incident{};
+    AALTWARecord twa{};
+    const uint64_t before = dm::test::linesBuilt();
+    listener.onAALAcousticIncidentReportRecieved(&incident);
+    listener.onAALTWAReportRecieved(&twa);
+    listener.setMute(true);
+    EXPECT_EQ(dm::test::linesBuilt(), before) << "a line was built for nobody";
 }

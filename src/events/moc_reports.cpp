@@ -119,9 +119,11 @@ bool BaseDeviceEvents2::IsMobilePhoneZTAddress(const ZTPacket& packet, uint8_t p
     ZTAddressPtr phone = packet.getAddress()->clone();
     phone->assignBytes(route);
     const bool answer = hostCommand_->isMobileZTAddress(phone);
-    std::ostringstream line;
-    line << "isMobileZTAddress returned : " << (answer ? 1 : 0);
-    logStreamInfo(line, "BaseDeviceEvents2::IsMobilePhoneZTAddress", "<>");
+    dm::whenLogging([&] {
+        std::ostringstream line;
+        line << "isMobileZTAddress returned : " << (answer ? 1 : 0);
+        logStreamInfo(line, "BaseDeviceEvents2::IsMobilePhoneZTAddress", "<>");
+    });
     return answer;
 }
 

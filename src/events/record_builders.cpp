@@ -89,9 +89,11 @@ IReport* createInputReport(IDevice* device) {
 }
 
 void tracePhrase(const char* function, const char* phrase) {
-    std::ostringstream line;
-    line << function << phrase;
-    logStreamTrace(line, function);
+    dm::whenLogging([&] {
+        std::ostringstream line;
+        line << function << phrase;
+        logStreamTrace(line, function);
+    });
 }
 
 }  // namespace dm::events

@@ -266,8 +266,10 @@ void BaseDeviceEvents2::MobilePresenceChanged() {
     int state = 0;
     static_cast<IHostCommandInternal2&>(*hostCommand_).getMobileCallState(&state);
     const MobilePresenceRecord r = makeMobilePresenceRecord(state, std::string());
-    std::ostringstream line;
-    line << kName << " notifying listeners that presence changed; state: " << mobileCallStateToString(state);
-    logStreamTrace(line, kName);
+    dm::whenLogging([&] {
+        std::ostringstream line;
+        line << kName << " notifying listeners that presence changed; state: " << mobileCallStateToString(state);
+        logStreamTrace(line, kName);
+    });
     mobilePresenceEvents_.nothrow_fire(&IMobilePresenceEventsCallback::onPresenceChanged, &r);
 }

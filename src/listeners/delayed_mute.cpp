@@ -54,8 +54,9 @@ void DelayedMute::writeNow(bool value) {
 
 void DelayedMute::request(bool value) {
     boost::unique_lock<boost::mutex> lock(mutex_);
-    const std::string line = std::string("Enter ") + kRequestBody + " value: " + (value ? "1" : "0");
-    dm::logLine(4, line.c_str(), kRequestBody);
+    dm::whenLogging([&] {
+        dm::logBuilt(4, std::string("Enter ") + kRequestBody + " value: " + (value ? "1" : "0"), kRequestBody);
+    });
     const Clock::time_point now = now_();
     const bool current = device_.currentMute();
     const bool within = now < lastWrite_ + window_;

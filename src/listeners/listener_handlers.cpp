@@ -152,25 +152,25 @@ void BaseDeviceListener2::onPresenceChanged(const MobilePresenceRecord* record) 
 void BaseDeviceListener2::onAALAcousticIncidentReportRecieved(const AALAcousticIncidentRecord* record) {
     constexpr const char* kName = "BaseDeviceListener2::onAALAcousticIncidentReportRecieved";
     if (!record) return;
-    xcptnet([&] {
+    dm::whenLogging([&] { xcptnet([&] {
         std::ostringstream line;
         line << "AAL acoustic incident report: active limiters: " << record->activeLimiters
              << "incident duration: " << record->incidentDuration
              << ", pre limiter SPL estimate: " << record->preLimiterSplEstimate
              << ", gain Reduction: " << record->gainReduction;
         logStreamInfo(line, kName, "<>");
-    });
+    }); });
 }
 
 void BaseDeviceListener2::onAALTWAReportRecieved(const AALTWARecord* record) {
     constexpr const char* kName = "BaseDeviceListener2::onAALTWAReportRecieved";
     if (!record) return;
-    xcptnet([&] {
+    dm::whenLogging([&] { xcptnet([&] {
         std::ostringstream line;
         line << "AAL TWA report: pre Limiter Long Term SPL Estimate: " << record->preLimiterLongTermSplEstimate
              << ", estimateOfTheLongTermAverageSPL: " << record->longTermAverageSplEstimate;
         logStreamInfo(line, kName, "<>");
-    });
+    }); });
 }
 
 void BaseDeviceListener2::larkspurListenerSlot0(bool on) { events_.fire(Category::State, on ? 5 : 6); }
