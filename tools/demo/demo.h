@@ -14,6 +14,7 @@
 
 #include "dm_types.h"
 #include "hostcommand_interfaces.h"
+#include "sim/display_peer.h"
 #include "sim/host_command_road.h"
 #include "sim/listener_road.h"
 #include "sim/vendor_usages.h"
@@ -48,6 +49,9 @@ struct Context {
     std::unique_ptr<sim::HostCommandRoad> zt;
     // The headset of the call-control steps, with its listener.
     std::unique_ptr<sim::ListenerRoad> callControl;
+    // The base with a display, its display listener, and the display end of its HID pipe.
+    std::unique_ptr<sim::ListenerRoad> display;
+    std::unique_ptr<sim::DisplayPeer> displayPeer;
 };
 
 struct Step {
@@ -59,6 +63,8 @@ struct Step {
 std::vector<Step> allSteps();
 // A call answered from the headset, muted from the host and from the headset, ended.
 std::vector<Step> callControlSteps();
+// The host's language on the display, and a display text confirmed by the talk button.
+std::vector<Step> displaySteps();
 
 // True when every check is; a braced list runs each of them, in order.
 inline bool all(std::initializer_list<bool> checks) {
