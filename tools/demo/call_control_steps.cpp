@@ -69,6 +69,32 @@ PrintingListener& host() {
     return listener;
 }
 
+// The host's own device-events callback: the button records the events object
+// fires, before the listener turns them into listener events.
+class PrintingDeviceEvents : public IDeviceEventsCallback {
+public:
+    void onTalkButtonPressed(const ButtonEventRecord* r) override { show("talk button", r); }
+    void onButtonPressed(const ButtonEventRecord* r) override { show("button", r); }
+    void onMuteStateChanged(const ButtonEventRecord* r) override { show("mute state", r); }
+    void onAudioStateChanged(const ButtonEventRecord* r) override { show("audio state", r); }
+    void onFlashButtonPressed(const ButtonEventRecord* r) override { show("flash button", r); }
+    void onSmartButtonPressed(const ButtonEventRecord* r) override { show("smart button", r); }
+
+private:
+    static void show(const char* what, const ButtonEventRecord* r) {
+        if (r) std::printf("      device event: %s, code %d, value %d, flag %d\n", what, r->code, r->value, r->flag);
+    }
+};
+
+PrintingDeviceEvents& deviceEvents() {
+    static PrintingDeviceEvents events;
+    return events;
+}
+
+IDeviceEvents* eventsOf(Context& c) {
+    return c.callControl ? dynamic_cast<IDeviceEvents*>(c.callControl->road.events) : nullptr;
+}
+
 // The headset's mute writes since the last call, shown as they crossed.
 size_t shownWrites = 0;
 std::vector<sim::Bytes> newWrites(Context& c) {
@@ -93,7 +119,9 @@ bool openHeadset(Context& c) {
         c.callControl->open(c.plugin.getHostCommand, c.plugin.getDeviceEvents, c.plugin.getDeviceListener);
     if (!open) return expect("host command, device events and listener", 0, 1);
     std::printf("      the headset's buttons reach setInputReport on the base's input-report thread\n");
-    return expect("regCbDeviceListener", c.callControl->listener->regCbDeviceListener(&host()), 0);
+    IDeviceEvents* events = eventsOf(c);
+    return all({expect("regCbDeviceListener", c.callControl->listener->regCbDeviceListener(&host()), 0),
+                expect("regCbDeviceEvents", events ? events->regCbDeviceEvents(&deviceEvents()) : 1, 0)});
 }
 
 // Runs the headset's actions, waits until they are handled, prints what the host heard.
@@ -132,6 +160,7 @@ bool hostUnmutesInsideTheWindow(Context& c) {
 bool releaseHeadset(Context& c) {
     if (c.callControl) {
         if (c.callControl->listener) c.callControl->listener->unregCbDeviceListener(&host());
+        if (IDeviceEvents* events = eventsOf(c)) events->unregCbDeviceEvents(&deviceEvents());
         c.callControl->close();
     }
     c.callControl.reset();
@@ -142,7 +171,7 @@ bool releaseHeadset(Context& c) {
 std::vector<Step> callControlSteps() {
     return {
         {"device 4 (a headset behind a base): GetHostCommand, GetDeviceEvents, GetDeviceListener, then "
-         "regCbDeviceListener: 0",
+         "regCbDeviceListener and regCbDeviceEvents: 0",
          openHeadset},
         {"the headset answers a call: button 7, audio on (state 1), VOIP talk (base event 2)",
          [](Context& c) {

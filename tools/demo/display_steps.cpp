@@ -1,5 +1,5 @@
-// The demo's display steps: a base with a display gets the host's language as
-// display data on the HID pipe, shows a text that the headset's talk button
+// The demo's display steps: a base with a display gets an incoming call with
+// the caller's name and the host's language as display data on the HID pipe, shows a text that the headset's talk button
 // confirms, and the host reads the confirmed text back from its listener.
 #include <cstdio>
 #include <mutex>
@@ -68,14 +68,69 @@ bool openDisplay(Context& c) {
                 expect("regCbDeviceListener", c.display->listener->regCbDeviceListener(&host()), 0)});
 }
 
+// An incoming call as the host's call list holds it: call id C0..CF, caller
+// "Alice" of the group "Team".
+struct IncomingCall : IDisplayCallEntry {
+    void callEntrySlot0() override {}
+    const uint8_t* callEntrySlot1(uint8_t* id) override {
+        for (int i = 0; i < 16; ++i) id[i] = uint8_t(0xC0 + i);
+        return id;
+    }
+    void callEntrySlot2() override {}
+    uint32_t callEntrySlot3() override { return 0x0102; }
+    void callEntrySlot4() override {}
+    uint8_t callEntrySlot5() override { return 1; }
+    void callEntrySlot6() override {}
+    uint8_t callEntrySlot7() override { return 2; }
+    void callEntrySlot8() override {}
+    const DMChar* callEntrySlot9() override { return DM_TEXT("Alice"); }
+    void callEntrySlot10() override {}
+    const DMChar* callEntrySlot11() override { return DM_TEXT("Team"); }
+};
+
+// Shows the display data written since the last call: each report, then the
+// messages they carry, decoded by the simulated display.
+std::vector<sim::DisplayMessage> takeDisplayData(Context& c) {
+    for (const auto& frame : c.displayPeer->frames()) showReport(Way::Out, "HID-pipe output report (display data)", frame);
+    auto messages = c.displayPeer->messages();
+    c.displayPeer->clear();
+    for (const auto& m : messages) std::printf("      display message %d: %s\n", m.type, hex(m.body).c_str());
+    return messages;
+}
+
+bool hostShowsIncomingCall(Context& c) {
+    IDisplayDeviceListener* display = displayOf(c);
+    if (!display || !c.displayPeer) return expect("display listener", 0, 1);
+    IncomingCall call;
+    IDisplayCallEntry* calls[] = {&call};
+    const int status = display->SetMultiCallState(1, calls);
+    std::printf("      SetMultiCallState(1 call) -> %d\n", status);
+    const auto messages = takeDisplayData(c);
+    sim::Bytes id;
+    for (int i = 0; i < 16; ++i) id.push_back(uint8_t(0xC0 + i));
+    auto join = [](sim::Bytes a, const sim::Bytes& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const sim::Bytes callRecord = join(join({1}, id), {0x02, 0x01, 0, 0, 2});
+    const sim::Bytes head = join(id, {0x02, 0x01, 0, 0});
+    return all({expect("status", status, 0), expect("display messages", static_cast<long long>(messages.size()), 3) &&
+                                                 all({expect("call list type", messages[0].type, 9),
+                                                      expectBytes("call list", messages[0].body, join({1}, callRecord)),
+                                                      expect("caller name type", messages[1].type, 10),
+                                                      expectBytes("caller name", messages[1].body,
+                                                                  join(head, {'A', 0, 'l', 0, 'i', 0, 'c', 0, 'e', 0})),
+                                                      expect("caller group type", messages[2].type, 11),
+                                                      expectBytes("caller group", messages[2].body,
+                                                                  join(head, {'T', 0, 'e', 0, 'a', 0, 'm', 0}))})});
+}
+
 bool hostSetsLanguage(Context& c) {
     IDisplayDeviceListener* display = displayOf(c);
     if (!display || !c.displayPeer) return expect("display listener", 0, 1);
     const int status = display->SetLocale(0x0407);
     std::printf("      SetLocale(0x0407) -> %d\n", status);
-    const auto frames = c.displayPeer->frames();
-    for (const auto& frame : frames) showReport(Way::Out, "HID-pipe output report (display data)", frame);
-    const auto messages = c.displayPeer->messages();
+    const auto messages = takeDisplayData(c);
     return all({expect("status", status, 0), expect("display messages", static_cast<long long>(messages.size()), 1) &&
                                                  all({expect("message type", messages[0].type, 6),
                                                       expectBytes("message body", messages[0].body, {0x07, 0x04})})});
@@ -118,6 +173,9 @@ std::vector<Step> displaySteps() {
         {"device 5 (a base with a display): GetDeviceListener \"BaseDisplayDeviceListener2\" gives the display "
          "interface; regCbDeviceListener: 0",
          openDisplay},
+        {"the host shows an incoming call from Alice (group Team): display messages 9 (call list), 10 (name), "
+         "11 (group)",
+         hostShowsIncomingCall},
         {"the host sets the display's language to German: display message 6 carrying 07 04", hostSetsLanguage},
         {"the base shows \"Hi\" (value 2); the talk button confirms it: base event 15 (text confirmed), text \"Hi\"",
          baseShowsTextAndTalkConfirms},
