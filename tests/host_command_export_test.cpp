@@ -30,8 +30,13 @@ TEST(GetHostCommandExport, TracedOnceAndCountedUntilRelease) {
     ASSERT_NE(a, nullptr);
     const auto lines = log.lines();
     EXPECT_EQ(lines.front(), (LogLine{6, "entry", "GetHostCommand", "<>"}));
-    EXPECT_EQ(lines.back(), (LogLine{5, "exit ", "GetHostCommand", "<>"}));
-    EXPECT_EQ(log.countMatching(6, "entry", "GetHostCommand"), 1u);
+    // The object's worker thread may log after the export returns, so the exit
+    // is the export's own last line, not necessarily the log's.
+    std::vector<LogLine> own;
+    for (const LogLine& line : lines)
+        if (line.function == "GetHostCommand") own.push_back(line);
+    EXPECT_EQ(own, (std::vector<LogLine>{{6, "entry", "GetHostCommand", "<>"}, {5, "exit ", "GetHostCommand", "<>"}}))
+        << log.dump();
     EXPECT_FALSE(dm::canUnload());
 
     // A new object each time; one release leaves the other counted.

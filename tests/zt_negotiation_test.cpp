@@ -153,6 +153,9 @@ const szt::Route kHeadset{0x21, 0, 0, 0};
 }
 
 TEST_F(SessionTest, ConnectedDeviceNegotiation) {
+    // Every request is answered at once, so the waits only bound a failure: the
+    // real ones keep a loaded machine from running the short ones out.
+    dm::test::resetTiming();
     ZtRig rig;
     rig.initWithMetadata();
     rig.base.node(kHeadset).setShiftedSource(true);
