@@ -104,27 +104,11 @@ int ZTDeviceSettings::getRingtoneModeVoipX(bool* /*enabled*/, ZTTarget /*target*
 int ZTDeviceSettings::setRingtoneModeVoipX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::getRingtoneModeMobileX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::setRingtoneModeMobileX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::setData(int /*type*/, const void* /*bytes*/, int /*length*/) { return 5; }
 int ZTDeviceSettings::restoreDefaultSettings() { return 5; }
 int ZTDeviceSettings::clearDeviceList() { return 5; }
-int ZTDeviceSettings::clearTombstone() { return 5; }
-int ZTDeviceSettings::setTestInterface(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::setIndirectEventSimulation(uint16_t /*value*/, const IndirectEventSimulationRecord* /*record*/) { return 5; }
-int ZTDeviceSettings::getUSBPID(uint16_t* /*productId*/) { return 5; }
-int ZTDeviceSettings::getMorelGUID(uint8_t* /*buffer*/, uint32_t* /*length*/) { return 5; }
-int ZTDeviceSettings::setMorelGUID(const uint8_t* /*bytes*/, uint32_t /*length*/) { return 5; }
 int ZTDeviceSettings::getHeadsetMorelSerialNumber(uint8_t* /*buffer*/, uint32_t* /*count*/) { return 5; }
 int ZTDeviceSettings::setHeadsetMorelSerialNumber(const uint8_t* /*bytes*/, uint32_t /*count*/) { return 5; }
 int ZTDeviceSettings::getDeviceText(DMChar* /*buffer*/, uint32_t /*size*/) { return 5; }
-int ZTDeviceSettings::getTombstone(std::vector<uint8_t>& /*tombstone*/) { return 5; }
-int ZTDeviceSettings::getFirstDateUsed(uint16_t* /*first*/, uint16_t* /*second*/, uint32_t* /*third*/) { return 5; }
-int ZTDeviceSettings::setFirstDateUsed(uint16_t /*first*/, uint16_t /*second*/, uint32_t /*third*/) { return 5; }
-int ZTDeviceSettings::getLastDateUsed(uint16_t* /*first*/, uint16_t* /*second*/, uint32_t* /*third*/) { return 5; }
-int ZTDeviceSettings::setLastDateUsed(uint16_t /*first*/, uint16_t /*second*/, uint32_t /*third*/) { return 5; }
-int ZTDeviceSettings::getLastDateConnected(uint16_t* /*first*/, uint16_t* /*second*/, uint32_t* /*third*/) { return 5; }
-int ZTDeviceSettings::setLastDateConnected(uint16_t /*first*/, uint16_t /*second*/, uint32_t /*third*/) { return 5; }
-int ZTDeviceSettings::getUserDefinedStorage(uint8_t* /*buffer*/, uint32_t* /*length*/) { return 5; }
-int ZTDeviceSettings::setUserDefinedStorage(const uint8_t* /*bytes*/, uint32_t /*length*/) { return 5; }
 int ZTDeviceSettings::getInkmarkSerialNumber(uint8_t* /*buffer*/, uint32_t* /*length*/) { return 5; }
 int ZTDeviceSettings::setInkmarkSerialNumber(const uint8_t* /*bytes*/, uint32_t /*length*/) { return 5; }
 int ZTDeviceSettings::getInkmarkBuildCode(uint8_t* /*buffer*/, uint32_t* /*length*/) { return 5; }
