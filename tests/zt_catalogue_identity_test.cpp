@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "catalogue_cases.h"
-#include "hostcommand_interfaces.h"
+#include "events_test_support.h"
 #include "zt/device_settings.h"
 
 using namespace cattest;
@@ -276,20 +276,8 @@ TEST_F(CatalogueTest, SetDataWithoutAHostCommandFails) {
     for (const auto& l : log.lines()) EXPECT_NE(l.function, "DM_xcptnet") << l.message;
 }
 
-// A host command without the settings interface.
-struct QuerylessHostCommand : IHostCommand {
-    IHostCommandQuery* getInterfaceQuery() override { return nullptr; }
-    int setRing(bool) override { return 0; }
-    int getAudioState(int*) override { return 0; }
-    int setAudioState(int) override { return 0; }
-    int getMute(bool*) override { return 0; }
-    int registerCommand(int) override { return 0; }
-    int getVersion(int, DMChar*, int) override { return 0; }
-    bool isSupported(int) override { return false; }
-};
-
 TEST_F(CatalogueTest, SetDataWithoutTheSettingsInterfaceFails) {
-    QuerylessHostCommand command;
+    events_test::ForeignHostCommand command;  // no interface query
     rig.device->hostCommand = &command;
     rig.initWithMetadata();
     IDeviceSettings& table = *rig.settings;
