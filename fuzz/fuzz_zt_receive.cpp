@@ -4,7 +4,8 @@
 // base and for connected devices, and zero-time exchanges whose answer the
 // device gives while the request is being written: version negotiation,
 // root and connected replies, tuning replies, the catalogue's readers through
-// the accessor frame and the connection technologies.
+// the accessor frame (lists into the caller's buffers among them) and the
+// connection technologies.
 //
 // Input: a sequence of up to 16 operations, each one byte followed by its operands.
 // Every input starts from a fresh device-settings object and forgets the
@@ -12,6 +13,7 @@
 // build on each other (and the leak check has nothing to scan for).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -32,7 +34,8 @@ using fuzzin::Input;
 ZTConnectedDevice* const kConnected = reinterpret_cast<ZTConnectedDevice*>(0x1000);
 
 // Identifiers the base lists, so that the readers get past their support checks.
-constexpr uint16_t kListed[] = {0x0F16, 0x0F02, 0x0F1A, 0x0C04, 0x0F12, 0x0A1E, 0x0E22, 0x0301, 0x0A04};
+constexpr uint16_t kListed[] = {0x0F16, 0x0F02, 0x0F1A, 0x0C04, 0x0F12, 0x0A1E, 0x0E22, 0x0301, 0x0A04,
+                                0x0C00, 0x0800, 0x0806, 0x0E1B, 0x0F14, 0x0A38, 0x0A07, 0x0A0F};
 
 constexpr int kMaxOperations = 16;
 
@@ -123,13 +126,62 @@ ZTTarget targetFrom(Input& in) {
     return target;
 }
 
+// Readers of device lists into the caller's buffers and of multi-element
+// records: what they report copied never exceeds what the caller offered.
+void readListsAndRecords(ZTDeviceSettings& s, Input& in, const ZTTarget& target) {
+    constexpr uint32_t kCap = 32;
+    uint8_t bytes[kCap], more[kCap];
+    uint16_t words[kCap];
+    const uint8_t which = in.byte();
+    uint32_t count = in.byte() % (kCap + 1), other = in.byte() % (kCap + 1);
+    const bool withBuffer = which & 0x80;
+    int status = 1;
+    switch (which % 8) {
+        case 0: {
+            uint8_t state = 0;
+            status = s.getConnectionStatus(withBuffer ? bytes : nullptr, &count, more, &other, &state);
+            if (status == 0 && other > kCap) __builtin_trap();
+            break;
+        }
+        case 1: {
+            SignalStrengthConfiguration c{};
+            s.getSignalStrengthConfiguration(in.byte(), &c);
+            uint8_t flags[sizeof c.flags];
+            std::memcpy(flags, c.flags, sizeof flags);
+            for (uint8_t f : flags)
+                if (f > 1) __builtin_trap();
+            break;
+        }
+        case 2: {
+            uint8_t a = 0, b = 0;
+            int state = 0;
+            if (s.getCurrentSignalStrengthEventsX(in.byte(), &a, &b, &state, target) == 0 && (state < 0 || state > 2))
+                __builtin_trap();
+            break;
+        }
+        case 3: status = s.getSupportedLanguagesX(withBuffer ? words : nullptr, &count, target); break;
+        case 4: status = s.getFeatureLockMaskX(words, &count, target); break;
+        case 5: status = s.getMorelGUIDX(withBuffer ? bytes : nullptr, &count, target); break;
+        case 6: {
+            std::vector<uint8_t> tombstone;
+            s.getTombstone(tombstone);
+            uint16_t first = 0, second = 0;
+            uint32_t third = 0;
+            s.getFirstDateUsed(&first, &second, &third);
+            break;
+        }
+        case 7: status = s.getUserDefinedStorage(withBuffer ? bytes : nullptr, &count); break;
+    }
+    if (status == 0 && count > kCap) __builtin_trap();
+}
+
 // The catalogue's readers through the accessor frame.
 void readCatalogue(ZTDeviceSettings& s, Input& in) {
     using namespace zt::settings;
     const uint8_t how = in.byte();
     const ZTTarget target = how & 0x10 ? targetFrom(in) : nullptr;
     int value = 0;
-    switch (how % 6) {
+    switch (how % 7) {
         case 0: s.getVOIPRingX(&value, target); break;
         case 1: s.getVOIPToneControl(&value); break;
         case 2:
@@ -153,6 +205,9 @@ void readCatalogue(ZTDeviceSettings& s, Input& in) {
             s.connectionTechnologyState(in.byte(), &state);
             break;
         }
+        case 6:
+            readListsAndRecords(s, in, target);
+            break;
     }
 }
 

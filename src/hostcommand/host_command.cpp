@@ -62,7 +62,15 @@ BaseHostCommand2::BaseHostCommand2(IDevice* device)
               return ztSettings_.setZTData(direction, bytes, length);
           };
           port.post = [this](std::function<void()> job) { worker_.queue().Enqueue(job); };
-          // The feature-lock accessors come with the ZT settings catalogue.
+          port.getFeatureLock = [this](uint16_t* list, unsigned* count) {
+              return ztCommands().getFeatureLock(list, count);
+          };
+          port.getFeatureLockMask = [this](uint16_t* list, unsigned* count) {
+              return ztCommands().getFeatureLockMask(list, count);
+          };
+          port.setFeatureLock = [this](const uint16_t* list, unsigned count) {
+              return ztCommands().setFeatureLock(list, static_cast<int32_t>(count));
+          };
           return port;
       }()) {
     DM_TRACE("BaseHostCommand2::BaseHostCommand2");

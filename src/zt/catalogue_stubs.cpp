@@ -100,74 +100,15 @@ int ZTDeviceSettings::setVibrateOnChargeX(bool /*enabled*/, ZTTarget /*target*/)
 int ZTDeviceSettings::getVibrateOnChargeX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::setANCTimeoutX(int /*minutes*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::getANCTimeoutX(int* /*minutes*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getAnswerIgnoreVoiceCommandX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::setAnswerIgnoreVoiceCommandX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getCallOnHoldX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::setCallOnHoldX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getAudioPersistenceModeX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::setAudioPersistenceModeX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::getRingtoneModeVoipX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::setRingtoneModeVoipX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::getRingtoneModeMobileX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::setRingtoneModeMobileX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::setData(int /*type*/, const void* /*bytes*/, int /*length*/) { return 5; }
 int ZTDeviceSettings::restoreDefaultSettings() { return 5; }
 int ZTDeviceSettings::clearDeviceList() { return 5; }
-int ZTDeviceSettings::getAnswerIgnoreVoiceCommand(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setAnswerIgnoreVoiceCommand(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getCallOnHold(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setCallOnHold(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getAudioPersistenceMode(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setAudioPersistenceMode(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getCallerNameAnnouncement(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setCallerNameAnnouncement(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getMuteOffVoicePrompt(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setMuteOffVoicePrompt(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getMutePromptInterval(uint16_t* /*interval*/) { return 5; }
-int ZTDeviceSettings::setMutePromptInterval(uint16_t /*interval*/) { return 5; }
-int ZTDeviceSettings::getCallButtonLock(bool* /*locked*/) { return 5; }
-int ZTDeviceSettings::setCallButtonLock(bool /*locked*/) { return 5; }
-int ZTDeviceSettings::getSupportedLanguages(uint16_t* /*languages*/, uint32_t* /*count*/) { return 5; }
-int ZTDeviceSettings::setSignalStrengthEvents(SignalStrengthConfiguration /*configuration*/) { return 5; }
-int ZTDeviceSettings::getCurrentSignalStrengthEvents(uint8_t /*selector*/, uint8_t* /*first*/, uint8_t* /*second*/, int* /*state*/) { return 5; }
-int ZTDeviceSettings::setPairingMode(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getPairingMode(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::clearTombstone() { return 5; }
-int ZTDeviceSettings::setTestInterface(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::setIndirectEventSimulation(uint16_t /*value*/, const IndirectEventSimulationRecord* /*record*/) { return 5; }
-int ZTDeviceSettings::getUSBPID(uint16_t* /*productId*/) { return 5; }
-int ZTDeviceSettings::getMorelGUID(uint8_t* /*buffer*/, uint32_t* /*length*/) { return 5; }
-int ZTDeviceSettings::setMorelGUID(const uint8_t* /*bytes*/, uint32_t /*length*/) { return 5; }
 int ZTDeviceSettings::getHeadsetMorelSerialNumber(uint8_t* /*buffer*/, uint32_t* /*count*/) { return 5; }
 int ZTDeviceSettings::setHeadsetMorelSerialNumber(const uint8_t* /*bytes*/, uint32_t /*count*/) { return 5; }
 int ZTDeviceSettings::getDeviceText(DMChar* /*buffer*/, uint32_t /*size*/) { return 5; }
-int ZTDeviceSettings::getTombstone(std::vector<uint8_t>& /*tombstone*/) { return 5; }
-int ZTDeviceSettings::getConnectionStatus(uint8_t* /*firstList*/, uint32_t* /*firstCount*/, uint8_t* /*secondList*/, uint32_t* /*secondCount*/, uint8_t* /*status*/) { return 5; }
-int ZTDeviceSettings::getSignalStrengthConfiguration(uint8_t /*selector*/, SignalStrengthConfiguration* /*configuration*/) { return 5; }
-int ZTDeviceSettings::getSCOTone(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setSCOTone(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::setFindHeadsetLEDAlert(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getFindHeadsetLEDAlert(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setSpeakerVolume(bool /*flag*/, uint16_t /*volume*/) { return 5; }
-int ZTDeviceSettings::getWearingSensorEnabled(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setWearingSensorEnabled(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::setVRCallRejectAnswer(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getVRCallRejectAnswer(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::getFirstDateUsed(uint16_t* /*first*/, uint16_t* /*second*/, uint32_t* /*third*/) { return 5; }
-int ZTDeviceSettings::setFirstDateUsed(uint16_t /*first*/, uint16_t /*second*/, uint32_t /*third*/) { return 5; }
-int ZTDeviceSettings::getLastDateUsed(uint16_t* /*first*/, uint16_t* /*second*/, uint32_t* /*third*/) { return 5; }
-int ZTDeviceSettings::setLastDateUsed(uint16_t /*first*/, uint16_t /*second*/, uint32_t /*third*/) { return 5; }
-int ZTDeviceSettings::getLastDateConnected(uint16_t* /*first*/, uint16_t* /*second*/, uint32_t* /*third*/) { return 5; }
-int ZTDeviceSettings::setLastDateConnected(uint16_t /*first*/, uint16_t /*second*/, uint32_t /*third*/) { return 5; }
-int ZTDeviceSettings::getUserDefinedStorage(uint8_t* /*buffer*/, uint32_t* /*length*/) { return 5; }
-int ZTDeviceSettings::setUserDefinedStorage(const uint8_t* /*bytes*/, uint32_t /*length*/) { return 5; }
-int ZTDeviceSettings::getTalkweaveReportingEnable(bool* /*enabled*/) { return 5; }
-int ZTDeviceSettings::setTalkweaveReportingEnable(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::getTalkweaveReportingTimePeriod(uint16_t* /*period*/) { return 5; }
-int ZTDeviceSettings::setTalkweaveReportingTimePeriod(uint16_t /*period*/) { return 5; }
-int ZTDeviceSettings::getFeatureLockMask(uint16_t* /*buffer*/, uint32_t* /*count*/) { return 5; }
-int ZTDeviceSettings::setFeatureLock(const uint16_t* /*list*/, int32_t /*count*/) { return 5; }
-int ZTDeviceSettings::getFeatureLock(uint16_t* /*buffer*/, uint32_t* /*count*/) { return 5; }
 int ZTDeviceSettings::getInkmarkSerialNumber(uint8_t* /*buffer*/, uint32_t* /*length*/) { return 5; }
 int ZTDeviceSettings::setInkmarkSerialNumber(const uint8_t* /*bytes*/, uint32_t /*length*/) { return 5; }
 int ZTDeviceSettings::getInkmarkBuildCode(uint8_t* /*buffer*/, uint32_t* /*length*/) { return 5; }

@@ -231,6 +231,34 @@ public:
     int getReconnectDistanceX(int* distance, ZTTarget target) override;
     int setReconnectDistanceX(uint8_t distance, ZTTarget target) override;
 
+    // Voice prompts and call-handling preferences.
+    int getCallerNameAnnouncementX(bool* enabled, ZTTarget target);
+    int setCallerNameAnnouncementX(bool enabled, ZTTarget target);
+    int getMuteOffVoicePromptX(bool* enabled, ZTTarget target);
+    int setMuteOffVoicePromptX(bool enabled, ZTTarget target);
+    int getMutePromptIntervalX(uint16_t* interval, ZTTarget target);
+    int setMutePromptIntervalX(uint16_t interval, ZTTarget target);
+    int getSupportedLanguagesX(uint16_t* languages, uint32_t* count, ZTTarget target);
+    int getSCOToneX(bool* enabled, ZTTarget target);
+    int setSCOToneX(bool enabled, ZTTarget target);
+    int getWearingSensorEnabledX(bool* enabled, ZTTarget target);
+    int setWearingSensorEnabledX(bool enabled, ZTTarget target);
+    // Signal strength.
+    int setSignalStrengthEventsX(SignalStrengthConfiguration configuration, ZTTarget target);
+    int getCurrentSignalStrengthEventsX(uint8_t selector, uint8_t* first, uint8_t* second, int* state,
+                                        ZTTarget target);
+    // Identity.
+    int getUSBPIDX(uint16_t* productId, ZTTarget target);
+    int getMorelGUIDX(uint8_t* buffer, uint32_t* length, ZTTarget target);
+    // Feature lock and Talkweave reporting.
+    int getTalkweaveReportingEnableX(bool* enabled, ZTTarget target);
+    int setTalkweaveReportingEnableX(bool enabled, ZTTarget target);
+    int getTalkweaveReportingTimePeriodX(uint16_t* period, ZTTarget target);
+    int setTalkweaveReportingTimePeriodX(uint16_t period, ZTTarget target);
+    int getFeatureLockMaskX(uint16_t* buffer, uint32_t* count, ZTTarget target);
+    int getFeatureLockX(uint16_t* buffer, uint32_t* count, ZTTarget target);
+    int setFeatureLockX(const uint16_t* list, int32_t count, ZTTarget target);
+
     std::shared_ptr<ZTAddress> getRootAddress() const;
     // Packets filed for a connected device and not claimed yet.
     size_t storedPacketCount(const ZTAddressPtr& address) const;

@@ -154,12 +154,14 @@ int getListInto(ZTDeviceSettings& zt, const Setting& row, T* buffer, uint32_t* c
     });
 }
 
-template <class T>
-int setListOf(ZTDeviceSettings& zt, const Setting& row, T items, std::size_t unit, const ZTTarget& target) {
+// The size is checked before anything of the host's list is read.
+template <class T, class Items>
+int setListOf(ZTDeviceSettings& zt, const Setting& row, const Items& items, std::size_t unit, const ZTTarget& target) {
     return runBody(row, [&]() -> int {
-        if (!fitsOneRequest(2 + items.size() * unit)) return DM_RESULT_ILLEGAL_ARGUMENT;
+        if (items.size() > kMaxRequestPayloadBytes || !fitsOneRequest(2 + items.size() * unit))
+            return DM_RESULT_ILLEGAL_ARGUMENT;
         ZTPacket packet = makeRequest(row, target, ZT_MSG_PERFORM_COMMAND, row.commandId());
-        packet.addElement(ZTElement<T>::create(std::move(items)));
+        packet.addElement(ZTElement<T>::create(T(items.begin(), items.end())));
         return sendCommand(zt, row, packet, target);
     });
 }
@@ -311,13 +313,13 @@ int getText(ZTDeviceSettings& zt, const Setting& row, DMChar* buffer, unsigned c
 }
 
 int setList(ZTDeviceSettings& zt, const Setting& row, std::span<const uint8_t> items, const ZTTarget& target) {
-    return setListOf(zt, row, std::vector<uint8_t>(items.begin(), items.end()), 1, target);
+    return setListOf<std::vector<uint8_t>>(zt, row, items, 1, target);
 }
 int setList(ZTDeviceSettings& zt, const Setting& row, std::span<const uint16_t> items, const ZTTarget& target) {
-    return setListOf(zt, row, std::vector<uint16_t>(items.begin(), items.end()), 2, target);
+    return setListOf<std::vector<uint16_t>>(zt, row, items, 2, target);
 }
 int setText(ZTDeviceSettings& zt, const Setting& row, const std::string& text, const ZTTarget& target) {
-    return setListOf(zt, row, text, 2, target);
+    return setListOf<std::string>(zt, row, text, 2, target);
 }
 
 int getWithLegacy(ZTDeviceSettings& zt, const Setting& row, int* out, const ZTTarget& target) {
