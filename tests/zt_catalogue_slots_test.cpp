@@ -83,11 +83,9 @@ struct SlotCall {
 };
 
 // The signature must be the declaration's, or the row does not compile.
-#define SLOT_CALL(I, N, NAME, ...)                                                                  \
-    SlotCall {                                                                                      \
-#I, N, #NAME, ::slots::indexOf(::slots::typed <I, __VA_ARGS__>(&I::NAME)), &SlotCaller < I, \
-            __VA_ARGS__> ::call                                                                     \
-    }
+#define SLOT_CALL(I, N, NAME, ...)                                                                         \
+    SlotCall{#I, N, #NAME, ::slots::indexOf(::slots::typed<I, __VA_ARGS__>(&I::NAME)),                     \
+             &SlotCaller<I, __VA_ARGS__>::call}
 
 const SlotCall kSlots[] = {
     SLOT_CALL(IZTSettings, 0, Release, void()),
