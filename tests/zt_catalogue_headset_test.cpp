@@ -548,9 +548,13 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, DspTuning, ::testing::ValuesIn(kDspTuning), 
 // A payload of pointer and length 0, and one the format cannot carry, are refused before anything is built.
 TEST_F(CatalogueTest, DspTuningRefusesWhatOneRequestCannotCarry) {
     rig.base.root().setCommand(0x0301, {szt::bytes({0xFF, 0x00})});
-    rig.initWithMetadata();
     uint8_t reply[8];
     uint32_t length = sizeof reply;
+    std::vector<uint8_t> tooLong(4088, 0x11);
+    // Refused before anything: not even the session is opened for it.
+    EXPECT_EQ(rig.settings->setDspTuningCommand(tooLong.data(), 4088, reply, &length, 200), 1);
+    EXPECT_TRUE(rig.base.requests().empty());
+    rig.initWithMetadata();
     const uint8_t one = 1;
     EXPECT_EQ(rig.settings->setDspTuningCommand(&one, 0, reply, &length, 200), 1);
     std::vector<uint8_t> payload(4088, 0x11);
