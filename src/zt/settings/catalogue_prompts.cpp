@@ -12,19 +12,21 @@ using namespace zt::settings;
 
 namespace {
 
-// Enumerated getters write 0 once the exchange returned and pass on only their kept values.
 constexpr Setting kNotificationTonesMode = flagRow(0x0411);
 constexpr Setting kRingtoneModeVoip = flagRow(0x0F3B);
 constexpr Setting kRingtoneModeMobile = flagRow(0x0F3C);
 constexpr Setting kConnectivityPromptMode = enumeratedRow(0x0412, {0, 1, 2, 3});
 constexpr Setting kCallAnnouncementPromptMode = flagRow(0x0417);
 constexpr Setting kVolumeChangePromptMode = enumeratedRow(0x0418, {0, 1});
+// No built-in reply layout: the value is read from the bytes after the identifier.
 constexpr Setting kPowerChangePromptMode = enumeratedRow(0x0415, {0, 1, 2, 3});
 constexpr Setting kCallOnHoldPromptMode = flagRow(0x0416);
 constexpr Setting kIndependentVolumeControlEnabled = flagRow(0x0419);
 constexpr Setting kBatteryInfoPrompt = flagRow(0x041B);
+// The connectivity prompt's setting, where 1 reads as 0.
 constexpr Setting kBTConnectionIndicationPrompt = enumeratedRow(0x0412, {0, 2, 3});
 constexpr Setting kSmartButtonBehavior = enumeratedRow(0x041A, {0, 1, 2, 3, 4, 5});
+// The mute tone's setting, where a value above 2 reads as 0 instead of failing.
 constexpr Setting kMuteToneBehavior = enumeratedRow(0x040B, {0, 1, 2});
 constexpr Setting kMuteToneNewOnOff = flagRow(0x0423);
 constexpr Setting kSpkphMuteReminderMode = enumeratedRow(0x0420, {0, 1, 2, 3});
