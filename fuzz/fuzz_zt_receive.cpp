@@ -185,11 +185,28 @@ void readCatalogue(ZTDeviceSettings& s, Input& in) {
         case 0: s.getVOIPRingX(&value, target); break;
         case 1: s.getVOIPToneControl(&value); break;
         case 2:
-            // Rows of other shapes: per-line byte, ranged byte, the bandwidth switch.
-            switch (in.byte() % 4) {
+            // Rows of other shapes: per-line byte, ranged byte, the bandwidth
+            // switch, an enumerated byte, the two mute-alert values, the DSP
+            // tuning reply into a small buffer.
+            switch (in.byte() % 7) {
                 case 0: s.getPSTNRingX(&value, target); break;
                 case 1: s.getVOIPRingVolumeX(&value, target); break;
                 case 2: s.getMobileRingVolumeX(&value, target); break;
+                case 3: s.getSmartButtonBehaviorX(&value, target); break;
+                case 4: {
+                    int second = 0;
+                    s.getMuteAlertX(&value, &second, target);
+                    break;
+                }
+                case 5: {
+                    const uint8_t payload[2] = {in.byte(), in.byte()};
+                    uint8_t reply[16];
+                    const uint32_t capacity = in.byte() % (sizeof reply + 1);
+                    uint32_t length = capacity;
+                    if (s.setDspTuningCommand(payload, sizeof payload, reply, &length, 0) == 0 && length > capacity)
+                        __builtin_trap();
+                    break;
+                }
                 default: s.getPSTNBandwidthX(&value, target); break;
             }
             break;

@@ -227,6 +227,74 @@ public:
     int mountPartitionX(const uint16_t& first, const uint16_t& second, const uint16_t& third, ZTTarget target);
     int setLanguageX(uint16_t language, ZTTarget target);
     int getLanguageX(uint16_t* language, ZTTarget target);
+    // Headset tones, mute settings and base commands.
+    int getVolumeToneX(int* tone, ZTTarget target);
+    int setVolumeToneX(int tone, ZTTarget target);
+    int setAutoMuteCallX(bool enabled, ZTTarget target);
+    int getAutoMuteCallX(bool* enabled, ZTTarget target);
+    int setMuteAlertX(int first, int second, ZTTarget target);
+    int getMuteAlertX(int* first, int* second, ZTTarget target);
+    int getMuteToneX(int* tone, ZTTarget target);
+    int setMuteToneX(int tone, ZTTarget target);
+    int restoreDefaultSettingsX(ZTTarget target);
+    int clearDeviceListX(ZTTarget target);
+    int setSingleRemoteLockX(const bool& lock, ZTTarget target);
+    // Sidetone (link quality, vibration and ANC are table slots).
+    int getSidetoneVolumeX(int* level, ZTTarget target);
+    int setSidetoneVolumeX(int level, ZTTarget target);
+    // Tone, prompt, button and mute-tone modes.
+    int getNotificationTonesModeX(bool* enabled, ZTTarget target);
+    int setNotificationTonesModeX(bool enabled, ZTTarget target);
+    int getConnectivityPromptModeX(int* mode, ZTTarget target);
+    int setConnectivityPromptModeX(int mode, ZTTarget target);
+    int getCallAnnouncementPromptModeX(bool* enabled, ZTTarget target);
+    int setCallAnnouncementPromptModeX(bool enabled, ZTTarget target);
+    int getVolumeChangePromptModeX(int* mode, ZTTarget target);
+    int setVolumeChangePromptModeX(int mode, ZTTarget target);
+    int getPowerChangePromptModeX(int* mode, ZTTarget target);
+    int setPowerChangePromptModeX(int mode, ZTTarget target);
+    int getCallOnHoldPromptModeX(bool* enabled, ZTTarget target);
+    int setCallOnHoldPromptModeX(bool enabled, ZTTarget target);
+    int getIndependentVolumeControlEnabledX(bool* enabled, ZTTarget target);
+    int setIndependentVolumeControlEnabledX(bool enabled, ZTTarget target);
+    int getBatteryInfoPromptX(bool* enabled, ZTTarget target);
+    int setBatteryInfoPromptX(bool enabled, ZTTarget target);
+    int getBTConnectionIndicationPromptX(int* mode, ZTTarget target);
+    int setBTConnectionIndicationPromptX(int mode, ZTTarget target);
+    int getSmartButtonBehaviorX(int* behavior, ZTTarget target);
+    int setSmartButtonBehaviorX(int behavior, ZTTarget target);
+    int getMuteToneBehaviorX(int* behavior, ZTTarget target);
+    int setMuteToneBehaviorX(int behavior, ZTTarget target);
+    int getMuteToneNewOnOffX(bool* enabled, ZTTarget target);
+    int setMuteToneNewOnOffX(bool enabled, ZTTarget target);
+    int getSpkphMuteReminderModeX(int* mode, ZTTarget target);
+    int setSpkphMuteReminderModeX(int mode, ZTTarget target);
+    // Speaker tracking and Bluetooth security.
+    int getSpeakerTrackingX(bool* enabled, ZTTarget target);
+    int setSpeakerTrackingX(bool enabled, ZTTarget target);
+    int getSpeakerTrackingModeX(int* mode, ZTTarget target);
+    int setSpeakerTrackingModeX(int mode, ZTTarget target);
+    int getBTPermissionX(bool* enabled, ZTTarget target);
+    int setBTPermissionX(bool enabled, ZTTarget target);
+    int getBTPermissionModeX(bool* mode, ZTTarget target);
+    int setBTPermissionModeX(bool mode, ZTTarget target);
+    int getBTSecureConnectionX(bool* enabled, ZTTarget target);
+    int setBTSecureConnectionX(bool enabled, ZTTarget target);
+    int getClearTrustedDeviceListX(bool* flag, ZTTarget target);
+    int setClearTrustedDeviceListX(bool flag, ZTTarget target);
+    int getStandbyDisconnectBluetoothX(bool* enabled, ZTTarget target);
+    int setStandbyDisconnectBluetoothX(bool enabled, ZTTarget target);
+    // Daisy chain and audio.
+    int getDaisyChainAudioX(int* mode, ZTTarget target);
+    int setDaisyChainAudioX(int mode, ZTTarget target);
+    int getAutoReconnectDaisyChainX(bool* enabled, ZTTarget target);
+    int setAutoReconnectDaisyChainX(bool enabled, ZTTarget target);
+    int getEqualizerX(int* equalizer, ZTTarget target);
+    int setEqualizerX(int equalizer, ZTTarget target);
+    int getTxAudioLevelMeterX(bool* enabled, ZTTarget target);
+    int setTxAudioLevelMeterX(bool enabled, ZTTarget target);
+    int getAllCallAnnouncementX(bool* enabled, ZTTarget target);
+    int setAllCallAnnouncementX(bool enabled, ZTTarget target);
     // Run directly by the host-command object.
     int getReconnectDistanceX(int* distance, ZTTarget target) override;
     int setReconnectDistanceX(uint8_t distance, ZTTarget target) override;
