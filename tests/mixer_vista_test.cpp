@@ -337,7 +337,9 @@ TEST_F(VistaMixer, OwnMuteNotifiedIsUndoneOnDetach) {
     mixer->detach();
     EXPECT_EQ(at(kCapture).mutesSet, (std::vector<bool>{true, false}));
     EXPECT_FALSE(at(kCapture).muted);
-    mixer->detach();  // again: nothing held, nothing more
+    mixer->detach();  // again: the mute is undone already, nothing is looked for
+    EXPECT_EQ(at(kCapture).mutesSet, (std::vector<bool>{true, false}));
+    EXPECT_EQ(at(kCapture).activations, 1);
     EXPECT_EQ(at(kCapture).registrations, 0);
 }
 

@@ -193,7 +193,11 @@ void VistaAudioMixer::detach() {
     constexpr const char* kName = "VistaAudioMixer::detach";
     DM_TRACE(kName);
     callback_.queryInterface(coreaudio::Interface::VolumeCallback);
-    if (getKelmModifiedMuteState()) setMicrophoneMute(false);
+    if (getKelmModifiedMuteState()) {
+        setMicrophoneMute(false);
+        // Undone: a second detach (Release after its owner's) finds nothing to undo.
+        savedPair_.store(0);
+    }
     releaseEndpoints(kName);
     callback_.release();
 }
