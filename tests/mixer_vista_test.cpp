@@ -422,3 +422,28 @@ TEST_F(VistaMixer, CallbackAnswersItsTwoInterfacesWithAReference) {
 }
 }  // namespace
 #endif
+
+#if !defined(_WIN32)
+#include "slot_check.h"
+
+namespace {
+using namespace mixer_test;
+
+// The events object reaches the mixer by slot, as a table of another compiler would.
+TEST_F(VistaMixer, TablesAnswerByIndex) {
+    IAudioMixer* table = mixer;
+    EXPECT_TRUE((table->*slots::atIndex<bool (IAudioMixer::*)(const DMChar*)>(1))(wide("test headset base").c_str()));
+    (table->*slots::atIndex<void (IAudioMixer::*)(bool)>(3))(true);
+    EXPECT_TRUE((table->*slots::atIndex<bool (IAudioMixer::*)()>(4))());
+    IAudioMixerExt* ext = mixer;
+    EXPECT_TRUE((ext->*slots::atIndex<bool (IAudioMixerExt::*)(float)>(1))(-2560.0f));
+    EXPECT_EQ(at(kRender).levelsSet, (std::vector<float>{-10.0f}));
+    IEndpointMuteState* state = mixer;
+    (state->*slots::atIndex<void (IEndpointMuteState::*)(int32_t, int32_t)>(0))(1, 1);
+    EXPECT_TRUE((ext->*slots::atIndex<bool (IAudioMixerExt::*)()>(0))());
+    (table->*slots::atIndex<void (IAudioMixer::*)()>(0))();  // Release
+    mixer = nullptr;
+    EXPECT_EQ(at(kCapture).mutesSet, (std::vector<bool>{true, false}));  // the own mute undone on the way out
+}
+}  // namespace
+#endif
