@@ -231,6 +231,7 @@ TEST_F(MixerHooks, ReleaseDetachesAndReleasesTheMixer) {
 // First uses racing on several threads make one mixer between them.
 TEST_F(MixerHooks, RacingFirstUsesMakeOneMixer) {
     exclusive();
+    fake::editFakeCoreAudio([](auto& c) { c.comDelayMs = 20; });  // the others arrive while the first is made
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)

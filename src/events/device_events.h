@@ -159,7 +159,7 @@ private:
     // runs use on it under mixerMutex_ when there is one.
     template <class Use>
     void withMixer(Use use);
-    void InitAudioMixer(std::unique_lock<std::mutex>& lock);
+    void InitAudioMixer();
     void endAudioMixer();
     int dispatchInputReport(const uint8_t* report, uint32_t length);
     int onZTFragment(const uint8_t* report, uint32_t length);

@@ -13,22 +13,19 @@ constexpr int kDeviceNameCapacity = 256;
 
 template <class Use>
 void BaseDeviceEvents2::withMixer(Use use) {
-    std::unique_lock<std::mutex> lock(mixerMutex_);
-    InitAudioMixer(lock);
+    std::lock_guard<std::mutex> lock(mixerMutex_);
+    InitAudioMixer();
     if (mixer_) use(*mixer_);
 }
 
-void BaseDeviceEvents2::InitAudioMixer(std::unique_lock<std::mutex>& lock) {
+// Runs under mixerMutex_: two threads' first uses make one mixer between them.
+void BaseDeviceEvents2::InitAudioMixer() {
     constexpr const char* kName = "BaseDeviceEvents2::InitAudioMixer";
     DM_TRACE(kName);
     if (!hostCommand_ || !hostCommand_->isExclusive() || mixer_) return;
-    // The host's name is read without the lock; another thread may make the mixer meanwhile.
     DMChar name[kDeviceNameCapacity] = {};
-    lock.unlock();
     if (device_) device_->getDeviceName(name, kDeviceNameCapacity);
     name[kDeviceNameCapacity - 1] = 0;
-    lock.lock();
-    if (mixer_) return;
     IAudioMixer* made = nullptr;
     if (getAudioMixer(&made) != 0 || !made) return;  // the factory logged why; tried again next time
     if (!made->attach(name)) {

@@ -4,6 +4,7 @@
 #include "platform/mixer_fake.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -373,6 +374,8 @@ bool deliver(size_t index, const VolumeNotification* notification) {
 std::unique_ptr<Callback> makeCallback(CallbackSink& sink) { return std::make_unique<FakeCallback>(sink); }
 
 int32_t initialiseCom() {
+    const int delay = locked([](State& s) { return s.core.comDelayMs; });
+    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     return locked([](State& s) {
         ++s.core.comInitialisations;
         return s.core.comResult;

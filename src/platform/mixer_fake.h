@@ -89,6 +89,7 @@ struct FakeEndpoint {
 
 struct FakeCoreAudio {
     int32_t comResult = 0;
+    int comDelayMs = 0;  // COM initialisation takes this long (a slow first use)
     int32_t listResult = 0;  // of the enumerator and its collection
     std::vector<FakeEndpoint> endpoints;
     int comInitialisations = 0;
