@@ -112,12 +112,13 @@ TEST_P(VistaVolume, StepsSnapToTheStepAndStayInTheRange) {
     EXPECT_FLOAT_EQ(e.levelsSet[0], GetParam().down);
     EXPECT_FLOAT_EQ(e.levelsSet[1], GetParam().up);
     for (const auto& context : e.contexts) EXPECT_TRUE(sameGuid(context, VistaAudioMixer::kEventContext));
+    EXPECT_EQ(e.mutesSet, (std::vector<bool>{false}));  // above the bottom: no mute, the step up unmutes
 }
 const LevelCase kLevels[] = {
     {"Minus13Point4", -13.4f, -14.0f, -12.0f}, {"Minus14", -14.0f, -16.0f, -12.0f},
     {"Minus13", -13.0f, -14.0f, -12.0f},       {"Minus13Point5RoundsAwayFromZero", -13.5f, -16.0f, -12.0f},
     {"Minus12Point6", -12.6f, -14.0f, -12.0f}, {"Minus1", -1.0f, -2.0f, 0.0f},
-    {"Zero", 0.0f, -2.0f, 0.0f},
+    {"Zero", 0.0f, -2.0f, 0.0f},                {"Minus37OneStepAboveTheBottom", -37.0f, -38.0f, -36.0f},
 };
 INSTANTIATE_TEST_SUITE_P(Levels, VistaVolume, ::testing::ValuesIn(kLevels), dmtest::byName);
 

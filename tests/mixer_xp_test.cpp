@@ -85,6 +85,12 @@ const AttachFailure kAttachFailures[] = {
     {"NoDeviceAtAll", [](auto& w) { w.devices.clear(); }, "Unable to find matching mixer: 0"},
     // A failed capabilities read ends the search with its result.
     {"CapabilitiesUnreadable", [](auto& w) { w.devices[0].capsResult = 6; }, "Unable to find matching mixer: 6"},
+    {"UnreadableDeviceEndsTheSearch",
+     [](auto& w) {
+         w.devices.insert(w.devices.begin(), mixerDevice("Other"));
+         w.devices[0].capsResult = 6;
+     },
+     "Unable to find matching mixer: 6"},
     {"OpenFails", [](auto& w) { w.devices[0].openResult = 4; }, "Unable to open mixer: 4"},
     {"NoWaveInLine", [](auto& w) { w.devices[0].destinations[0].componentType = 5; },
      "Unable to retrieve line info: 1024"},
