@@ -29,6 +29,14 @@ namespace dm::mixer {
 // Whether part stands in text, ignoring case (an empty part stands in any).
 bool containsIgnoringCase(const DMString& text, const DMString& part);
 
+// Throws AudioMixerException with the parts streamed one after another.
+template <class... Parts>
+[[noreturn]] void fail(const Parts&... parts) {
+    std::ostringstream text;
+    (text << ... << parts);
+    throw AudioMixerException(text);
+}
+
 // A level-5 line built by write(stream), under the function's name; built
 // only while a logger listens.
 template <class Write>

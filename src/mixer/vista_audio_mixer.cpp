@@ -8,19 +8,13 @@
 #include "mixer/audio_mixer.h"
 
 namespace coreaudio = dm::platform::coreaudio;
+using dm::mixer::fail;
 using dm::mixer::logLine5;
 
 const coreaudio::Guid VistaAudioMixer::kEventContext = {
     0x6B1F3C2A, 0x9D4E, 0x4F7A, {0x8C, 0x21, 0x5E, 0x93, 0x0A, 0xB7, 0x46, 0xD2}};
 
 namespace {
-template <class... Parts>
-[[noreturn]] void fail(const Parts&... parts) {
-    std::ostringstream text;
-    (text << ... << parts);
-    throw AudioMixerException(text);
-}
-
 void logHex(const char* function, const char* text, int32_t hr) {
     logLine5(function, [&](std::ostream& line) { line << text << std::hex << static_cast<uint32_t>(hr); });
 }

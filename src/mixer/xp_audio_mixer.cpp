@@ -6,17 +6,11 @@
 #include "mixer/audio_mixer.h"
 
 namespace winmm = dm::platform::winmm;
+using dm::mixer::fail;
 using dm::mixer::logLine5;
 
 namespace {
 constexpr int64_t kNoControl = -1;
-
-template <class... Parts>
-[[noreturn]] void fail(const Parts&... parts) {
-    std::ostringstream text;
-    (text << ... << parts);
-    throw AudioMixerException(text);
-}
 
 void logResult(const char* function, const char* call, uint32_t result) {
     logLine5(function, [&](std::ostream& line) { line << call << result; });
@@ -109,11 +103,7 @@ void XPAudioMixer::open_Mixer() {
 void XPAudioMixer::setup_Microphone() {
     constexpr const char* kName = "XPAudioMixer::setup_Microphone";
     DM_TRACE(kName);
-    winmm::Line line;
-    if (const uint32_t result = winmm::destinationLine(mixer_, winmm::kComponentDstWaveIn, line))
-        fail("Unable to retrieve line info: ", result);
-    logLine5(kName, [&](std::ostream& l) { l << "Channel count: " << line.channels; });
-    if (line.channels >= winmm::kMaxChannels) fail("Too many channels: ", line.channels);
+    const winmm::Line line = destination(winmm::kComponentDstWaveIn, kName);
     int64_t control = get_ControlID(line.id);
     if (control == kNoControl) {
         logLine5(kName, [&](std::ostream& l) { l << "Connection count: " << line.connections; });
@@ -134,6 +124,16 @@ void XPAudioMixer::setup_Microphone() {
     mute_.channels = line.channels;
 }
 
+winmm::Line XPAudioMixer::destination(uint32_t componentType, const char* function) {
+    winmm::Line line;
+    if (const uint32_t result = winmm::destinationLine(mixer_, componentType, line))
+        fail("Unable to retrieve line info: ", result);
+    logLine5(function, [&](std::ostream& l) { l << "Channel count: " << line.channels; });
+    // The values arrays hold 32 entries.
+    if (line.channels >= winmm::kMaxChannels) fail("Too many channels: ", line.channels);
+    return line;
+}
+
 int64_t XPAudioMixer::get_ControlID(uint32_t lineId) {
     constexpr const char* kName = "XPAudioMixer::get_ControlID";
     DM_TRACE(kName);
@@ -148,11 +148,7 @@ int64_t XPAudioMixer::get_ControlID(uint32_t lineId) {
 void XPAudioMixer::setup_Speaker() {
     constexpr const char* kName = "XPAudioMixer::setup_Speaker";
     DM_TRACE(kName);
-    winmm::Line line;
-    if (const uint32_t result = winmm::destinationLine(mixer_, winmm::kComponentDstSpeakers, line))
-        fail("Unable to retrieve line info: ", result);
-    logLine5(kName, [&](std::ostream& l) { l << "Channel count: " << line.channels; });
-    if (line.channels >= winmm::kMaxChannels) fail("Too many channels: ", line.channels);
+    const winmm::Line line = destination(winmm::kComponentDstSpeakers, kName);
     winmm::Control control;
     if (const uint32_t result = winmm::lineControl(mixer_, line.id, winmm::kControlVolume, control))
         fail("Unable to retrieve line control details: ", result);

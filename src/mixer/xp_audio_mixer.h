@@ -38,6 +38,8 @@ private:
     void open_Mixer();
     void setup_Microphone();
     void setup_Speaker();
+    // The destination line of the type, with its channel count logged and checked.
+    dm::platform::winmm::Line destination(uint32_t componentType, const char* function);
     int64_t get_ControlID(uint32_t lineId);
     void handle_LineChange();
     void handle_ControlChange();
