@@ -90,7 +90,9 @@ TEST_F(CoreAudio, VolumeStepsFollowWhatTheEndpointAnswers) {
     uint32_t step = 0, count = 0;
     const bool stepInfo = render->volumeStepInfo(step, count) >= 0;
     EXPECT_EQ(mixer->volumeRangeKnown(), stepInfo);
-    if (underWine()) EXPECT_FALSE(stepInfo) << "Wine now answers the step information";
+    if (underWine()) {
+        EXPECT_FALSE(stepInfo) << "Wine now answers the step information";
+    }
     float before = 0.0f, after = 0.0f;
     ASSERT_GE(render->masterLevel(before), 0);
     mixer->decrementVolume();
@@ -115,7 +117,9 @@ TEST_F(CoreAudio, OwnMuteIsUndoneOnDetachOnlyWhenNotified) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         notified = mixer->getKelmModifiedMuteState();
     }
-    if (underWine()) EXPECT_FALSE(notified) << "Wine now calls the change callback";
+    if (underWine()) {
+        EXPECT_FALSE(notified) << "Wine now calls the change callback";
+    }
     mixer->detach();
     // The undoing is the detach's own setMicrophoneMute.
     EXPECT_EQ(log.countMatching(6, "entry", "VistaAudioMixer::setMicrophoneMute"), notified ? 2u : 1u) << log.dump();
