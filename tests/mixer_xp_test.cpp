@@ -305,6 +305,16 @@ TEST_F(XPMixer, DetachClosesOnceAndAgainIsHarmless) {
     EXPECT_FALSE(mixer->getMicrophoneMute());
 }
 
+TEST_F(XPMixer, AttachingAgainClosesTheFormerMixer) {
+    devices({mixerDevice("Realtek HD Audio"), mixerDevice("Test Headset Base")});
+    ASSERT_TRUE(attach("Test Headset Base"));
+    ASSERT_TRUE(attach("realtek"));
+    const auto w = fake::fakeWinmm();
+    EXPECT_EQ(w.opens, 2);
+    EXPECT_EQ(w.openMixers, 1);
+    EXPECT_EQ(w.openedId, 0u);
+}
+
 TEST_F(XPMixer, ReleaseClosesTheMixerAndEndsTheWindow) {
     devices({mixerDevice("Test Headset Base")});
     ASSERT_TRUE(attach("Test Headset Base"));

@@ -64,6 +64,8 @@ bool XPAudioMixer::attach(const DMChar* deviceName) {
     DM_TRACE(kName);
     const DMString name = deviceName ? DMString(deviceName) : DMString();
     logLine5(kName, [&](std::ostream& line) { line << "Device name: " << wideToAscii(name); });
+    // A mixer open from an earlier attach is closed first, not left open behind the new one.
+    detach();
     try {
         get_MixerID(name);
         open_Mixer();
