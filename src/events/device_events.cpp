@@ -79,6 +79,7 @@ BaseDeviceEvents2::BaseDeviceEvents2(IDevice* device) : device_(device) {
 
 BaseDeviceEvents2::~BaseDeviceEvents2() {
     DM_TRACE("BaseDeviceEvents2::~BaseDeviceEvents2");
+    endAudioMixer();
     // The worker, declared last, is joined first; the lists go after it.
 }
 
@@ -342,10 +343,3 @@ void BaseDeviceEvents2::fireDfu(int kind, const uint8_t* bytes, uint32_t length)
     record.kind = kind;
     dfuEvents_.nothrow_fire(&IDFUEventsCallback::dfuEventsCallbackSlot0, &record);
 }
-
-// ---- the PC audio mixer: not built yet ----
-
-void BaseDeviceEvents2::AudioMixerIncreaseVolume() {}
-void BaseDeviceEvents2::AudioMixerDecreaseVolume() {}
-void BaseDeviceEvents2::AudioMixerMicrophoneMute(bool) {}
-void BaseDeviceEvents2::setVolumeLevel(float) {}

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "events/display_decoder.h"
@@ -19,6 +20,7 @@
 #include "host_hid.h"
 
 class BaseHostCommand2;
+struct IAudioMixer;
 class ZTPacket;
 class ZTAddress;
 using ZTAddressPtr = std::shared_ptr<ZTAddress>;
@@ -153,6 +155,12 @@ private:
     bool withConnectedDevice(const ZTAddressPtr& source, const std::function<void(IConnectedDevice&)>& use);
 
     void InitReportIDs();
+    // The PC audio mixer, made and attached on first use in exclusive use;
+    // runs use on it under mixerMutex_ when there is one.
+    template <class Use>
+    void withMixer(Use use);
+    void InitAudioMixer();
+    void endAudioMixer();
     int dispatchInputReport(const uint8_t* report, uint32_t length);
     int onZTFragment(const uint8_t* report, uint32_t length);
     int onZTReply(const ZTPacket& packet);
@@ -178,6 +186,10 @@ private:
     dm::events::EventList<ILinkQualityEventsCallback> linkQualityEvents_;
     dm::events::EventList<IDFUEventsCallback> dfuEvents_;
     IDeviceAttributes* attributes_ = nullptr;         // borrowed
+    // Reached from the host thread and the input-report thread: made, called
+    // and ended only under the mutex, which no callback runs inside.
+    std::mutex mixerMutex_;
+    IAudioMixer* mixer_ = nullptr;                    // owned
     dm::events::InputReportIds reportIds_;
     DeviceEventsQuery query_;
     std::shared_ptr<HidPipeDataDecode> displayDecoder_;  // with a HID-pipe report only
