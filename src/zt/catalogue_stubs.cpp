@@ -55,7 +55,6 @@ int ZTDeviceSettings::getSidetoneVolume(int* /*level*/) { return 5; }
 int ZTDeviceSettings::setSidetoneVolume(int /*level*/) { return 5; }
 int ZTDeviceSettings::getNotificationTonesMode(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setNotificationTonesMode(bool /*enabled*/) { return 5; }
-std::basic_string<DMChar> ZTDeviceSettings::getFirmwareVersion(int /*kind*/) { return {}; }
 int ZTDeviceSettings::OpenQuibFileForWrite(const char* /*name*/, uint32_t /*first*/, uint32_t /*second*/, uint32_t* /*handle*/) { return 5; }
 int ZTDeviceSettings::OpenQuibFileForRead(const char* /*name*/, uint32_t /*first*/, uint32_t /*second*/, uint32_t* /*handle*/) { return 5; }
 int ZTDeviceSettings::CloseQuibFile(uint32_t /*handle*/) { return 5; }
@@ -70,22 +69,6 @@ int ZTDeviceSettings::getRingtoneModeVoip(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setRingtoneModeVoip(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getRingtoneModeMobile(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setRingtoneModeMobile(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::setHeadsetProductIdX(uint16_t /*productId*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getHeadsetProductIdX(uint32_t* /*productId*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::setHeadsetMorelSerialNumberX(const uint8_t* /*bytes*/, const uint32_t& /*count*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getHeadsetMorelSerialNumberX(uint8_t* /*buffer*/, uint32_t* /*count*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::setHeadsetInkmarkSerialNumberX(const uint8_t* /*bytes*/, const uint32_t& /*count*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getHeadsetInkmarkSerialNumberX(uint8_t* /*buffer*/, uint32_t* /*count*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::setHeadsetInkmarkBuildCodeX(const uint8_t* /*bytes*/, const uint32_t& /*count*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getHeadsetInkmarkBuildCodeX(uint8_t* /*buffer*/, uint32_t* /*count*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::setSetIDX(uint16_t /*first*/, uint16_t /*second*/, uint16_t /*third*/, uint16_t /*fourth*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getSetIDX(uint16_t* /*first*/, uint16_t* /*second*/, uint16_t* /*third*/, uint16_t* /*fourth*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::setSetIDWriteModeX(bool /*mode*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getSetIDWriteModeX(bool* /*mode*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::setBootloaderVersionX(uint16_t /*first*/, uint16_t /*second*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getBootloaderVersionX(uint16_t* /*first*/, uint16_t* /*second*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getLanguageVersionX(uint16_t* /*first*/, uint16_t* /*second*/, ZTTarget /*target*/) { return 5; }
-int ZTDeviceSettings::getComponentVersionX(uint8_t* /*component*/, uint16_t* /*first*/, uint16_t* /*second*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::setFixedPartLinkQualityEnableX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::getFixedPartLinkQualityEnableX(bool* /*enabled*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::setPortablePartLinkQualityEnableX(bool /*enabled*/, ZTTarget /*target*/) { return 5; }
@@ -138,9 +121,6 @@ int ZTDeviceSettings::setIndirectEventSimulation(uint16_t /*value*/, const Indir
 int ZTDeviceSettings::getUSBPID(uint16_t* /*productId*/) { return 5; }
 int ZTDeviceSettings::getMorelGUID(uint8_t* /*buffer*/, uint32_t* /*length*/) { return 5; }
 int ZTDeviceSettings::setMorelGUID(const uint8_t* /*bytes*/, uint32_t /*length*/) { return 5; }
-int ZTDeviceSettings::getHeadsetMorelSerialNumber(uint8_t* /*buffer*/, uint32_t* /*count*/) { return 5; }
-int ZTDeviceSettings::setHeadsetMorelSerialNumber(const uint8_t* /*bytes*/, uint32_t /*count*/) { return 5; }
-int ZTDeviceSettings::getDeviceText(DMChar* /*buffer*/, uint32_t /*size*/) { return 5; }
 int ZTDeviceSettings::getTombstone(std::vector<uint8_t>& /*tombstone*/) { return 5; }
 int ZTDeviceSettings::getConnectionStatus(uint8_t* /*firstList*/, uint32_t* /*firstCount*/, uint8_t* /*secondList*/, uint32_t* /*secondCount*/, uint8_t* /*status*/) { return 5; }
 int ZTDeviceSettings::getSignalStrengthConfiguration(uint8_t /*selector*/, SignalStrengthConfiguration* /*configuration*/) { return 5; }
@@ -168,10 +148,6 @@ int ZTDeviceSettings::setTalkweaveReportingTimePeriod(uint16_t /*period*/) { ret
 int ZTDeviceSettings::getFeatureLockMask(uint16_t* /*buffer*/, uint32_t* /*count*/) { return 5; }
 int ZTDeviceSettings::setFeatureLock(const uint16_t* /*list*/, int32_t /*count*/) { return 5; }
 int ZTDeviceSettings::getFeatureLock(uint16_t* /*buffer*/, uint32_t* /*count*/) { return 5; }
-int ZTDeviceSettings::getInkmarkSerialNumber(uint8_t* /*buffer*/, uint32_t* /*length*/) { return 5; }
-int ZTDeviceSettings::setInkmarkSerialNumber(const uint8_t* /*bytes*/, uint32_t /*length*/) { return 5; }
-int ZTDeviceSettings::getInkmarkBuildCode(uint8_t* /*buffer*/, uint32_t* /*length*/) { return 5; }
-int ZTDeviceSettings::setInkmarkBuildCode(const uint8_t* /*bytes*/, uint32_t /*length*/) { return 5; }
 int ZTDeviceSettings::getHeadsetConnectedState(bool* /*connected*/) { return 5; }
 int ZTDeviceSettings::getHTopSelector(int* /*selector*/) { return 5; }
 int ZTDeviceSettings::setHTopSelector(int /*selector*/) { return 5; }
@@ -194,24 +170,7 @@ int ZTDeviceSettings::WriteNextBlock(uint32_t /*handle*/, uint32_t /*second*/, c
 int ZTDeviceSettings::queryFileValueX(uint32_t /*handle*/, uint32_t* /*value*/) { return 5; }
 int ZTDeviceSettings::ResetFileSystem() { return 5; }
 int ZTDeviceSettings::WriteNextBlockNoAck(uint32_t /*handle*/, uint32_t /*second*/, const uint8_t* /*bytes*/, uint32_t /*count*/) { return 5; }
-int ZTDeviceSettings::getStackVersion(uint8_t* /*first*/, uint16_t* /*second*/, uint16_t* /*third*/) { return 5; }
 int ZTDeviceSettings::setSingleRemoteLock(const bool& /*lock*/) { return 5; }
-int ZTDeviceSettings::setHeadsetProductId(uint16_t /*productId*/) { return 5; }
-int ZTDeviceSettings::getHeadsetProductId(uint32_t* /*productId*/) { return 5; }
-int ZTDeviceSettings::setHeadsetMorelSerialNumber2(const uint8_t* /*bytes*/, const uint32_t& /*count*/) { return 5; }
-int ZTDeviceSettings::getHeadsetMorelSerialNumber2(uint8_t* /*buffer*/, uint32_t* /*count*/) { return 5; }
-int ZTDeviceSettings::setHeadsetInkmarkSerialNumber(const uint8_t* /*bytes*/, const uint32_t& /*count*/) { return 5; }
-int ZTDeviceSettings::getHeadsetInkmarkSerialNumber(uint8_t* /*buffer*/, uint32_t* /*count*/) { return 5; }
-int ZTDeviceSettings::setHeadsetInkmarkBuildCode(const uint8_t* /*bytes*/, const uint32_t& /*count*/) { return 5; }
-int ZTDeviceSettings::getHeadsetInkmarkBuildCode(uint8_t* /*buffer*/, uint32_t* /*count*/) { return 5; }
-int ZTDeviceSettings::setSetID(uint16_t /*first*/, uint16_t /*second*/, uint16_t /*third*/, uint16_t /*fourth*/) { return 5; }
-int ZTDeviceSettings::getSetID(uint16_t* /*first*/, uint16_t* /*second*/, uint16_t* /*third*/, uint16_t* /*fourth*/) { return 5; }
-int ZTDeviceSettings::setSetIDWriteMode(bool /*mode*/) { return 5; }
-int ZTDeviceSettings::getSetIDWriteMode(bool* /*mode*/) { return 5; }
-int ZTDeviceSettings::setBootloaderVersion(uint16_t /*first*/, uint16_t /*second*/) { return 5; }
-int ZTDeviceSettings::getBootloaderVersion(uint16_t* /*first*/, uint16_t* /*second*/) { return 5; }
-int ZTDeviceSettings::getBootloaderVersion2(uint16_t* /*first*/, uint16_t* /*second*/) { return 5; }
-int ZTDeviceSettings::getComponentVersion(uint8_t* /*component*/, uint16_t* /*first*/, uint16_t* /*second*/) { return 5; }
 int ZTDeviceSettings::setFixedPartLinkQualityEnable(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getFixedPartLinkQualityEnable(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setPortablePartLinkQualityEnable(bool /*enabled*/) { return 5; }
