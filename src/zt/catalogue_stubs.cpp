@@ -55,10 +55,6 @@ int ZTDeviceSettings::getSidetoneVolume(int* /*level*/) { return 5; }
 int ZTDeviceSettings::setSidetoneVolume(int /*level*/) { return 5; }
 int ZTDeviceSettings::getNotificationTonesMode(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setNotificationTonesMode(bool /*enabled*/) { return 5; }
-int ZTDeviceSettings::OpenQuibFileForWrite(const char* /*name*/, uint32_t /*first*/, uint32_t /*second*/, uint32_t* /*handle*/) { return 5; }
-int ZTDeviceSettings::OpenQuibFileForRead(const char* /*name*/, uint32_t /*first*/, uint32_t /*second*/, uint32_t* /*handle*/) { return 5; }
-int ZTDeviceSettings::CloseQuibFile(uint32_t /*handle*/) { return 5; }
-int ZTDeviceSettings::WriteNextQuibBlock(uint32_t /*handle*/, uint32_t /*second*/, const uint8_t* /*bytes*/, uint32_t /*count*/) { return 5; }
 int ZTDeviceSettings::setVibrateOnRing(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getVibrateOnRing(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setVibrateOnCharge(bool /*enabled*/) { return 5; }
@@ -161,15 +157,6 @@ int ZTDeviceSettings::setVolumeTone(int /*tone*/) { return 5; }
 int ZTDeviceSettings::getVolumeTone(int* /*tone*/) { return 5; }
 int ZTDeviceSettings::getMuteToneType(int* /*type*/) { return 5; }
 int ZTDeviceSettings::setMuteToneType(int /*type*/) { return 5; }
-int ZTDeviceSettings::OpenFileForRead(const char* /*name*/, uint32_t /*first*/, uint32_t /*second*/, uint32_t* /*handle*/) { return 5; }
-int ZTDeviceSettings::OpenFileForWrite(const char* /*name*/, uint32_t /*first*/, uint32_t /*second*/, uint32_t* /*handle*/) { return 5; }
-int ZTDeviceSettings::CloseFile(uint32_t /*handle*/) { return 5; }
-int ZTDeviceSettings::CloseFileWithCRC(uint32_t /*handle*/, uint32_t /*crc*/) { return 5; }
-int ZTDeviceSettings::ReadNextBlock(uint32_t /*handle*/) { return 5; }
-int ZTDeviceSettings::WriteNextBlock(uint32_t /*handle*/, uint32_t /*second*/, const uint8_t* /*bytes*/, uint32_t /*count*/) { return 5; }
-int ZTDeviceSettings::queryFileValueX(uint32_t /*handle*/, uint32_t* /*value*/) { return 5; }
-int ZTDeviceSettings::ResetFileSystem() { return 5; }
-int ZTDeviceSettings::WriteNextBlockNoAck(uint32_t /*handle*/, uint32_t /*second*/, const uint8_t* /*bytes*/, uint32_t /*count*/) { return 5; }
 int ZTDeviceSettings::setSingleRemoteLock(const bool& /*lock*/) { return 5; }
 int ZTDeviceSettings::setFixedPartLinkQualityEnable(bool /*enabled*/) { return 5; }
 int ZTDeviceSettings::getFixedPartLinkQualityEnable(bool* /*enabled*/) { return 5; }
