@@ -4,7 +4,9 @@
 // packet and, except the write without acknowledgement, waits for the
 // device's file-transfer reply.
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/log.h"
 #include "frame/xcptnet.h"
@@ -52,6 +54,23 @@ ZTPacket fileRequest(const ZTTarget& target, int mode, Operation operation) {
 
 void addU32(ZTPacket& packet, uint32_t value) { packet.addElement(ZTElement<uint32_t>::create(value)); }
 
+// A block's bytes, each on the wire as a u8 element would put it (one byte,
+// no count), held as one element rather than one object per byte.
+class BlockBytes final : public zt_serializable {
+public:
+    BlockBytes(const uint8_t* bytes, uint32_t count) : bytes_(bytes, bytes + count) {}
+    int serialize(ZTByteQueue& queue) const override {
+        queue.insert(queue.end(), bytes_.begin(), bytes_.end());
+        return 0;
+    }
+    // Only ever sent.
+    int deserialize(ZTByteQueue&) override { return 1; }
+    int size() const override { return static_cast<int>(bytes_.size()); }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
 // The exchange; on 0 the u32 at the reply's index goes to out. A reply that
 // did not carry it is a failed read, out untouched.
 int fileExchange(ZTDeviceSettings& zt, ZTPacket& packet, const ZTTarget& target, uint32_t* out = nullptr,
@@ -93,7 +112,7 @@ int simple(ZTDeviceSettings& zt, int mode, Operation operation, std::initializer
     });
 }
 
-// A block: handle, second value, count, then one u8 element per byte.
+// A block: handle, second value, count, then the bytes as u8 elements.
 int writeBlock(ZTDeviceSettings& zt, int mode, Operation operation, uint32_t handle, uint32_t second,
                const uint8_t* bytes, uint32_t count, const ZTTarget& target) {
     return fileNet([&]() -> int {
@@ -102,7 +121,7 @@ int writeBlock(ZTDeviceSettings& zt, int mode, Operation operation, uint32_t han
         addU32(packet, handle);
         addU32(packet, second);
         addU32(packet, count);
-        for (uint32_t i = 0; i < count; ++i) packet.addElement(ZTElement<uint8_t>::create(bytes[i]));
+        if (count) packet.addElement(std::make_shared<BlockBytes>(bytes, count));
         if (operation == kWriteNextBlockNoAck) return zt.FileTransferNoResponseX(packet, target);
         return fileExchange(zt, packet, target);
     });
