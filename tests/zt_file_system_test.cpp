@@ -260,8 +260,8 @@ TEST_F(FileSystemTest, TransferCutByTheBase) {
     EXPECT_EQ(store.openHandles(), 0u);
 }
 
-// A reply that arrives cut short is never complete: the wait runs out.
-TEST_F(FileSystemTest, ReplyCutShortRunsOut) {
+// A reply cut short by a byte lacks its handle: a failed read, the output untouched.
+TEST_F(FileSystemTest, ReplyCutShortFails) {
     store.attach(rig.base.root());
     rig.initWithMetadata();
     rig.base.root().injectFault(sim::FaultPlan(sim::Fault::Truncated).forId(0x0001).times(1));
