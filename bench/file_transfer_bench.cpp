@@ -68,31 +68,19 @@ void kibPerSecond(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations() * kFileBytes) / 1024.0, benchmark::Counter::kIsRate);
 }
 
-// Each block waits for the base's acknowledgement.
+// acknowledged:1 waits for the base after each block; acknowledged:0 sends
+// the blocks back to back, and only the open and the closing CRC wait.
 void BM_FileWrite64KiB(benchmark::State& state) {
     Bench b;
     const auto data = fileBytes();
     for (auto _ : state)
-        if (b.write(data, true) != 0) {
+        if (b.write(data, state.range(0) != 0) != 0) {
             state.SkipWithError("write failed");
             break;
         }
     kibPerSecond(state);
 }
-BENCHMARK(BM_FileWrite64KiB)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// Blocks back to back; only the open and the closing CRC wait.
-void BM_FileWriteNoAck64KiB(benchmark::State& state) {
-    Bench b;
-    const auto data = fileBytes();
-    for (auto _ : state)
-        if (b.write(data, false) != 0) {
-            state.SkipWithError("write failed");
-            break;
-        }
-    kibPerSecond(state);
-}
-BENCHMARK(BM_FileWriteNoAck64KiB)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileWrite64KiB)->ArgName("acknowledged")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The device's blocks are not carried back; this is the protocol's pace.
 void BM_FileRead64KiB(benchmark::State& state) {
