@@ -32,8 +32,8 @@ enum Operation : uint16_t {
 };
 
 // What one packet with a type-1 address carries: 4095 bytes less the
-// address, the operation code and, for a name, its count; for a block, its
-// three u32 operands.
+// address and the operation code, then for a name its count and the two u32
+// values after it (two bytes a character), for a block its three u32 operands.
 constexpr std::size_t kMaxNameChars = (4095 - 4 - 2 - 2 - 4 - 4) / 2;
 constexpr uint32_t kMaxBlockBytes = 4095 - 4 - 2 - 3 * 4;
 static_assert(kMaxNameChars == 2039 && kMaxBlockBytes == 4077);
@@ -74,7 +74,7 @@ private:
 // The exchange; on 0 the u32 at the reply's index goes to out. A reply that
 // did not carry it is a failed read, out untouched.
 int fileExchange(ZTDeviceSettings& zt, ZTPacket& packet, const ZTTarget& target, uint32_t* out = nullptr,
-             std::size_t index = 1) {
+                 std::size_t index = 1) {
     const int status = zt.FileTransferResponseX(packet, target);
     if (status != DM_RESULT_SUCCESS || !out) return status;
     const auto value = packet.carriedValue<uint32_t>(index);
