@@ -547,65 +547,6 @@ const std::set<std::string> kFixedFive = {
     "IZTSettings::setCallOnHoldPromptMode",
 };
 
-// NOT MERGED YET: slots whose accessors other branches build; the stubs that
-// stand in for them answer 5. Empty this list as those branches come in.
-// (IZTSettings::getFirmwareVersion, a text, is one of them too.)
-const std::set<std::string> kNotMergedYet = {
-    "IZTSettings::OpenQuibFileForWrite",
-    "IZTSettings::OpenQuibFileForRead",
-    "IZTSettings::CloseQuibFile",
-    "IZTSettings::WriteNextQuibBlock",
-    "IZTSettings::setHeadsetProductIdX",
-    "IZTSettings::getHeadsetProductIdX",
-    "IZTSettings::setHeadsetMorelSerialNumberX",
-    "IZTSettings::getHeadsetMorelSerialNumberX",
-    "IZTSettings::setHeadsetInkmarkSerialNumberX",
-    "IZTSettings::getHeadsetInkmarkSerialNumberX",
-    "IZTSettings::setHeadsetInkmarkBuildCodeX",
-    "IZTSettings::getHeadsetInkmarkBuildCodeX",
-    "IZTSettings::setSetIDX",
-    "IZTSettings::getSetIDX",
-    "IZTSettings::setSetIDWriteModeX",
-    "IZTSettings::getSetIDWriteModeX",
-    "IZTSettings::setBootloaderVersionX",
-    "IZTSettings::getBootloaderVersionX",
-    "IZTSettings::getLanguageVersionX",
-    "IZTSettings::getComponentVersionX",
-    "IZTCommands::getHeadsetMorelSerialNumber",
-    "IZTCommands::setHeadsetMorelSerialNumber",
-    "IZTCommands::getDeviceText",
-    "IZTCommands::getInkmarkSerialNumber",
-    "IZTCommands::setInkmarkSerialNumber",
-    "IZTCommands::getInkmarkBuildCode",
-    "IZTCommands::setInkmarkBuildCode",
-    "IZTCommands::OpenFileForRead",
-    "IZTCommands::OpenFileForWrite",
-    "IZTCommands::CloseFile",
-    "IZTCommands::CloseFileWithCRC",
-    "IZTCommands::ReadNextBlock",
-    "IZTCommands::WriteNextBlock",
-    "IZTCommands::queryFileValueX",
-    "IZTCommands::ResetFileSystem",
-    "IZTCommands::WriteNextBlockNoAck",
-    "IZTCommands::getStackVersion",
-    "IZTCommands::setHeadsetProductId",
-    "IZTCommands::getHeadsetProductId",
-    "IZTCommands::setHeadsetMorelSerialNumber2",
-    "IZTCommands::getHeadsetMorelSerialNumber2",
-    "IZTCommands::setHeadsetInkmarkSerialNumber",
-    "IZTCommands::getHeadsetInkmarkSerialNumber",
-    "IZTCommands::setHeadsetInkmarkBuildCode",
-    "IZTCommands::getHeadsetInkmarkBuildCode",
-    "IZTCommands::setSetID",
-    "IZTCommands::getSetID",
-    "IZTCommands::setSetIDWriteMode",
-    "IZTCommands::getSetIDWriteMode",
-    "IZTCommands::setBootloaderVersion",
-    "IZTCommands::getBootloaderVersion",
-    "IZTCommands::getBootloaderVersion2",
-    "IZTCommands::getComponentVersion",
-};
-
 // Called after all the others: they end the session or the object's use.
 const std::set<std::string> kCalledLast = {"Release", "deletingDestructor", "ExitDevice", "ZTEnable"};
 
@@ -649,17 +590,14 @@ TEST_F(SessionTest, EveryCatalogueSlotReachesBuiltCode) {
     });
     rig.initWithMetadata();
 
-    std::vector<std::string> unbuilt, stale;
+    std::vector<std::string> unbuilt;
     size_t called = 0;
     auto run = [&](const SlotCall& s) {
         const auto status = s.call(*rig.settings, s.slot);
         ++called;
         if (!status) return;
-        if (*status != DM_RESULT_NOT_SUPPORTED) {
-            if (kNotMergedYet.count(s.key())) stale.push_back(s.key());
-            return;
-        }
-        if (!kFixedFive.count(s.key()) && !kNotMergedYet.count(s.key())) unbuilt.push_back(s.key());
+        if (*status != DM_RESULT_NOT_SUPPORTED) return;
+        if (!kFixedFive.count(s.key())) unbuilt.push_back(s.key());
     };
     for (const auto& s : kSlots)
         if (!kCalledLast.count(s.name)) run(s);
@@ -669,8 +607,6 @@ TEST_F(SessionTest, EveryCatalogueSlotReachesBuiltCode) {
     std::string list;
     for (const auto& k : unbuilt) list += "\n    \"" + k + "\",";
     EXPECT_TRUE(unbuilt.empty()) << "slots answering 5 without a rule of their own:" << list;
-    // A listed slot that no longer answers 5 has come in: take it off the list.
-    EXPECT_EQ(stale, std::vector<std::string>{}) << "built, still listed as not merged";
 }
 
 }  // namespace

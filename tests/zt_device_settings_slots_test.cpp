@@ -65,9 +65,12 @@ TEST_F(SessionTest, CoreSlotsByIndexReachTheirBodies) {
     EXPECT_EQ((advance->*slots::atIndex<int (IAdvanceSettings::*)(int)>(4))(0), 5);
     IHostCommandExt* ext = &s;
     EXPECT_EQ((ext->*slots::atIndex<int (IHostCommandExt::*)(int, char*, unsigned)>(18))(0, nullptr, 0), 5);
-    IZTCommands* commands = &s;
-    EXPECT_EQ((commands->*slots::atIndex<int (IZTCommands::*)()>(108))(), 5);
     EXPECT_TRUE(rig.base.requests().empty());
+    // ResetFileSystem: one file-transfer packet, answered by the base's table.
+    IZTCommands* commands = &s;
+    EXPECT_EQ((commands->*slots::atIndex<int (IZTCommands::*)()>(108))(), 0);
+    ASSERT_EQ(rig.base.requests().size(), 1u);
+    EXPECT_EQ(rig.base.requests()[0].packet.kind, szt::KindFileTransfer);
 }
 
 TEST_F(SessionTest, ReleaseOfTheEmbeddedInstanceLeavesItToItsOwner) {

@@ -7,6 +7,7 @@
 
 #include "frame/log.h"
 #include "frame/xcptnet.h"
+#include "connected_interfaces.h"
 #include "zt_settings_interfaces.h"
 
 using dm::kVendorPage;
@@ -236,9 +237,12 @@ int BaseHostCommand2::versionText(int kind, DMChar* buffer, int capacity) {
             if (queries_.isCorded()) return hostVersion();
             if (!hid_.attributes()) return copy({});
             if (hid_.hasValue(0x84, HID_REPORT_INPUT)) return copy(identity_.text(IdentityText::Base));
-            // The ZT firmware version comes with the settings catalogue; until
-            // then it reads as empty and the host number stands in.
-            return hostVersion();
+            {
+                // The base's ZT firmware version; without one the host number stands in.
+                const DMString firmware = static_cast<IZTSettings&>(forwardTarget()).getFirmwareVersion(kind);
+                if (firmware.empty()) return hostVersion();
+                return copy(firmware);
+            }
         case 3:
             if (!hid_.attributes()) return copy({});
             if (queries_.isSupported(20)) return hostVersion();
@@ -262,8 +266,9 @@ int BaseHostCommand2::versionText(int kind, DMChar* buffer, int capacity) {
                 if (int s = hid_.getFeatureValue(kVendorPage, 0xC0, &value)) return s;
                 return number(value);
             }
-            // The ZT bootloader version comes with the settings catalogue.
-            return int(DM_RESULT_NOT_SUPPORTED);
+            uint16_t first = 0, second = 0;
+            if (int s = static_cast<IZTCommands&>(forwardTarget()).getBootloaderVersion(&first, &second)) return s;
+            return number(first);
         }
         default: {
             uint16_t a = 0, b = 0, c = 0, d = 0;
@@ -441,12 +446,16 @@ int BaseHostCommand2::setInterfaceMixing(int line, int otherLine, bool enable) {
     return queries_.setInterfaceMixing(line, otherLine, enable);
 }
 
-int BaseHostCommand2::getProductName(DMChar* buffer, unsigned) {
+// A USB-connected headset's name first, then the base's second and first
+// product-name settings.
+int BaseHostCommand2::getProductName(DMChar* buffer, unsigned capacity) {
     return DM_xcptnet([&] {
         if (!buffer) return int(DM_RESULT_BUFFER_TOO_SMALL);
-        // Its sources (a USB-connected device, the two ZT product-name
-        // settings) come with the serial-number and settings-catalogue work.
-        return int(DM_RESULT_NOT_SUPPORTED);
+        IConnectedDevice* device = nullptr;
+        if (findUsbConnectedDevice(&device) == 0 && device) return device->getProductName(buffer, capacity);
+        ZTDeviceSettings& zt = forwardTarget();
+        if (zt.getProductName2X(buffer, capacity, nullptr) == 0) return int(DM_RESULT_SUCCESS);
+        return static_cast<IHostCommandExt&>(zt).getProductName(buffer, capacity);
     });
 }
 

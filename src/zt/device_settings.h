@@ -295,6 +295,29 @@ public:
     int setTxAudioLevelMeterX(bool enabled, ZTTarget target);
     int getAllCallAnnouncementX(bool* enabled, ZTTarget target);
     int setAllCallAnnouncementX(bool enabled, ZTTarget target);
+    // Device file system (the short forms are slots above).
+    int OpenFileForReadX(const char* name, uint32_t first, uint32_t second, uint32_t* handle, ZTTarget target);
+    int OpenFileForWriteX(const char* name, uint32_t first, uint32_t second, uint32_t* handle, ZTTarget target);
+    int CloseFileX(uint32_t handle, ZTTarget target);
+    int CloseFileWithCRCX(uint32_t handle, uint32_t crc, ZTTarget target);
+    int ReadNextBlockX(uint32_t handle, ZTTarget target);
+    int WriteNextBlockX(uint32_t handle, uint32_t second, const uint8_t* bytes, uint32_t count, ZTTarget target);
+    int WriteNextBlockNoAckX(uint32_t handle, uint32_t second, const uint8_t* bytes, uint32_t count,
+                             ZTTarget target);
+    int queryFileValueX(uint32_t handle, uint32_t* value, ZTTarget target);
+    int ResetFileSystemX(ZTTarget target);
+    int OpenQuibFileForWriteX(const char* name, uint32_t first, uint32_t second, uint32_t* handle,
+                              ZTTarget target);
+    int OpenQuibFileForReadX(const char* name, uint32_t first, uint32_t second, uint32_t* handle, ZTTarget target);
+    int CloseQuibFileX(uint32_t handle, ZTTarget target);
+    int WriteNextQuibBlockX(uint32_t handle, uint32_t second, const uint8_t* bytes, uint32_t count,
+                            ZTTarget target);
+    // Base identity and versions.
+    int getInkmarkSerialNumberX(uint8_t* buffer, uint32_t* length, ZTTarget target);
+    int getInkmarkBuildCodeX(uint8_t* buffer, uint32_t* length, ZTTarget target);
+    DMString getFirmwareVersionX(ZTTarget target);
+    int getStackVersionX(uint8_t* first, uint16_t* second, uint16_t* third, ZTTarget target);
+    int getDeviceTextX(DMChar* buffer, uint32_t size, ZTTarget target);
     // Run directly by the host-command object.
     int getReconnectDistanceX(int* distance, ZTTarget target) override;
     int setReconnectDistanceX(uint8_t distance, ZTTarget target) override;

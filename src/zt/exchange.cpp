@@ -1,4 +1,6 @@
 // One request, one reply: the exchanges of the settings catalogue.
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -182,9 +184,11 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
                     }
                 }
             }
-            if (dm::Clock::now() - start >= rules.limit) return 1;
+            // A wake-up without the reply waits only for what is left of the limit.
+            const auto left = rules.limit - std::chrono::duration_cast<dm::Millis>(dm::Clock::now() - start);
+            if (left <= dm::Millis{0}) return 1;
             response.lock();
-            stored = waitForStore(response, root, seen, rules.step);
+            stored = waitForStore(response, root, seen, std::min(rules.step, left));
             waitLine(rules.waitLine, stored, rules.function);
             response.unlock();
         }
