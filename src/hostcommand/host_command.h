@@ -261,7 +261,7 @@ public:
     // (it must outlive its use here). Not for use while other threads call in.
     void setForwardTarget(ZTDeviceSettings* target) {
         forwardTarget_ = target ? target : &ztSettings_;
-        facade_.retarget(*forwardTarget_, forwardTarget_);
+        facade_.retarget(*forwardTarget_, forwardTarget_, forwardTarget_);
     }
 
 protected:
@@ -310,7 +310,7 @@ private:
     dm::DataExchange data_;
     dm::MobilePhoneTarget mobilePhone_;
     dm::SerialNumbers serialNumbers_{hid_, pipe_};
-    dm::SettingsFacade facade_{hid_, ztSettings_, &ztSettings_};
+    dm::SettingsFacade facade_{hid_, ztSettings_, &ztSettings_, &ztSettings_};
     DMString devicePath_;
     std::mutex packedMutex_;  // across the read and the write of the packed byte
     ZTDeviceSettings* forwardTarget_ = &ztSettings_;

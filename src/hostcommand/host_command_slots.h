@@ -146,23 +146,4 @@ public:
     // IATDCommand
     int reservedATD6(int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 6
     // IHostCommandOption
-    // IAdvanceSettingsExt
-    int advanceExtGetMuteTone(int* /*tone*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
-    int advanceExtSetMuteTone(int /*tone*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
-    int getVolumeTone(int* /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 2
-    int setVolumeTone(int /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 3
-    int getMuteReminderInterval(uint16_t* /*interval*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 8
-    int setMuteReminderInterval(uint16_t /*interval*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 9
-    int getMultiBandExpander(int* /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 12
-    int setMultiBandExpander(int /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 13
-    int getDECTDensity(int* /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 14
-    int setDECTDensity(int /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 15
-    int setVOIPRxToPSTNMix(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 24
-    int getVOIPRxToPSTNMix(bool* /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 25
-    int setVOIPSoftMute(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 26
-    int getVOIPSoftMute(bool* /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 27
-    int setVOIPAudioToPSTNMix(bool /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 28
-    int getVOIPAudioToPSTNMix(bool* /*on*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 29
-    int getBaseRingerVolume(int* /*volume*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 72
-    int setBaseRingerVolume(int /*volume*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 73
 };
