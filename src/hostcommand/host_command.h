@@ -126,6 +126,20 @@ public:
 
     // IPeripheralDevice
     bool isPeripheralDevice() override;
+    int getHostDeviceProductId(int* id) override;
+    int getHostDeviceVersion(int which, int* version) override;
+    int setHostDeviceDFUMode() override;
+
+    // Extended information and the remaining small vendor-usage operations
+    int getTeamsSKU(bool* flag) override;      // IDeviceExtendedInfo
+    int getUSBTypeC(bool* flag) override;      // IDeviceExtendedInfo
+    bool isConstant(uint16_t usage) override;  // IHostCommandExt
+    int getProximity() override;               // IHostCommandExt
+    int enableProximity(int value) override;   // IHostCommandExt
+    int getHeadsetState(bool* state) override; // IHostCommandExt
+    int corruptDevice() override;              // IHostCommandDisposable
+    // The device's volume level (feature value 0x3B), for the events object.
+    int getVolumeLevel(int* level);
 
     // IDisplayDeviceCommand
     int setHIDPipeMode(int mode) override;
@@ -297,6 +311,10 @@ private:
     bool mocFlag(uint16_t usage);
     bool mocGuardedFlag(uint16_t usage);
     int flagSet(const char* body, uint16_t usage, bool on, const std::function<int()>& zt);
+    // A feature value (5 without it) or a feature flag (1 without it); body
+    // names the missing-attributes line.
+    int featureValueRead(const char* body, uint16_t usage, int* out);
+    int featureFlagRead(const char* body, uint16_t usage, bool* out);
     IDeviceExtInternal* hostDeviceExt();
     int versionText(int kind, DMChar* buffer, int capacity);
     int hostNumber(int value, DMChar* buffer, int capacity);

@@ -66,7 +66,6 @@ public:
     virtual ~HostCommandSlots() = default;
 
     // IHostCommandDisposable
-    int corruptDevice() override { return DM_RESULT_NOT_SUPPORTED; }  // 29
     // IHostCommandInternal2
     // IMOCCommand
     bool reservedMOC13() override { return false; }  // 13
@@ -78,9 +77,6 @@ public:
     bool reservedMOCExt4() override { return false; }  // 4
     bool reservedMOCExt5() override { return false; }  // 5
     // IPeripheralDevice
-    int getHostDeviceProductId(int* /*id*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
-    int getHostDeviceVersion(int /*which*/, int* /*version*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 2
-    int setHostDeviceDFUMode() override { return DM_RESULT_NOT_SUPPORTED; }  // 3
     // IDeviceSettings
     int getVOIPRing(int* /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
     int setVOIPRing(int /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
@@ -133,13 +129,7 @@ public:
     // IAdvanceSettings
     // IDeviceSettingsExt
     // IDeviceExtendedInfo
-    int getTeamsSKU(bool* /*flag*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 13
-    int getUSBTypeC(bool* /*flag*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 14
     // IHostCommandExt
-    bool isConstant(uint16_t /*usage*/) override { return false; }  // 19
-    int getProximity() override { return DM_RESULT_NOT_SUPPORTED; }  // 20
-    int enableProximity(int /*value*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 21
-    int getHeadsetState(bool* /*state*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 22
     // IDSPTuningCommand
     int setDspTuningCommand(const uint8_t* /*data*/, uint32_t /*length*/, uint8_t* /*reply*/, uint32_t* /*replyLength*/, int /*timeoutMs*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
     int setDFULock(bool /*lock*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
