@@ -180,7 +180,6 @@ int ZTDeviceSettings::getAutoMuteCall(bool* /*enabled*/) { return 5; }
 int ZTDeviceSettings::setMuteAlert(int /*first*/, int /*second*/) { return 5; }
 int ZTDeviceSettings::getMuteAlert(int* /*first*/, int* /*second*/) { return 5; }
 int ZTDeviceSettings::getVoiceSilenceDetectionMode(int* /*mode*/) { return 5; }
-int ZTDeviceSettings::setDspTuningCommand(const uint8_t* /*payload*/, uint32_t /*length*/, uint8_t* /*reply*/, uint32_t* /*replyLength*/, uint32_t /*timeoutMs*/) { return 5; }
 int ZTDeviceSettings::setVolumeTone(int /*tone*/) { return 5; }
 int ZTDeviceSettings::getVolumeTone(int* /*tone*/) { return 5; }
 int ZTDeviceSettings::getMuteToneType(int* /*type*/) { return 5; }
