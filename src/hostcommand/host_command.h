@@ -238,6 +238,15 @@ public:
     int getAudioStreaming(bool* streaming) override;
     int setInterfaceMixing(int line, int otherLine, bool enable) override;
 
+    // IDSPTuningCommand
+    int setDspTuningCommand(const uint8_t* data, uint32_t length, uint8_t* reply, uint32_t* replyLength,
+                            int timeoutMs) override;
+    int setDFULock(bool lock) override;
+    // The object's own tuning packets: the versions of the tuning files joined
+    // by "." (1 when none could be read), and one packet with its answer.
+    int getTuningFileVersion(DMString& version);
+    int sendDspTuningPayload(const std::vector<uint8_t>& request, std::vector<uint8_t>& answer);
+
     // IATDCommand: the call commands go to the phone target (empty: the base itself)
     int atdCallAnswer() override;
     int atdCallEnd() override;

@@ -131,8 +131,6 @@ public:
     // IDeviceExtendedInfo
     // IHostCommandExt
     // IDSPTuningCommand
-    int setDspTuningCommand(const uint8_t* /*data*/, uint32_t /*length*/, uint8_t* /*reply*/, uint32_t* /*replyLength*/, int /*timeoutMs*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 0
-    int setDFULock(bool /*lock*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 1
     // IATDCommand
     int reservedATD6(int /*unused*/) override { return DM_RESULT_NOT_SUPPORTED; }  // 6
     // IHostCommandOption
