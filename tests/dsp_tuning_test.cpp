@@ -354,6 +354,68 @@ TEST_F(DspTuning, EntryCountIsCapped) {
     EXPECT_EQ(text.substr(text.size() - 6), ".62.63");
 }
 
+// ---- getVersion's tuning-file kind ----
+
+struct TuningVersion : DspTuning {
+    std::string version(int capacity, int* status) {
+        DMChar buffer[32];
+        std::fill(std::begin(buffer), std::end(buffer), DMChar('x'));
+        buffer[31] = 0;
+        *status = static_cast<IHostCommand&>(*command).getVersion(5, buffer, capacity);
+        return narrow(WString(buffer));
+    }
+};
+
+TEST_F(TuningVersion, ReadOnceFromTheDeviceThenKept) {
+    threeEntries();
+    int status = -1;
+    EXPECT_EQ(version(16, &status), "2.10.0");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(tuning.packets.size(), 5u);
+    EXPECT_EQ(cached(), "2.10.0");
+    EXPECT_EQ(version(16, &status), "2.10.0");
+    EXPECT_EQ(tuning.packets.size(), 5u);  // no traffic the second time
+}
+
+TEST_F(TuningVersion, AFailedReadReturnsItsStatusAndCopiesNothing) {
+    int status = -1;
+    EXPECT_EQ(version(16, &status), std::string(31, 'x'));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(cached(), "");
+}
+
+TEST_F(TuningVersion, TooSmallABufferIsTwoButTheVersionIsKept) {
+    threeEntries();
+    int status = -1;
+    EXPECT_EQ(version(6, &status), std::string(31, 'x'));
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(cached(), "2.10.0");
+    EXPECT_EQ(version(7, &status), "2.10.0");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(tuning.packets.size(), 5u);
+}
+
+TEST_F(TuningVersion, AHostPacketThatChangesTheFilesMakesTheNextReadFresh) {
+    threeEntries();
+    int status = -1;
+    version(16, &status);
+    tuning.entries[1] = entryAnswer(11);
+    const uint8_t packet[] = {14, 0x00};
+    uint8_t reply[8];
+    uint32_t length = 8;
+    dsp->setDspTuningCommand(packet, 2, reply, &length, 100);  // unanswered: 1
+    EXPECT_EQ(version(16, &status), "2.11.0");
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(TuningVersion, TheHostsOwnTextNeedsNoDevice) {
+    cache("7.7");
+    int status = -1;
+    EXPECT_EQ(version(16, &status), "7.7");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(tuning.packets.empty());
+}
+
 // ---- The DFU lock ----
 
 TEST_F(DspTuning, DFULockWritesItsOutputValue) {
@@ -466,6 +528,31 @@ TEST_F(DspRoad, ABaseThatNeverAnswers) {
     EXPECT_EQ(log.count("DSPTuningDFU:init_tuning_interface: TIPacketID_Initialize failed"), 1u);
     EXPECT_EQ(log.count(kDisconnected), 1u);
     EXPECT_EQ(wire().size(), 2u);  // the host's packet and Initialize, nothing after it
+}
+
+// getVersion's tuning-file kind over the base: five packets, one version text.
+TEST_F(DspRoad, TuningFileVersionOfTheDevice) {
+    tuningAnswers(road.base.root(), [](const Bytes& p) -> std::optional<Bytes> {
+        const uint16_t id = static_cast<uint16_t>(p[0] | p[1] << 8);
+        if (id == 0x0001) return Bytes{0x01, 0x00};
+        if (id == 0x000B) return countAnswer(3);
+        if (id == 0x000C && p.size() >= 4) {
+            const uint16_t versions[] = {2, 10, 0};
+            if (p[2] < 3) return entryAnswer(versions[p[2]]);
+        }
+        return std::nullopt;
+    });
+    open();
+    auto* command = dynamic_cast<IHostCommand*>(road.command);
+    ASSERT_NE(command, nullptr);
+    DMChar text[16] = {};
+    EXPECT_EQ(command->getVersion(5, text, 16), 0);
+    EXPECT_EQ(narrow(WString(text)), "2.10.0");
+    EXPECT_EQ(wire(), (std::vector<std::string>{"10 0A 00 00 00 05 03 01 00 02 01 00",
+                                                "10 0A 00 00 00 05 03 01 00 02 0B 00",
+                                                "10 0E 00 00 00 05 03 01 00 06 0C 00 00 00 01 00",
+                                                "10 0E 00 00 00 05 03 01 00 06 0C 00 01 00 01 00",
+                                                "10 0E 00 00 00 05 03 01 00 06 0C 00 02 00 01 00"}));
 }
 
 }  // namespace
