@@ -289,6 +289,8 @@ public:
     int setMuteTone(int tone) override { return note("setMuteTone", tone); }
     int getVolumeTone(int* tone) override { return note("getVolumeTone", tone); }
     int getHeadsetState(bool* state) override { return note("getHeadsetState", state); }
+    int getOLIEnableX(bool* enabled, ZTTarget target) override { return note("getOLIEnableX", enabled, target); }
+    int setOLIEnableX(int enabled, ZTTarget target) override { return note("setOLIEnableX", enabled, target); }
     int setVolumeTone(int tone) override { return note("setVolumeTone", tone); }
     std::function<int(const uint8_t*, uint32_t, uint8_t*, uint32_t*, uint32_t)> tuning;
     int setDspTuningCommand(const uint8_t* payload, uint32_t length, uint8_t* reply, uint32_t* replyLength,
