@@ -114,6 +114,11 @@ public:
     int setMOCSpeaker(bool on) override;
     bool getMOCOnLine() override;
     int setMOCOnLine(bool on) override;
+    // Reserved: nothing asked, nothing sent.
+    bool reservedMOC13() override { return false; }
+    int reservedMOC14(int) override { return DM_RESULT_NOT_SUPPORTED; }
+    bool reservedMOC15() override { return false; }
+    int reservedMOC16(int) override { return DM_RESULT_NOT_SUPPORTED; }
     int ForceHook(bool on) override;
     int mocCommandSlot18(int code) override;
     int Reject() override;
@@ -123,6 +128,9 @@ public:
     bool mocCommandExtSlot0() override;
     bool getMOCHold() override;
     int setMOCHold(bool on) override;
+    bool reservedMOCExt3() override { return false; }
+    bool reservedMOCExt4() override { return false; }
+    bool reservedMOCExt5() override { return false; }
 
     // IPeripheralDevice
     bool isPeripheralDevice() override;
@@ -254,6 +262,7 @@ public:
     int MakeCall(const DMChar* number, int unused) override;
     int createATDAddress() override;
     const DMChar* getATDText() override;
+    int reservedATD6(int) override { return DM_RESULT_NOT_SUPPORTED; }
 
     // IHostCommandOption
     int runOption(int option, int unused) override;

@@ -2,7 +2,7 @@
 // object derives from this and hands it its facade.
 #pragma once
 
-#include "hostcommand/host_command_slots.h"
+#include "hostcommand/host_command_bases.h"
 #include "hostcommand/settings_facade.h"
 
 class SettingsFacadeSlots : public HostCommandSlots {
