@@ -9,12 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/dllwrap.h"
-#include "hostcommand/host_command.h"
-#include "recording_device_settings.h"
-#include "sim/log_recorder.h"
-#include "sim/test_manager.h"
-#include "sim/vendor_usages.h"
+#include "host_command_rig.h"
 #include "slot_check.h"
 
 using namespace sim;
@@ -51,35 +46,16 @@ const Setting kSettings[] = {
     {"BaseRingerVolume", 72, 73, 0xDF, Kind::Int, false, 5},
 };
 
-struct AdvanceExt : ::testing::Test {
+struct AdvanceExt : ::testing::Test, HostCommandRig {
     void make(std::vector<UsageDecl> usages, bool attributes = true) {
-        release();
-        device = std::make_unique<VendorDevice>(std::move(usages));
-        device->device.failAttributes = !attributes;
-        device->device.manager = &manager;
-        recorder = std::make_unique<RecordingDeviceSettings>(&device->device);
-        command = new DLLwrap<BaseHostCommand2>(&device->device);
-        command->setForwardTarget(recorder.get());
+        HostCommandRig::make(std::move(usages), attributes);
         table = command;
-        log.clear();
     }
     // A device declaring the setting's usage for both directions.
     void makeWith(const Setting& s) {
         make({s.buttonRead ? featureButton(s.usage) : featureValue(s.usage), outValue(s.usage)});
     }
     void TearDown() override { release(); }
-    void release() {
-        if (command) command->Release();
-        command = nullptr;
-    }
-    void deviceValue(uint16_t usage, int value) { device->hid->setDeviceValue(0xFFA2, usage, value); }
-    std::vector<int> written(uint16_t usage) const {
-        std::vector<int> out;
-        for (const auto& e : eventsOf(*device->hid, ReportEvent::SetValue))
-            if (e.type == HID_REPORT_OUTPUT && e.usage == usage) out.push_back(e.value);
-        return out;
-    }
-    size_t featureReads() const { return eventsOf(*device->hid, ReportEvent::ReadFeature).size(); }
 
     // The getter by slot; value goes in and comes back as the host's variable holds it.
     int get(const Setting& s, long long& value) {
@@ -118,11 +94,6 @@ struct AdvanceExt : ::testing::Test {
         return (table->*slots::atIndex<int (IAdvanceSettingsExt::*)(bool)>(s.setSlot))(value != 0);
     }
 
-    LogRecorder log;
-    TestDeviceManager manager;
-    std::unique_ptr<VendorDevice> device;
-    std::unique_ptr<RecordingDeviceSettings> recorder;
-    BaseHostCommand2* command = nullptr;
     IAdvanceSettingsExt* table = nullptr;
 };
 

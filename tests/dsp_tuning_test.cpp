@@ -13,15 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/dllwrap.h"
 #include "frame/exports.h"
 #include "frame/timing.h"
-#include "hostcommand/host_command.h"
-#include "recording_device_settings.h"
+#include "host_command_rig.h"
 #include "sim/host_command_road.h"
-#include "sim/log_recorder.h"
-#include "sim/test_manager.h"
-#include "sim/vendor_usages.h"
 #include "slot_check.h"
 #include "zt_test_util.h"
 
@@ -75,25 +70,14 @@ Bytes entryAnswer(uint16_t version) {
 }
 Bytes countAnswer(uint16_t count) { return {0x0B, 0x00, static_cast<uint8_t>(count & 0xFF), static_cast<uint8_t>(count >> 8)}; }
 
-struct DspTuning : ::testing::Test {
+struct DspTuning : ::testing::Test, HostCommandRig {
     void make(std::vector<UsageDecl> usages = {}, bool attributes = true) {
-        release();
-        device = std::make_unique<VendorDevice>(std::move(usages));
-        device->device.failAttributes = !attributes;
-        device->device.manager = &manager;
-        recorder = std::make_unique<RecordingDeviceSettings>(&device->device);
+        HostCommandRig::make(std::move(usages), attributes);
         recorder->tuning = std::ref(tuning);
-        command = new DLLwrap<BaseHostCommand2>(&device->device);
-        command->setForwardTarget(recorder.get());
         dsp = command;
-        log.clear();
     }
     void SetUp() override { make(); }
     void TearDown() override { release(); }
-    void release() {
-        if (command) command->Release();
-        command = nullptr;
-    }
     // A device with three entries whose versions are 2, 10 and 0.
     void threeEntries() {
         tuning.answers[0x0001] = {0x01, 0x00};
@@ -107,12 +91,7 @@ struct DspTuning : ::testing::Test {
     }
     int send(const Bytes& request, Bytes& answer) { return command->sendDspTuningPayload(request, answer); }
 
-    LogRecorder log;
-    TestDeviceManager manager;
     TuningDevice tuning;
-    std::unique_ptr<VendorDevice> device;
-    std::unique_ptr<RecordingDeviceSettings> recorder;
-    BaseHostCommand2* command = nullptr;
     IDSPTuningCommand* dsp = nullptr;
 };
 

@@ -12,15 +12,10 @@
 #include <vector>
 
 #include "fake_connected_settings.h"
-#include "frame/dllwrap.h"
 #include "frame/exports.h"
-#include "hostcommand/host_command.h"
-#include "recording_device_settings.h"
+#include "host_command_rig.h"
 #include "sim/host_command_road.h"
-#include "sim/log_recorder.h"
 #include "sim/test_device_ext.h"
-#include "sim/test_manager.h"
-#include "sim/vendor_usages.h"
 #include "slot_check.h"
 #include "zt_test_util.h"
 
@@ -33,36 +28,17 @@ constexpr const char* kNoAttributes = "DeviceAttributes are not initialized";
 constexpr int kSendSlot = 34;         // IReport::send
 constexpr int kReadFeatureSlot = 39;  // IReport::readFeature
 
-struct Peripheral : ::testing::Test {
+struct Peripheral : ::testing::Test, HostCommandRig {
     void make(std::vector<UsageDecl> usages, bool attributes = true) {
-        release();
-        device = std::make_unique<VendorDevice>(std::move(usages));
-        device->device.failAttributes = !attributes;
-        device->device.manager = &manager;
+        HostCommandRig::make(std::move(usages), attributes);
         manager.ext = &ext;
-        recorder = std::make_unique<RecordingDeviceSettings>(&device->device);
-        command = new DLLwrap<BaseHostCommand2>(&device->device);
-        command->setForwardTarget(recorder.get());
         device->device.hostCommand = command;
-        log.clear();
     }
     void TearDown() override { release(); }
     void release() {
         ext.removeDevice(&usbHeadset);
         if (device) device->device.hostCommand = nullptr;
-        if (command) command->Release();
-        command = nullptr;
-    }
-    void deviceValue(uint16_t usage, int value) { device->hid->setDeviceValue(0xFFA2, usage, value); }
-    size_t featureReads() const { return eventsOf(*device->hid, ReportEvent::ReadFeature).size(); }
-    // The sent output reports cut to their first n bytes.
-    std::vector<Bytes> sent(size_t n) const {
-        std::vector<Bytes> out;
-        for (auto b : sentReports(*device->hid)) {
-            b.resize(n);
-            out.push_back(b);
-        }
-        return out;
+        HostCommandRig::release();
     }
     // A USB-connected headset behind the base whose settings are the fake.
     void attachUsbHeadset(int settingsStatus = 0, bool withSettings = true) {
@@ -74,14 +50,9 @@ struct Peripheral : ::testing::Test {
         return log.countMatching(2, kNoAttributes, function);
     }
 
-    LogRecorder log;
-    TestDeviceManager manager;
     TestDeviceExt ext;
     TestConnectedDevice usbHeadset;  // slot 13 answers true
     FakeConnectedSettings settings;
-    std::unique_ptr<VendorDevice> device;
-    std::unique_ptr<RecordingDeviceSettings> recorder;
-    BaseHostCommand2* command = nullptr;
 };
 
 // ---- Feature reads ----
