@@ -287,7 +287,7 @@ TEST_F(Peripheral, ProximityWithoutSettingsIsFive) {
     attachUsbHeadset(4);
     EXPECT_EQ(command->getProximity(), 5);  // getDeviceSettings fails
     EXPECT_EQ(command->enableProximity(1), 5);
-    EXPECT_EQ(settings.releases, 2);  // handed out all the same
+    EXPECT_EQ(settings.releases, 0);  // not handed out with success: not ours
     ext.removeDevice(&usbHeadset);
     attachUsbHeadset(0, false);
     EXPECT_EQ(command->getProximity(), 5);

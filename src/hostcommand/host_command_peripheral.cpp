@@ -140,8 +140,8 @@ UsbDeviceSettings usbDeviceSettings(BaseHostCommand2& command) {
     out.found = true;
     IConnectedDeviceSettings* settings = nullptr;
     out.status = device->getDeviceSettings(&settings);
-    // Handed out, so ours to give back, whatever the status says.
-    out.settings.reset(settings);
+    // Ours to give back only when handed out with success.
+    if (out.status == 0) out.settings.reset(settings);
     return out;
 }
 
