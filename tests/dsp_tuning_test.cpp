@@ -211,6 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
         Answer{"TooLong", 2, {}, 2, kDisconnected}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DspTuning, APacketWithoutItsIdentifierIsNotSent) {
+    Bytes answer;
+    EXPECT_EQ(send({0x0B}, answer), 3);
+    EXPECT_EQ(send({}, answer), 3);
+    EXPECT_TRUE(tuning.packets.empty());
+}
+
 TEST_F(DspTuning, OwnPacketsWaitTheTablesTimeAndOfferAFullAnswerBuffer) {
     uint32_t capacity = 0;
     uint32_t timeout = 0;

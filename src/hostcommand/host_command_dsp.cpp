@@ -61,7 +61,7 @@ int BaseHostCommand2::setDspTuningCommand(const uint8_t* data, uint32_t length, 
 
 int BaseHostCommand2::sendDspTuningPayload(const std::vector<uint8_t>& request, std::vector<uint8_t>& answer) {
     DM_TRACE(kSendFunction);
-    // Only the object's own packets come here, each with its identifier.
+    if (request.size() < 2) return int(DM_RESULT_ILLEGAL_ARGUMENT);  // no identifier
     const uint16_t id = word(request, 0);
     dm::whenLogging([&] {
         dm::logBuilt(5, std::string(kSendFunction) + ", commandID=" + std::to_string(id), kSendFunction);
