@@ -108,8 +108,14 @@ TEST_F(IdentityTest, VersionGetterCopiesAndTuningCache) {
     EXPECT_EQ(narrow(identity.text(dm::IdentityText::PIC)), "PIC 12");
     EXPECT_EQ(narrow(identity.text(dm::IdentityText::Remote)), "0");
     EXPECT_TRUE(identity.text(dm::IdentityText::TuningFile).empty());
-    identity.storeTuningFileVersion(wide("3.1"));
+    identity.storeTuningFileVersion(wide("3.1"), identity.tuningFileClears());
     EXPECT_EQ(narrow(identity.text(dm::IdentityText::TuningFile)), "3.1");
+    // A version read across a clear of the host's is stale: not stored.
+    const uint64_t before = identity.tuningFileClears();
+    identity.clearTuningFileVersion();
+    EXPECT_TRUE(identity.text(dm::IdentityText::TuningFile).empty());
+    identity.storeTuningFileVersion(wide("3.2"), before);
+    EXPECT_TRUE(identity.text(dm::IdentityText::TuningFile).empty());
     WString host = wide("4.0");
     identity.setTuningFileVersion(host.c_str());
     EXPECT_EQ(narrow(identity.text(dm::IdentityText::TuningFile)), "4.0");

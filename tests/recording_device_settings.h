@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -281,6 +282,22 @@ public:
     int setFixedPartLinkQualityPeriodX(uint16_t period, ZTTarget target) override { return note("setFixedPartLinkQualityPeriodX", period, target); }
     int getPortablePartLinkQualityPeriodX(uint16_t* period, ZTTarget target) override { return note("getPortablePartLinkQualityPeriodX", period, target); }
     int setPortablePartLinkQualityPeriodX(uint16_t period, ZTTarget target) override { return note("setPortablePartLinkQualityPeriodX", period, target); }
+
+    // Mute and volume tone of IAdvanceSettingsExt, and the DSP tuning command:
+    // tuning, when set, answers in place of result (after the call is noted).
+    int getMuteTone(int* tone) override { return note("getMuteTone", tone); }
+    int setMuteTone(int tone) override { return note("setMuteTone", tone); }
+    int getVolumeTone(int* tone) override { return note("getVolumeTone", tone); }
+    int getHeadsetState(bool* state) override { return note("getHeadsetState", state); }
+    int getOLIEnableX(bool* enabled, ZTTarget target) override { return note("getOLIEnableX", enabled, target); }
+    int setOLIEnableX(int enabled, ZTTarget target) override { return note("setOLIEnableX", enabled, target); }
+    int setVolumeTone(int tone) override { return note("setVolumeTone", tone); }
+    std::function<int(const uint8_t*, uint32_t, uint8_t*, uint32_t*, uint32_t)> tuning;
+    int setDspTuningCommand(const uint8_t* payload, uint32_t length, uint8_t* reply, uint32_t* replyLength,
+                            uint32_t timeoutMs) override {
+        const int status = note("setDspTuningCommand", payload, length, reply, replyLength, timeoutMs);
+        return tuning ? tuning(payload, length, reply, replyLength, timeoutMs) : status;
+    }
 
 private:
     template <class T>

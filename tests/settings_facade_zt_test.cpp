@@ -116,4 +116,27 @@ TEST_P(FacadeOverZt, ReachesTheDevice) {
 INSTANTIATE_TEST_SUITE_P(Facade, FacadeOverZt, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The OLI feature without its vendor usage: ZT setting and command 0x0409 of the base.
+TEST(FacadeOverZtSingle, OLIFeature) {
+    sim::LogRecorder log;
+    sim::HostCommandRoad road;
+    road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
+    road.base.root().setSetting(0x0409, {szt::u8(1)});
+    road.base.root().setCommand(0x0409);
+    ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
+    ASSERT_EQ(road.command->InitDevice(), 0);
+    road.base.clearRecords();
+    auto* ext = dynamic_cast<IDeviceSettingsExt*>(road.command);
+    ASSERT_NE(ext, nullptr);
+    bool on = false;
+    EXPECT_EQ((ext->*slots::atIndex<int (IDeviceSettingsExt::*)(bool*)>(53))(&on), 0);
+    EXPECT_TRUE(on);
+    EXPECT_EQ((ext->*slots::atIndex<int (IDeviceSettingsExt::*)(bool)>(52))(true), 0);
+    std::vector<std::string> wire;
+    for (const auto& r : road.base.requests())
+        if (r.packet.type == szt::GetSetting || r.packet.type == szt::PerformCommand)
+            wire.push_back(zttest::toHex(r.bytes));
+    EXPECT_EQ(wire, (std::vector<std::string>{"10 06 00 00 00 02 04 09", "10 07 00 00 00 05 04 09 01"}));
+}
+
 }  // namespace

@@ -357,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"SCOTone", 0x68, [](BaseHostCommand2& c, bool* b) { return c.getSCOTone(b); },
                  [](BaseHostCommand2& c, bool b) { return c.setSCOTone(b); }, "getSCOTone", "setSCOTone", false},
         FlagCase{"OLIFeature", 0x5F, [](BaseHostCommand2& c, bool* b) { return c.getOLIFeature(b); },
-                 [](BaseHostCommand2& c, bool b) { return c.setOLIFeature(b); }, nullptr, nullptr, false}),
+                 [](BaseHostCommand2& c, bool b) { return c.setOLIFeature(b); }, "getOLIEnableX", "setOLIEnableX",
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SingleSettings, DECTModeReadsItsButtonOrAsksZt) {

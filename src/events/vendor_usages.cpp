@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kSetInputReport = "BaseDeviceEvents2::setInputReport";
 constexpr uint16_t kVendorPage = 0xFFA2;
 constexpr uint16_t kDialPadValue = 0x9B;
-constexpr uint16_t kVolumeLevelValue = 0x3B;
 constexpr uint16_t kMuteFeature = 0xCE;
 
 ButtonEventRecord buttonRecord(int code, int value = 0, bool flag = false) {
@@ -239,7 +238,7 @@ void BaseDeviceEvents2::VolumeLevelChanged() {
     DM_TRACE(kName);
     if (!hostCommand_) return;
     int level = 0;
-    if (hostCommand_->getFeatureValue(kVendorPage, kVolumeLevelValue, &level) == 0) {
+    if (hostCommand_->getVolumeLevel(&level) == 0) {
         tracePhrase(kName, "IVC: Volume Level set to the Windows Mixer");
         static_cast<IDeviceEventsDisposable*>(this)->setVolumeLevel(static_cast<float>(static_cast<unsigned>(level)));
     }

@@ -19,6 +19,7 @@ struct Timing {
     Millis serialNumberWait{300};    // wait for a serial-number reply over the HID pipe
     Millis muteWindow{1000};         // the delayed-write window of mute requests
     Millis timerStopPause{10};       // pause of a timer's Stop before it cancels
+    Millis tuningWait{400};          // each DSP tuning packet the plug-in sends itself
 };
 
 // The table in force.

@@ -3,8 +3,7 @@
 // no state and writes no line; it runs the ZT operation inside the exception
 // net (the traced operation has its own) and returns its status unchanged.
 //
-// To forward another slot, delete its stub from host_command_slots.h and add
-// its row to forwarded_slots.inc.
+// To forward another slot, add its row to forwarded_slots.inc.
 #pragma once
 
 #include <utility>

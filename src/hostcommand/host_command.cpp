@@ -251,10 +251,15 @@ int BaseHostCommand2::versionText(int kind, DMChar* buffer, int capacity) {
             return copy(asciiToWide("0"));
         case 4: return copy(identity_.text(IdentityText::BTFW));
         case 5: {
+            // Read from the device while empty, without the identity lock
+            // held across the exchanges; kept unless the host changed the
+            // tuning files meanwhile.
+            const uint64_t clears = identity_.tuningFileClears();
             DMString tuning = identity_.text(IdentityText::TuningFile);
-            // Reading the version from the device, without the identity lock,
-            // and caching it with storeTuningFileVersion comes with DSP tuning.
-            if (tuning.empty()) return int(DM_RESULT_NOT_SUPPORTED);
+            if (tuning.empty()) {
+                if (int status = getTuningFileVersion(tuning)) return status;
+                identity_.storeTuningFileVersion(tuning, clears);
+            }
             return copy(tuning);
         }
         case 6: return copy(identity_.text(IdentityText::PIC));

@@ -114,6 +114,11 @@ public:
     int setMOCSpeaker(bool on) override;
     bool getMOCOnLine() override;
     int setMOCOnLine(bool on) override;
+    // Reserved: nothing asked, nothing sent.
+    bool reservedMOC13() override { return false; }
+    int reservedMOC14(int) override { return DM_RESULT_NOT_SUPPORTED; }
+    bool reservedMOC15() override { return false; }
+    int reservedMOC16(int) override { return DM_RESULT_NOT_SUPPORTED; }
     int ForceHook(bool on) override;
     int mocCommandSlot18(int code) override;
     int Reject() override;
@@ -123,9 +128,26 @@ public:
     bool mocCommandExtSlot0() override;
     bool getMOCHold() override;
     int setMOCHold(bool on) override;
+    bool reservedMOCExt3() override { return false; }
+    bool reservedMOCExt4() override { return false; }
+    bool reservedMOCExt5() override { return false; }
 
     // IPeripheralDevice
     bool isPeripheralDevice() override;
+    int getHostDeviceProductId(int* id) override;
+    int getHostDeviceVersion(int which, int* version) override;
+    int setHostDeviceDFUMode() override;
+
+    // Extended information and the remaining small vendor-usage operations
+    int getTeamsSKU(bool* flag) override;      // IDeviceExtendedInfo
+    int getUSBTypeC(bool* flag) override;      // IDeviceExtendedInfo
+    bool isConstant(uint16_t usage) override;  // IHostCommandExt
+    int getProximity() override;               // IHostCommandExt
+    int enableProximity(int value) override;   // IHostCommandExt
+    int getHeadsetState(bool* state) override; // IHostCommandExt
+    int corruptDevice() override;              // IHostCommandDisposable
+    // The device's volume level (feature value 0x3B), for the events object.
+    int getVolumeLevel(int* level);
 
     // IDisplayDeviceCommand
     int setHIDPipeMode(int mode) override;
@@ -224,6 +246,15 @@ public:
     int getAudioStreaming(bool* streaming) override;
     int setInterfaceMixing(int line, int otherLine, bool enable) override;
 
+    // IDSPTuningCommand
+    int setDspTuningCommand(const uint8_t* data, uint32_t length, uint8_t* reply, uint32_t* replyLength,
+                            int timeoutMs) override;
+    int setDFULock(bool lock) override;
+    // The object's own tuning packets: the versions of the tuning files joined
+    // by "." (1 when none could be read), and one packet with its answer.
+    int getTuningFileVersion(DMString& version);
+    int sendDspTuningPayload(const std::vector<uint8_t>& request, std::vector<uint8_t>& answer);
+
     // IATDCommand: the call commands go to the phone target (empty: the base itself)
     int atdCallAnswer() override;
     int atdCallEnd() override;
@@ -231,6 +262,7 @@ public:
     int MakeCall(const DMChar* number, int unused) override;
     int createATDAddress() override;
     const DMChar* getATDText() override;
+    int reservedATD6(int) override { return DM_RESULT_NOT_SUPPORTED; }
 
     // IHostCommandOption
     int runOption(int option, int unused) override;
@@ -261,7 +293,7 @@ public:
     // (it must outlive its use here). Not for use while other threads call in.
     void setForwardTarget(ZTDeviceSettings* target) {
         forwardTarget_ = target ? target : &ztSettings_;
-        facade_.retarget(*forwardTarget_, forwardTarget_);
+        facade_.retarget(*forwardTarget_, forwardTarget_, forwardTarget_);
     }
 
 protected:
@@ -297,6 +329,10 @@ private:
     bool mocFlag(uint16_t usage);
     bool mocGuardedFlag(uint16_t usage);
     int flagSet(const char* body, uint16_t usage, bool on, const std::function<int()>& zt);
+    // A feature value (5 without it) or a feature flag (1 without it); body
+    // names the missing-attributes line.
+    int featureValueRead(const char* body, uint16_t usage, int* out);
+    int featureFlagRead(const char* body, uint16_t usage, bool* out);
     IDeviceExtInternal* hostDeviceExt();
     int versionText(int kind, DMChar* buffer, int capacity);
     int hostNumber(int value, DMChar* buffer, int capacity);
@@ -310,7 +346,7 @@ private:
     dm::DataExchange data_;
     dm::MobilePhoneTarget mobilePhone_;
     dm::SerialNumbers serialNumbers_{hid_, pipe_};
-    dm::SettingsFacade facade_{hid_, ztSettings_, &ztSettings_};
+    dm::SettingsFacade facade_{hid_, ztSettings_, &ztSettings_, &ztSettings_};
     DMString devicePath_;
     std::mutex packedMutex_;  // across the read and the write of the packed byte
     ZTDeviceSettings* forwardTarget_ = &ztSettings_;

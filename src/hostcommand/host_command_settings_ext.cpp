@@ -229,17 +229,19 @@ int BaseHostCommand2::setSCOTone(bool enabled) {
         [&] { return flagSet(kSCOToneSet, 0x68, enabled, [&] { return forwardTarget().setSCOTone(enabled); }); });
 }
 
-// The OLI accessors of the catalogue are not built yet: the ZT path answers 5.
 int BaseHostCommand2::setOLIFeature(bool enabled) {
     DM_TRACE("BaseHostCommand2::setOLIFeature");
-    return DM_xcptnet([&] { return flagSet(kOLISet, 0x5F, enabled, [] { return kNotSupported; }); });
+    return DM_xcptnet([&] {
+        return flagSet(kOLISet, 0x5F, enabled,
+                       [&] { return forwardTarget().setOLIEnableX(enabled ? 1 : 0, ZTTarget{}); });
+    });
 }
 
 int BaseHostCommand2::getOLIFeature(bool* enabled) {
     DM_TRACE("BaseHostCommand2::getOLIFeature");
     return DM_xcptnet([&] {
         if (enabled) *enabled = false;
-        return flagGet(kOLIGet, 0x5F, enabled, [] { return kNotSupported; });
+        return flagGet(kOLIGet, 0x5F, enabled, [&] { return forwardTarget().getOLIEnableX(enabled, ZTTarget{}); });
     });
 }
 

@@ -53,9 +53,20 @@ DMString HostIdentity::text(IdentityText which) {
     return member(which);
 }
 
-void HostIdentity::storeTuningFileVersion(const DMString& version) {
+void HostIdentity::storeTuningFileVersion(const DMString& version, uint64_t clearsBefore) {
     std::lock_guard<std::mutex> lock(mutex_);
-    tuningFile_ = version;
+    if (tuningFileClears_ == clearsBefore) tuningFile_ = version;
+}
+
+uint64_t HostIdentity::tuningFileClears() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tuningFileClears_;
+}
+
+void HostIdentity::clearTuningFileVersion() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tuningFile_.clear();
+    ++tuningFileClears_;
 }
 
 int HostIdentity::getBaseVersion(DMChar* b, unsigned* c) {

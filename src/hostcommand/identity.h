@@ -60,7 +60,11 @@ public:
     DMString text(IdentityText which);
     // The tuning-file version doubles as the cache of the device's answer:
     // the device is read without the lock, the lock only guards test and store.
-    void storeTuningFileVersion(const DMString& version);
+    // A version read while the host changed the tuning files (a clear since
+    // tuningFileClears gave clearsBefore) is not stored.
+    void storeTuningFileVersion(const DMString& version, uint64_t clearsBefore);
+    uint64_t tuningFileClears();
+    void clearTuningFileVersion();
 
 private:
     int getText(IdentityText which, const char* function, DMChar* buffer, unsigned* count);
@@ -74,6 +78,7 @@ private:
     int deviceType_ = 0;
     int headsetId_ = 0;
     int featureSupported_ = 0;
+    uint64_t tuningFileClears_ = 0;
 
     std::atomic<int> productId_{0};
     std::atomic<int> versionNumber_{0};

@@ -201,6 +201,67 @@ const AdvanceFlagSetting NoiseBlock{0x87, VendorForm::FlagButton, false,
     "BaseHostCommand2::setNoiseBlock::<lambda_284cf2426dd34d48e640c5ef4a892ee8>::operator ()",
     nullptr, nullptr};
 
+// IAdvanceSettingsExt. No preset: the host's variable changes only by a read.
+#define DM_ADVANCE_EXT(name, hash) "BaseHostCommand2::" name "::<lambda_" hash ">::operator ()"
+
+const IntSetting AdvanceMuteTone{0x4E, VendorForm::ToneReversed, std::nullopt,
+    "BaseHostCommand2::getMuteTone", DM_ADVANCE_EXT("getMuteTone", "fdaa5e75b5dace07d1df8cb93b0b2cf4"),
+    "BaseHostCommand2::setMuteTone", DM_ADVANCE_EXT("setMuteTone", "d350ecfb6cbc1e51f010e07243e0a712"),
+    &IDeviceSettings::getMuteTone, &IDeviceSettings::setMuteTone};
+
+const CommandIntSetting VolumeTone{0x69, VendorForm::ToneFlag, 0,
+    "BaseHostCommand2::getVolumeTone", DM_ADVANCE_EXT("getVolumeTone", "554dc06cb27d1e0d70beaf6f32ad8ee0"),
+    "BaseHostCommand2::setVolumeTone", DM_ADVANCE_EXT("setVolumeTone", "0a710e8035241b1fc195a0e679ecbc44"),
+    &IZTCommands::getVolumeTone, &IZTCommands::setVolumeTone};
+
+const WordSetting MuteReminderInterval{0x4F, VendorForm::Interval31, std::nullopt,
+    "BaseHostCommand2::getMuteReminderInterval",
+    DM_ADVANCE_EXT("getMuteReminderInterval", "2f5bee846378e372bacb8f8d17fc2bc5"),
+    "BaseHostCommand2::setMuteReminderInterval",
+    DM_ADVANCE_EXT("setMuteReminderInterval", "ff092e56fcc60784aa34210c52f4975e"),
+    nullptr, nullptr};
+
+const IntSetting MultiBandExpander{0x53, VendorForm::Plain, std::nullopt,
+    "BaseHostCommand2::getMultiBandExpander",
+    DM_ADVANCE_EXT("getMultiBandExpander", "15004aa261c5da66771bf4ba5e3ef693"),
+    "BaseHostCommand2::setMultiBandExpander",
+    DM_ADVANCE_EXT("setMultiBandExpander", "14f41078f212bafbf578ff4a1df7ee0b"),
+    nullptr, nullptr};
+
+const IntSetting DECTDensity{0x5E, VendorForm::Plain, std::nullopt,
+    "BaseHostCommand2::getDECTDensity", DM_ADVANCE_EXT("getDECTDensity", "a0d5d8cbaabbfcdbd6d4e7e1eba01873"),
+    "BaseHostCommand2::setDECTDensity", DM_ADVANCE_EXT("setDECTDensity", "4a12975c7d026167e9273399b34d380f"),
+    nullptr, nullptr};
+
+const IntSetting BaseRingerVolume{0xDF, VendorForm::PlainKept, std::nullopt,
+    "BaseHostCommand2::getBaseRingerVolume",
+    DM_ADVANCE_EXT("getBaseRingerVolume", "04c0d894daa59efc5f4bb2cdc942e1ed"),
+    "BaseHostCommand2::setBaseRingerVolume",
+    DM_ADVANCE_EXT("setBaseRingerVolume", "4e08cb6aa3f852fb82db02bb7e894860"),
+    nullptr, nullptr};
+
+// The audio-mix and soft-mute switches answer 1 without their usage.
+const FlagSetting VOIPRxToPSTNMix{0x55, VendorForm::FlagButton, std::nullopt,
+    "BaseHostCommand2::getVOIPRxToPSTNMix",
+    DM_ADVANCE_EXT("getVOIPRxToPSTNMix", "c2d8ffd70f312d25b949c05091c27b7f"),
+    "BaseHostCommand2::setVOIPRxToPSTNMix",
+    DM_ADVANCE_EXT("setVOIPRxToPSTNMix", "fc0270a1cabc9e7179bfccdf02934545"),
+    nullptr, nullptr, false, DM_RESULT_FAIL};
+
+const FlagSetting VOIPSoftMute{0x38, VendorForm::FlagButton, std::nullopt,
+    "BaseHostCommand2::getVOIPSoftMute", DM_ADVANCE_EXT("getVOIPSoftMute", "14f128d292b19ab360e6157b07f70c57"),
+    "BaseHostCommand2::setVOIPSoftMute", DM_ADVANCE_EXT("setVOIPSoftMute", "12deb32a550df7acd148003f706d5887"),
+    nullptr, nullptr, false, DM_RESULT_FAIL};
+
+const FlagSetting VOIPAudioToPSTNMix{0x51, VendorForm::FlagButton, std::nullopt,
+    "BaseHostCommand2::getVOIPAudioToPSTNMix",
+    DM_ADVANCE_EXT("getVOIPAudioToPSTNMix", "bea7725b7b03a19933e329d687635be6"),
+    "BaseHostCommand2::setVOIPAudioToPSTNMix",
+    DM_ADVANCE_EXT("setVOIPAudioToPSTNMix", "4fb7f86ec55e8a05e49242f168554a6b"),
+    nullptr, nullptr, false, DM_RESULT_FAIL};
+
+#undef DM_ADVANCE_EXT
+
 }  // namespace facade
 
 int hostEnumeration(int deviceValue) { return static_cast<int>(static_cast<int64_t>(deviceValue) - 1); }
@@ -208,10 +269,11 @@ int deviceEnumeration(int hostValue) { return static_cast<int>(static_cast<int64
 
 namespace {
 
-bool usesButton(VendorForm form) { return form == VendorForm::FlagButton; }
+bool usesButton(VendorForm form) { return form == VendorForm::FlagButton || form == VendorForm::ToneFlag; }
 
-// The host's value from a feature value read of status 0.
-int fromDevice(VendorForm form, int value) {
+// The host's value from a feature value read of status 0; none leaves the
+// host's variable as it is.
+std::optional<int> fromDevice(VendorForm form, int value) {
     switch (form) {
         case VendorForm::Enumeration:
             return hostEnumeration(value);
@@ -219,6 +281,13 @@ int fromDevice(VendorForm form, int value) {
             return value != 0;
         case VendorForm::FlagOne:
             return value == 1;
+        case VendorForm::ToneReversed:
+            if (value >= 1 && value <= 3) return 3 - value;
+            return std::nullopt;
+        case VendorForm::Interval31: {
+            const int low = value & 0xFFFF;
+            return low == 31 ? 0 : low;
+        }
         default:
             return value;
     }
@@ -229,7 +298,13 @@ int toDevice(VendorForm form, int value) {
         case VendorForm::Enumeration:
             return deviceEnumeration(value);
         case VendorForm::Plain:
+        case VendorForm::PlainKept:
+        case VendorForm::ToneFlag:
             return value;
+        case VendorForm::ToneReversed:
+            return value >= 0 && value <= 2 ? 3 - value : 0;
+        case VendorForm::Interval31:
+            return value == 0 ? 31 : value;
         default:  // flags
             return value ? 1 : 2;
     }
@@ -240,21 +315,32 @@ int toDevice(VendorForm form, int value) {
 template <class T, class Z>
 int SettingsFacade::getBody(const FacadeSetting<T, Z>& row, T* out) {
     if (!out) return DM_RESULT_ILLEGAL_ARGUMENT;
-    *out = row.preset;
+    if (row.preset) *out = *row.preset;
     if (!hid_.attributesOrLog(row.getLambda)) return DM_RESULT_FAIL;
     const bool declared = usesButton(row.form) ? hid_.hasButton(row.usage, HID_REPORT_FEATURE)
                                                : hid_.hasValue(row.usage, HID_REPORT_FEATURE);
     if (!declared) {
         Z* zt = ztTable(static_cast<const Z*>(nullptr));
-        return zt && row.ztGet ? (zt->*row.ztGet)(out) : int(DM_RESULT_NOT_SUPPORTED);
+        return zt && row.ztGet ? (zt->*row.ztGet)(out) : row.withoutUsage;
     }
     if constexpr (std::is_same_v<T, bool>) {
         if (usesButton(row.form)) return hid_.getFeatureFlag(kVendorPage, row.usage, out);
     }
+    if (row.form == VendorForm::ToneFlag) {
+        bool on = false;
+        if (int status = hid_.getFeatureFlag(kVendorPage, row.usage, &on)) return status;
+        *out = static_cast<T>(on ? 1 : 2);
+        return DM_RESULT_SUCCESS;
+    }
     int value = 0;
-    if (int status = hid_.getFeatureValue(kVendorPage, row.usage, &value)) return status;
+    const int status = hid_.getFeatureValue(kVendorPage, row.usage, &value);
+    if (row.form == VendorForm::PlainKept) {
+        *out = static_cast<T>(value);
+        return status;
+    }
+    if (status) return status;
     if (row.form == VendorForm::ToneControl) return kVendorNotCarried;
-    *out = static_cast<T>(fromDevice(row.form, value));
+    if (const auto host = fromDevice(row.form, value)) *out = static_cast<T>(*host);
     return DM_RESULT_SUCCESS;
 }
 
@@ -267,7 +353,7 @@ int SettingsFacade::setBody(const FacadeSetting<T, Z>& row, T value, int vendorV
     }
     if (row.ztZeroAsOne && value == T{}) value = static_cast<T>(1);
     Z* zt = ztTable(static_cast<const Z*>(nullptr));
-    return zt && row.ztSet ? (zt->*row.ztSet)(value) : int(DM_RESULT_NOT_SUPPORTED);
+    return zt && row.ztSet ? (zt->*row.ztSet)(value) : row.withoutUsage;
 }
 
 template <class T, class Z>
@@ -289,5 +375,9 @@ template int SettingsFacade::get(const FlagSetting&, bool*);
 template int SettingsFacade::set(const FlagSetting&, bool);
 template int SettingsFacade::get(const AdvanceFlagSetting&, bool*);
 template int SettingsFacade::set(const AdvanceFlagSetting&, bool);
+template int SettingsFacade::get(const CommandIntSetting&, int*);
+template int SettingsFacade::set(const CommandIntSetting&, int);
+template int SettingsFacade::get(const WordSetting&, uint16_t*);
+template int SettingsFacade::set(const WordSetting&, uint16_t);
 
 }  // namespace dm

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 #include "hostcommand/hid_usage.h"
 #include "settings_interfaces.h"
+#include "zt_settings_interfaces.h"
 
 namespace dm {
 
@@ -22,6 +24,11 @@ enum class VendorForm : uint8_t {
     FlagButton,   // read as an on/off usage; written 1 on, 2 off
     FlagNonZero,  // read on when the value is not 0; written 1 on, 2 off
     FlagOne,      // read 1 on, 0 off, anything else off with status 0; written 1 on, 2 off
+    ToneReversed,  // host 0, 1, 2 carried as 3, 2, 1; any other device value leaves the
+                   // host's variable, any other host value is written as 0
+    ToneFlag,      // read as an on/off usage: 1 on, 2 off; written unchanged
+    Interval31,    // 16 bits; the device's 31 is the host's 0, both ways
+    PlainKept,     // unchanged both ways; a read stores its word (from 0) even when it fails
 };
 
 // The status of a vendor path that has no value for the host.
@@ -32,7 +39,7 @@ template <class T, class Z = IDeviceSettings>
 struct FacadeSetting {
     uint16_t usage;  // on page 0xFFA2
     VendorForm form;
-    T preset;  // written to the host's variable before anything is read
+    std::optional<T> preset;  // written to the host's variable before anything is read
     const char* getName;
     const char* getLambda;  // names the getter body's lines
     const char* setName;
@@ -40,11 +47,14 @@ struct FacadeSetting {
     int (Z::*ztGet)(T*);  // null: no ZT path, a device without the usage answers 5
     int (Z::*ztSet)(T);
     bool ztZeroAsOne = false;  // the ZT path sends 1 for a host 0
+    int withoutUsage = DM_RESULT_NOT_SUPPORTED;  // the status without the usage and without a ZT path
 };
 
 using IntSetting = FacadeSetting<int>;
 using FlagSetting = FacadeSetting<bool>;
 using AdvanceFlagSetting = FacadeSetting<bool, IAdvanceSettings>;
+using CommandIntSetting = FacadeSetting<int, IZTCommands>;
+using WordSetting = FacadeSetting<uint16_t>;
 
 // The own rows of IDeviceSettings.
 namespace facade {
@@ -56,6 +66,13 @@ extern const FlagSetting OTAEnabled, QuickraiseEnabled, BTInterfaceEnabled, BTAu
 extern const FlagSetting ACLPollingEnabled, BTVoiceCommandEnabled, A2DPEnabled;
 // IAdvanceSettings slots 0-3, and the noise block of IAdvanceSettingsExt (vendor usage only).
 extern const AdvanceFlagSetting DialTone, AudioSensing, NoiseBlock;
+// IAdvanceSettingsExt: mute and volume tone (over ZT without the usage), and
+// the settings that only a vendor usage carries.
+extern const IntSetting AdvanceMuteTone;
+extern const CommandIntSetting VolumeTone;
+extern const WordSetting MuteReminderInterval;
+extern const IntSetting MultiBandExpander, DECTDensity, BaseRingerVolume;
+extern const FlagSetting VOIPRxToPSTNMix, VOIPSoftMute, VOIPAudioToPSTNMix;
 }  // namespace facade
 
 // Value encodings of the vendor path, computed in 64 bits and wrapped to 32.
@@ -64,19 +81,22 @@ int deviceEnumeration(int hostValue);
 
 class SettingsFacade {
 public:
-    // All outlive the facade; zt and advance are the embedded object's own
-    // tables. Without advance, the ZT paths of its rows answer 5.
-    SettingsFacade(HidUsage& hid, IDeviceSettings& zt, IAdvanceSettings* advance = nullptr)
-        : hid_(hid), zt_(&zt), advance_(advance) {}
+    // All outlive the facade; zt, advance and commands are the embedded
+    // object's own tables. Without advance or commands, the ZT paths of their
+    // rows answer 5.
+    SettingsFacade(HidUsage& hid, IDeviceSettings& zt, IAdvanceSettings* advance = nullptr,
+                   IZTCommands* commands = nullptr)
+        : hid_(hid), zt_(&zt), advance_(advance), commands_(commands) {}
     // Points the ZT paths at other tables (a test's stand-in).
-    void retarget(IDeviceSettings& zt, IAdvanceSettings* advance) {
+    void retarget(IDeviceSettings& zt, IAdvanceSettings* advance, IZTCommands* commands = nullptr) {
         zt_ = &zt;
         advance_ = advance;
+        commands_ = commands;
     }
 
     // Traced under the row's names, inside the exception net. A null host
     // pointer gives 3 with nothing read.
-    // Instantiated for the three row types above.
+    // Instantiated for the row types above.
     template <class T, class Z>
     int get(const FacadeSetting<T, Z>& row, std::type_identity_t<T>* out);
     template <class T, class Z>
@@ -89,10 +109,12 @@ private:
     int setBody(const FacadeSetting<T, Z>& row, T value, int vendorValue);
     IDeviceSettings* ztTable(const IDeviceSettings*) { return zt_; }
     IAdvanceSettings* ztTable(const IAdvanceSettings*) { return advance_; }
+    IZTCommands* ztTable(const IZTCommands*) { return commands_; }
 
     HidUsage& hid_;
     IDeviceSettings* zt_;
     IAdvanceSettings* advance_;
+    IZTCommands* commands_;
 };
 
 }  // namespace dm

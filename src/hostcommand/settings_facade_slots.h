@@ -2,7 +2,7 @@
 // object derives from this and hands it its facade.
 #pragma once
 
-#include "hostcommand/host_command_slots.h"
+#include "hostcommand/host_command_bases.h"
 #include "hostcommand/settings_facade.h"
 
 class SettingsFacadeSlots : public HostCommandSlots {
@@ -64,6 +64,28 @@ public:
     // IAdvanceSettingsExt
     int getNoiseBlock(bool* on) override { return settingsFacade().get(dm::facade::NoiseBlock, on); }
     int setNoiseBlock(bool on) override { return settingsFacade().set(dm::facade::NoiseBlock, on); }
+    int advanceExtGetMuteTone(int* tone) override { return settingsFacade().get(dm::facade::AdvanceMuteTone, tone); }
+    int advanceExtSetMuteTone(int tone) override { return settingsFacade().set(dm::facade::AdvanceMuteTone, tone); }
+    int getVolumeTone(int* value) override { return settingsFacade().get(dm::facade::VolumeTone, value); }
+    int setVolumeTone(int value) override { return settingsFacade().set(dm::facade::VolumeTone, value); }
+    int getMuteReminderInterval(uint16_t* interval) override {
+        return settingsFacade().get(dm::facade::MuteReminderInterval, interval);
+    }
+    int setMuteReminderInterval(uint16_t interval) override {
+        return settingsFacade().set(dm::facade::MuteReminderInterval, interval);
+    }
+    int getMultiBandExpander(int* value) override { return settingsFacade().get(dm::facade::MultiBandExpander, value); }
+    int setMultiBandExpander(int value) override { return settingsFacade().set(dm::facade::MultiBandExpander, value); }
+    int getDECTDensity(int* value) override { return settingsFacade().get(dm::facade::DECTDensity, value); }
+    int setDECTDensity(int value) override { return settingsFacade().set(dm::facade::DECTDensity, value); }
+    int setVOIPRxToPSTNMix(bool on) override { return settingsFacade().set(dm::facade::VOIPRxToPSTNMix, on); }
+    int getVOIPRxToPSTNMix(bool* on) override { return settingsFacade().get(dm::facade::VOIPRxToPSTNMix, on); }
+    int setVOIPSoftMute(bool on) override { return settingsFacade().set(dm::facade::VOIPSoftMute, on); }
+    int getVOIPSoftMute(bool* on) override { return settingsFacade().get(dm::facade::VOIPSoftMute, on); }
+    int setVOIPAudioToPSTNMix(bool on) override { return settingsFacade().set(dm::facade::VOIPAudioToPSTNMix, on); }
+    int getVOIPAudioToPSTNMix(bool* on) override { return settingsFacade().get(dm::facade::VOIPAudioToPSTNMix, on); }
+    int getBaseRingerVolume(int* volume) override { return settingsFacade().get(dm::facade::BaseRingerVolume, volume); }
+    int setBaseRingerVolume(int volume) override { return settingsFacade().set(dm::facade::BaseRingerVolume, volume); }
 
 protected:
     virtual dm::SettingsFacade& settingsFacade() = 0;

@@ -35,6 +35,8 @@ struct IZTDirectAccessors {
     virtual int setExtendedRangeModeEnabledX(bool enabled, ZTTarget target) = 0;
     virtual int getReconnectDistanceX(int* distance, ZTTarget target) = 0;
     virtual int setReconnectDistanceX(uint8_t distance, ZTTarget target) = 0;
+    virtual int getOLIEnableX(bool* enabled, ZTTarget target) = 0;
+    virtual int setOLIEnableX(int enabled, ZTTarget target) = 0;
 };
 
 // Not final: tests put a recording subclass behind the host-command object's
@@ -162,8 +164,8 @@ public:
     // Call handling.
     int getTWAPeriodX(int* period, ZTTarget target);
     int setTWAPeriodX(int period, ZTTarget target);
-    int getOLIEnableX(bool* enabled, ZTTarget target);
-    int setOLIEnableX(int enabled, ZTTarget target);
+    int getOLIEnableX(bool* enabled, ZTTarget target) override;
+    int setOLIEnableX(int enabled, ZTTarget target) override;
     int getOLIEnable(bool* enabled);
     int setOLIEnable(bool enabled);
     int getDialToneX(bool* enabled, ZTTarget target);

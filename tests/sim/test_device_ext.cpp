@@ -14,8 +14,8 @@ TestConnectedDevice::~TestConnectedDevice() {
 }
 
 int TestConnectedDevice::getDeviceSettings(IConnectedDeviceSettings** out) {
-    if (out) *out = nullptr;
-    return 1;
+    if (out) *out = settings;
+    return settingsStatus;
 }
 
 int TestConnectedDevice::regCbConnectedDevice(IConnectedDeviceCallback* callback) {

@@ -85,6 +85,9 @@ public:
 
     int32_t productId;
     bool mobilePhone = false;
+    // What getDeviceSettings hands out and answers.
+    IConnectedDeviceSettings* settings = nullptr;
+    int settingsStatus = 1;
 
 private:
     IConnectedDeviceAddress* address_;
