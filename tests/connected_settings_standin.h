@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "hostcommand_interfaces.h"
 #include "sim/log_recorder.h"
 #include "sim/test_device.h"
+#include "sim/wait.h"
 #include "slot_check.h"
 #include "zt/address.h"
 
@@ -66,6 +70,7 @@ struct Call {
     std::string name;
     std::vector<Arg> args;
     ZTBytes address;  // the target's; empty for an empty target
+    DeviceMetadata metadata;  // the target's
     SignalStrengthConfiguration record{};
     std::vector<uint16_t> list;  // what setFeatureLockX was given
 };
@@ -76,14 +81,30 @@ public:
     int muteAlert[2] = {0, 0};          // what getMuteAlertX writes
     std::vector<uint16_t> mask;         // what getFeatureLockMaskX lists
     int maskResult = 0;
-    std::vector<Call> calls;
+    std::vector<Call> calls;  // read it while no worker job may run, else through callsNow
+    // Not 0: every accessor throws, the plug-in's exception with this code
+    // for a positive one, a standard exception for -1.
+    int throwCode = 0;
+    // Runs inside every accessor before it records (a worker job's stall).
+    std::function<void(const char* name)> during;
 
     template <class... A>
     int record(const char* name, A&&... a) {
-        Call call{name, {}, {}, {}, {}};
+        if (during) during(name);
+        if (throwCode > 0) throw DevMgrExc("stand-in", throwCode);
+        if (throwCode < 0) throw std::runtime_error("stand-in");
+        Call call{name, {}, {}, {}, {}, {}};
         (add(call, a), ...);
+        std::lock_guard<std::mutex> lock(mutex_);
         calls.push_back(std::move(call));
         return result;
+    }
+    std::vector<Call> callsNow() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return calls;
+    }
+    bool waitCalls(size_t n) {
+        return sim::eventually([&] { return callsNow().size() >= n; });
     }
 
     int getMuteAlertX(int* alert, int* kind, ZTTarget target) {
@@ -95,9 +116,7 @@ public:
         return status;
     }
     int getFeatureLockMaskX(uint16_t* buffer, uint32_t* count, ZTTarget target) {
-        Arg countIn = toArg(count);
         record("getFeatureLockMaskX", buffer, count, target);
-        calls.back().args[1] = countIn;
         if (maskResult != 0) return maskResult;
         if (mask.size() > *count) return 2;
         std::copy(mask.begin(), mask.end(), buffer);
@@ -105,9 +124,10 @@ public:
         return 0;
     }
     int setFeatureLockX(const uint16_t* list, uint32_t count, ZTTarget target) {
-        record("setFeatureLockX", count, target);
+        int status = record("setFeatureLockX", count, target);
+        std::lock_guard<std::mutex> lock(mutex_);
         calls.back().list.assign(list, list + count);
-        return result;
+        return status;
     }
     int getFeatureLockX(uint16_t* buffer, uint32_t* count, ZTTarget target) {
         return record("getFeatureLockX", buffer, count, target);
@@ -182,6 +202,7 @@ private:
     static void add(Call& call, const T& v) {
         using U = std::remove_cvref_t<T>;
         if constexpr (std::is_same_v<U, ZTTarget>) {
+            if (v) call.metadata = v->metadata;
             if (v && v->address) call.address = v->address->getBytes();
         } else if constexpr (std::is_same_v<U, SignalStrengthConfiguration>) {
             call.record = v;
@@ -190,6 +211,8 @@ private:
             call.args.push_back(toArg(v));
         }
     }
+
+    mutable std::mutex mutex_;
 };
 
 // Where the facade under test finds the stand-in.
