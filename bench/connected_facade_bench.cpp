@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "bench_support.h"
 #include "connected/connected_device_settings.h"
 #include "frame/exports.h"
 #include "hostcommand/host_command.h"
@@ -19,16 +20,10 @@
 
 namespace {
 
-using Micros = std::chrono::duration<double, std::micro>;
+using benchsupport::Micros;
 const sim::zt::Route kHeadset{0x21, 0, 0, 0};
 
-void reportLatency(benchmark::State& state, std::vector<double>& us) {
-    if (us.empty()) return;
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-    state.SetItemsProcessed(static_cast<int64_t>(us.size()));
-}
+using benchsupport::reportLatency;
 
 // A metadata list of the size a headset reports.
 DeviceMetadata headsetMetadata() {
@@ -72,38 +67,7 @@ void BM_ConnectedRoundTripAlone(benchmark::State& state) {
     auto device = sim::makeZtDevice();
     sim::SimBase base(*device);
     base.node(kHeadset).setSetting(0x020A, {sim::zt::boolean(true)});
-    std::mutex m;
-    std::condition_variable cv;
-    uint64_t replies = 0;
-    sim::zt::Reassembler reassembler;
-    base.connect([&](const uint8_t* report, uint32_t length) {
-        if (reassembler.add(report, length) != sim::zt::Reassembler::Status::Complete) return;
-        std::lock_guard<std::mutex> lock(m);
-        ++replies;
-        cv.notify_all();
-    });
-    IDeviceAttributes* attributes = nullptr;
-    device->getDeviceAttributes(&attributes);
-    IReport* out = attributes->createReport(HID_REPORT_OUTPUT);
-    std::vector<uint8_t> report{base.outputReportId(), 1, 1, 0x10, 0x06, 0x21, 0, 0, 0x02, 0x02, 0x0A};
-    report.resize(base.outputLength(), 0);
-    std::vector<double> us;
-    for (auto _ : state) {
-        uint64_t before;
-        {
-            std::lock_guard<std::mutex> lock(m);
-            before = replies;
-        }
-        const auto t0 = dm::Clock::now();
-        out->writeReport(report.data(), static_cast<uint32_t>(report.size()));
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [&] { return replies != before; });
-        us.push_back(Micros(dm::Clock::now() - t0).count());
-    }
-    reportLatency(state, us);
-    out->release();
-    base.connect({});
-    base.waitIdle();
+    benchsupport::roundTripAlone(state, *device, base, {0x10, 0x06, 0x21, 0, 0, 0x02, 0x02, 0x0A});
 }
 BENCHMARK(BM_ConnectedRoundTripAlone)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
 

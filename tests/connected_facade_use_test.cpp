@@ -18,7 +18,7 @@ using Usage = ConnectedSettingsCore::ZTConnectedDeviceSettingsUsage;
 
 struct ConnectedFacadeUse : FacadeFixture {
     int getData() { return (host->*slots::atIndex<int (I::*)(int)>(40))(2); }
-    void release() { (host->*slots::atIndex<void (I::*)()>(0))(); }
+    void releaseSlot() { (host->*slots::atIndex<void (I::*)()>(0))(); }
     // Counts the idle calls after the removal, and on which thread they came.
     void watchIdle() {
         facade->setIdleAfterRemoval([this](bool onWorker) {
@@ -26,6 +26,19 @@ struct ConnectedFacadeUse : FacadeFixture {
             idleOnWorker = onWorker;
         });
     }
+    // The worker's jobs may wait on the latches: they end first.
+    ~ConnectedFacadeUse() override {
+        release.count_down();
+        facade.reset();
+    }
+    // Every accessor waits for release once it has told it runs.
+    void holdAccessors() {
+        standIn.during = [this](const char*) {
+            running.count_down();
+            (void)release.wait();
+        };
+    }
+    sim::Latch running{1}, release{1};
     std::atomic<int> idleCalls{0};
     std::atomic<bool> idleOnWorker{false};
 };
@@ -61,11 +74,7 @@ TEST_F(ConnectedFacadeUse, SlotIsInUseWhileItsAccessorRuns) {
 // A posted read keeps the device until it has run; once the worker is
 // stopped, jobs still queued never run and no longer count.
 TEST_F(ConnectedFacadeUse, QueuedJobCountsUntilItRunsOrTheWorkerStops) {
-    sim::Latch running(1), release(1);
-    standIn.during = [&](const char*) {
-        running.count_down();
-        (void)release.wait();
-    };
+    holdAccessors();
     EXPECT_EQ(getData(), 0);
     ASSERT_TRUE(running.wait());
     EXPECT_EQ(getData(), 0);  // queued behind the running one
@@ -78,11 +87,7 @@ TEST_F(ConnectedFacadeUse, QueuedJobCountsUntilItRunsOrTheWorkerStops) {
 }
 
 TEST_F(ConnectedFacadeUse, QueuedJobAloneKeepsTheFacadeInUse) {
-    sim::Latch running(1), release(1);
-    standIn.during = [&](const char*) {
-        running.count_down();
-        (void)release.wait();
-    };
+    holdAccessors();
     EXPECT_EQ(getData(), 0);
     ASSERT_TRUE(running.wait());
     EXPECT_EQ(getData(), 0);
@@ -122,27 +127,23 @@ TEST_F(ConnectedFacadeUse, HandedOutFacadeKeepsTheDeviceUntilItsRelease) {
     facade->addUse();
     EXPECT_TRUE(facade->markRemoved({}));
     EXPECT_EQ(idleCalls, 0);
-    release();
+    releaseSlot();
     EXPECT_EQ(idleCalls, 1);
     // More releases than hand-outs do not drive the count below zero.
-    release();
+    releaseSlot();
     EXPECT_EQ(facade->getUseCount(), 0);
 }
 
 TEST_F(ConnectedFacadeUse, ExtraReleasesDoNotPinALaterRemoval) {
-    release();
-    release();
+    releaseSlot();
+    releaseSlot();
     EXPECT_EQ(facade->getUseCount(), 0);
     EXPECT_FALSE(facade->markRemoved({}));
 }
 
 TEST_F(ConnectedFacadeUse, RemovalDuringAWorkerReadReportsIdleFromTheWorker) {
+    holdAccessors();
     watchIdle();
-    sim::Latch running(1), release(1);
-    standIn.during = [&](const char*) {
-        running.count_down();
-        (void)release.wait();
-    };
     EXPECT_EQ(getData(), 0);
     ASSERT_TRUE(running.wait());
     facade->stopWorker();
@@ -154,7 +155,6 @@ TEST_F(ConnectedFacadeUse, RemovalDuringAWorkerReadReportsIdleFromTheWorker) {
 
 // Destroying the facade waits for the running job and drops the queued ones.
 TEST_F(ConnectedFacadeUse, DestructionJoinsTheWorkerAndDropsQueuedReads) {
-    sim::Latch running(1);
     std::atomic<bool> released{false};
     standIn.during = [&](const char*) {
         running.count_down();
