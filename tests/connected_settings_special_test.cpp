@@ -171,7 +171,11 @@ TEST_F(ConnectedFacadeSlots, AcousticsReportingRefusesTypeZeroWithFiveAndOthersW
         EXPECT_EQ((host->*at<int (I::*)(int, bool*)>(73))(type, &flag), expected) << type;
         EXPECT_EQ((host->*at<int (I::*)(int, bool)>(74))(type, false), expected) << type;
         EXPECT_TRUE(flag);
-        EXPECT_EQ(log.lines(), (std::vector<sim::LogLine>{
+        // The host command's own worker traces on its own time: only the facade's lines count.
+        std::vector<sim::LogLine> lines;
+        for (const auto& l : log.lines())
+            if (l.function.rfind("ZTConnectedDeviceSettings::", 0) == 0) lines.push_back(l);
+        EXPECT_EQ(lines, (std::vector<sim::LogLine>{
                                    {6, "entry", "ZTConnectedDeviceSettings::getAcousticsReporting", "<>"},
                                    {5, "exit ", "ZTConnectedDeviceSettings::getAcousticsReporting", "<>"},
                                    {6, "entry", "ZTConnectedDeviceSettings::setAcousticsReporting", "<>"},
