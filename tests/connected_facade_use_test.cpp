@@ -134,6 +134,30 @@ TEST_F(ConnectedFacadeUse, HandedOutFacadeKeepsTheDeviceUntilItsRelease) {
     EXPECT_EQ(facade->getUseCount(), 0);
 }
 
+// The device's end is decided once: by the removal when nothing uses the
+// facade, else by the end of the last use; a late use never decides it again.
+TEST_F(ConnectedFacadeUse, EndOfUseAfterTheRemovalIsReportedOnce) {
+    watchIdle();
+    facade->addUse();
+    EXPECT_TRUE(facade->markRemoved({}));
+    releaseSlot();
+    EXPECT_EQ(idleCalls, 1);
+    { Usage late(*facade); }
+    facade->addUse();
+    releaseSlot();
+    EXPECT_EQ(idleCalls, 1);
+}
+
+TEST_F(ConnectedFacadeUse, UseAfterARemovalThatFoundItUnusedReportsNothing) {
+    watchIdle();
+    EXPECT_FALSE(facade->markRemoved({}));
+    bool enabled = false;
+    EXPECT_EQ(host->getAnswerOnDon(&enabled), 1);
+    { Usage late(*facade); }
+    releaseSlot();
+    EXPECT_EQ(idleCalls, 0);
+}
+
 TEST_F(ConnectedFacadeUse, ExtraReleasesDoNotPinALaterRemoval) {
     releaseSlot();
     releaseSlot();

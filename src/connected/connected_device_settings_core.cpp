@@ -48,7 +48,7 @@ ConnectedSettingsCore::ZTConnectedDeviceSettingsUsage::~ZTConnectedDeviceSetting
     {
         std::lock_guard<std::mutex> lock(core_.inUseMutex_);
         --core_.inUse_;
-        if (core_.removed_ && core_.idleLocked(onWorker_)) hook = core_.idleHook_;
+        hook = core_.takeIdleHookLocked(onWorker_);
     }
     // The hook may destroy the facade: nothing of it is touched after.
     if (hook) hook(onWorker_);
@@ -86,7 +86,7 @@ void ConnectedSettingsCore::releaseUse() {
             // More releases than hand-outs must not pin the device for ever.
             if (useCount_ > 0) --useCount_;
         }
-        if (removed_ && idleLocked(false)) hook = idleHook_;
+        hook = takeIdleHookLocked(false);
     }
     if (hook) hook(false);
 }
@@ -130,7 +130,16 @@ bool ConnectedSettingsCore::markRemoved(const std::function<void()>& forget) {
     std::lock_guard<std::mutex> lock(inUseMutex_);
     removed_ = true;
     if (forget) forget();
-    return !idleLocked(false);
+    const bool used = !idleLocked(false);
+    // Not used: the caller ends the device now, so no later end of a use may.
+    if (!used) handedOver_ = true;
+    return used;
+}
+
+std::function<void(bool)> ConnectedSettingsCore::takeIdleHookLocked(bool onWorker) {
+    if (!removed_ || handedOver_ || !idleLocked(onWorker)) return {};
+    handedOver_ = true;
+    return idleHook_;
 }
 
 bool ConnectedSettingsCore::isRemoved() {

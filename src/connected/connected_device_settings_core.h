@@ -42,6 +42,7 @@ public:
         ConnectedSettingsCore& core_;
         bool onWorker_;
         bool removed_ = false;
+    bool handedOver_ = false;  // the device's end is decided: the hook runs at most once
         IDevice* hostDevice_ = nullptr;
         IDevice* ownHostDevice_ = nullptr;
     };
@@ -74,8 +75,9 @@ public:
     // still in use or counted.
     bool markRemoved(const std::function<void()>& forget);
     bool isRemoved();
-    // Called, with no lock of the facade held, when a removed facade stops
-    // being used (its last guard ends or its use count reaches 0). onWorker
+    // Called once, with no lock of the facade held, when a removed facade
+    // stops being used (its last guard ends or its use count reaches 0); not
+    // at all when markRemoved found it unused. onWorker
     // tells that the call comes on the facade's own worker thread, which must
     // not destroy the facade.
     void setIdleAfterRemoval(std::function<void(bool onWorker)> hook);
@@ -88,10 +90,13 @@ private:
     // The in-use lock held; onWorker: asked by the job that is ending.
     bool inUseLocked(bool onWorker);
     bool idleLocked(bool onWorker);
+    // The hook, once, when a removed facade has just become idle.
+    std::function<void(bool)> takeIdleHookLocked(bool onWorker);
 
     mutable std::mutex inUseMutex_;
     int inUse_ = 0;  // live guards
     bool removed_ = false;
+    bool handedOver_ = false;  // the device's end is decided: the hook runs at most once
     std::mutex countMutex_;
     int32_t useCount_ = 0;
     std::shared_ptr<ZTConnectedDeviceAddress> address_;
