@@ -158,6 +158,39 @@ TEST_F(ConnectedFacadeUse, UseAfterARemovalThatFoundItUnusedReportsNothing) {
     EXPECT_EQ(idleCalls, 0);
 }
 
+// Host threads in the slots and a worker read while the device is removed:
+// the slots after the removal reach nothing, and its end is reported once.
+TEST_F(ConnectedFacadeUse, RemovalAmidHostThreadsEndsTheDeviceOnce) {
+    watchIdle();
+    facade->addUse();
+    std::atomic<bool> removed{false};
+    std::atomic<int> afterRemoval{0};
+    sim::Latch started(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            started.count_down();
+            for (int i = 0; i < 300; ++i) {
+                const bool wasRemoved = removed;
+                int value = 0;
+                const int status = host->getAutoPause(&value);
+                if (wasRemoved && status != 1) ++afterRemoval;
+                if (i % 50 == 0) getData();
+            }
+        });
+    }
+    ASSERT_TRUE(started.wait());
+    facade->stopWorker();
+    facade->markRemoved([&] { address->forgetHostDevices(); });
+    removed = true;
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(afterRemoval, 0);
+    EXPECT_EQ(idleCalls, 0);  // still handed out
+    releaseSlot();
+    EXPECT_TRUE(sim::eventually([&] { return !facade->isInUse(); }));
+    EXPECT_EQ(idleCalls, 1);
+}
+
 TEST_F(ConnectedFacadeUse, ExtraReleasesDoNotPinALaterRemoval) {
     releaseSlot();
     releaseSlot();
