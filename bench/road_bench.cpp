@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench_support.h"
 #include "frame/exports.h"
 #include "frame/timing.h"
 #include "hostcommand_interfaces.h"
@@ -16,15 +17,9 @@
 
 namespace {
 
-using Micros = std::chrono::duration<double, std::micro>;
+using benchsupport::Micros;
 
-void reportLatency(benchmark::State& state, std::vector<double>& us) {
-    if (us.empty()) return;
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-    state.SetItemsProcessed(static_cast<int64_t>(us.size()));
-}
+using benchsupport::reportLatency;
 
 struct Road {
     Road() {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "bench_support.h"
 #include "sim/wait.h"
 #include "sim/zt_rig.h"
 
@@ -51,34 +52,7 @@ void BM_BaseRoundTripAlone(benchmark::State& state) {
     auto device = sim::makeZtDevice();
     sim::SimBase base(*device);
     base.root().setSetting(kSetting, {sim::zt::u8(2)});
-    std::mutex m;
-    std::condition_variable cv;
-    uint64_t replies = 0;
-    sim::zt::Reassembler reassembler;
-    base.connect([&](const uint8_t* report, uint32_t length) {
-        if (reassembler.add(report, length) != sim::zt::Reassembler::Status::Complete) return;
-        std::lock_guard<std::mutex> lock(m);
-        ++replies;
-        cv.notify_all();
-    });
-    IDeviceAttributes* attributes = nullptr;
-    device->getDeviceAttributes(&attributes);
-    IReport* out = attributes->createReport(HID_REPORT_OUTPUT);
-    std::vector<uint8_t> report{base.outputReportId(), 1, 1, 0x10, 0x06, 0, 0, 0, 0x02, 0x0F, 0x16};
-    report.resize(base.outputLength(), 0);
-    for (auto _ : state) {
-        uint64_t before;
-        {
-            std::lock_guard<std::mutex> lock(m);
-            before = replies;
-        }
-        out->writeReport(report.data(), static_cast<uint32_t>(report.size()));
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [&] { return replies != before; });
-    }
-    out->release();
-    base.connect({});
-    base.waitIdle();
+    benchsupport::roundTripAlone(state, *device, base, {0x10, 0x06, 0, 0, 0, 0x02, 0x0F, 0x16});
 }
 BENCHMARK(BM_BaseRoundTripAlone)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 

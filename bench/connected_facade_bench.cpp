@@ -1,0 +1,104 @@
+// A connected device's settings facade getter against the simulated base:
+// the host thread calls the facade, the request leaves at the headset's route,
+// the base answers on its own thread through the events object, the reply
+// wakes the caller. BM_ConnectedRoundTripAlone is the test host's own share of
+// the same round trip; the plug-in's overhead is the difference of the
+// medians. BM_ConnectedFacadeFrame is the facade's own frame alone (guard,
+// host command, target) in front of an accessor that answers at once.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "bench_support.h"
+#include "connected/connected_device_settings.h"
+#include "frame/exports.h"
+#include "hostcommand/host_command.h"
+#include "sim/host_command_road.h"
+
+namespace {
+
+using benchsupport::Micros;
+const sim::zt::Route kHeadset{0x21, 0, 0, 0};
+
+using benchsupport::reportLatency;
+
+// A metadata list of the size a headset reports.
+DeviceMetadata headsetMetadata() {
+    DeviceMetadata m;
+    for (uint16_t id = 0x0200; id < 0x0240; ++id) m.settings.insert(id);
+    for (uint16_t id = 0x0F00; id < 0x0F40; ++id) m.commands.insert(id);
+    for (uint16_t id = 0x0A00; id < 0x0A20; ++id) m.events.insert(id);
+    return m;
+}
+
+void BM_ConnectedFacadeGetAutoPause(benchmark::State& state) {
+    sim::HostCommandRoad road;
+    road.base.root().setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
+    road.base.node(kHeadset).setSetting(0x020A, {sim::zt::boolean(true)});
+    if (!road.open(&GetHostCommand, &GetDeviceEvents) || road.command->InitDevice() != 0)
+        return state.SkipWithError("no host command");
+    auto own = std::make_shared<ZTType1Address>(ZTBytes(kHeadset.begin(), kHeadset.end()));
+    auto address = std::make_shared<ZTConnectedDeviceAddress>(dynamic_cast<BaseHostCommand2*>(road.command),
+                                                              road.device.get(), own, nullptr, 0);
+    ZTConnectedDeviceSettings facade(address);
+    facade.setMetadata(headsetMetadata());
+    IConnectedDeviceSettings* host = &facade;
+    std::vector<double> us;
+    for (auto _ : state) {
+        int value = 0;
+        const auto t0 = dm::Clock::now();
+        const int status = host->getAutoPause(&value);
+        us.push_back(Micros(dm::Clock::now() - t0).count());
+        if (status != 0 || value != 3) {
+            state.SkipWithError("the read failed");
+            break;
+        }
+    }
+    reportLatency(state, us);
+}
+BENCHMARK(BM_ConnectedFacadeGetAutoPause)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The same request's report written to the device and its reply joined on the
+// base's thread, without the plug-in.
+void BM_ConnectedRoundTripAlone(benchmark::State& state) {
+    auto device = sim::makeZtDevice();
+    sim::SimBase base(*device);
+    base.node(kHeadset).setSetting(0x020A, {sim::zt::boolean(true)});
+    benchsupport::roundTripAlone(state, *device, base, {0x10, 0x06, 0x21, 0, 0, 0x02, 0x02, 0x0A});
+}
+BENCHMARK(BM_ConnectedRoundTripAlone)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Accessors that answer at once.
+struct Immediate {
+    int getAutoPauseX(int* value, ZTTarget target) {
+        *value = target ? 3 : 0;
+        return 0;
+    }
+};
+Immediate immediate;
+Immediate* resolveImmediate(BaseHostCommand2&) { return &immediate; }
+
+void BM_ConnectedFacadeFrame(benchmark::State& state) {
+    auto device = sim::makeZtDevice();
+    IHostCommandDisposable* command = GetHostCommand(device.get());
+    device->hostCommand = dynamic_cast<IHostCommand*>(command);
+    auto own = std::make_shared<ZTType1Address>(ZTBytes(kHeadset.begin(), kHeadset.end()));
+    {
+        auto address = std::make_shared<ZTConnectedDeviceAddress>(nullptr, device.get(), own, nullptr, 0);
+        ConnectedSettingsTable<Immediate> facade(address, &resolveImmediate);
+        facade.setMetadata(headsetMetadata());
+        IConnectedDeviceSettings* host = &facade;
+        for (auto _ : state) {
+            int value = 0;
+            benchmark::DoNotOptimize(host->getAutoPause(&value));
+        }
+    }
+    device->hostCommand = nullptr;
+    command->Release();
+}
+BENCHMARK(BM_ConnectedFacadeFrame);
+
+}  // namespace
