@@ -1,5 +1,7 @@
 #include "connected/address.h"
 
+#include "hostcommand/host_command.h"
+
 #include "frame/log.h"
 #include "frame/xcptnet.h"
 
@@ -78,6 +80,22 @@ IConnectedDeviceAddress* ZTConnectedDeviceAddress::getUpStreamParentAddress() {
         if (!parent_) return nullptr;
         return new ZTConnectedDeviceAddress(creator_, hostDevice_, parent_, nullptr, 0);
     });
+}
+
+BaseHostCommand2* ZTConnectedDeviceAddress::getHostCommand() const { return hostCommandOf(hostDevice_); }
+
+BaseHostCommand2* ZTConnectedDeviceAddress::hostCommandOf(IDevice* hostDevice) {
+    constexpr const char* kFunction = "ZTConnectedDeviceAddress::getHostCommand";
+    if (!hostDevice) {
+        dm::logLine(2, " Invalid Device", kFunction);
+        dm::logLine(2, " Invalid BaseHostCommand2", kFunction);
+        return nullptr;
+    }
+    IHostCommand* hostCommand = nullptr;
+    BaseHostCommand2* own = nullptr;
+    if (hostDevice->getHostCommand(&hostCommand) == 0) own = dynamic_cast<BaseHostCommand2*>(hostCommand);
+    if (!own) dm::logLine(2, " Invalid BaseHostCommand2", kFunction);
+    return own;
 }
 
 void* ZTConnectedDeviceAddress::deletingDestructor(unsigned flags) {

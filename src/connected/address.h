@@ -40,6 +40,18 @@ public:
     BaseHostCommand2* creator() const { return creator_; }
     void setAddressFlag1(uint8_t flag) { flag_ = flag; }
 
+    // The plug-in's object behind the host device (never the alternate one),
+    // or null after logging why.
+    BaseHostCommand2* getHostCommand() const;
+    static BaseHostCommand2* hostCommandOf(IDevice* hostDevice);
+    // The host device as given at construction, without the alternate one.
+    IDevice* ownHostDevice() const { return hostDevice_; }
+    // A removed device's address: every later operation sees no host device.
+    void forgetHostDevices() {
+        hostDevice_ = nullptr;
+        alternate_ = nullptr;
+    }
+
 private:
     ZTAddressPtr own_;
     IDevice* alternate_ = nullptr;
