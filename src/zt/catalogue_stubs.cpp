@@ -222,3 +222,7 @@ int ZTDeviceSettings::setPortablePartLinkQualityPeriod(uint16_t /*period*/) { re
 int ZTDeviceSettings::getPortablePartLinkQualityPeriod(uint16_t* /*period*/) { return 5; }
 int ZTDeviceSettings::getReconnectDistanceX(int* /*distance*/, ZTTarget /*target*/) { return 5; }
 int ZTDeviceSettings::setReconnectDistanceX(uint8_t /*distance*/, ZTTarget /*target*/) { return 5; }
+int ZTDeviceSettings::getUSBPIDX(uint16_t* /*productId*/, ZTTarget /*target*/) { return 5; }
+int ZTDeviceSettings::getMorelGUIDX(uint8_t* /*buffer*/, uint32_t* /*length*/, ZTTarget /*target*/) { return 5; }
+std::basic_string<DMChar> ZTDeviceSettings::getFirmwareVersionX(ZTTarget /*target*/) { return {}; }
+int ZTDeviceSettings::getDeviceTextX(DMChar* /*buffer*/, uint32_t /*size*/, ZTTarget /*target*/) { return 5; }

@@ -183,6 +183,11 @@ public:
     // Product names.
     int getProductNameX(DMChar* buffer, unsigned capacity, ZTTarget target);
     int getProductName2X(DMChar* buffer, unsigned capacity, ZTTarget target);
+    // Identity a connected device reads of itself (stubs until the catalogue builds them).
+    int getUSBPIDX(uint16_t* productId, ZTTarget target);
+    int getMorelGUIDX(uint8_t* buffer, uint32_t* length, ZTTarget target);
+    std::basic_string<DMChar> getFirmwareVersionX(ZTTarget target);
+    int getDeviceTextX(DMChar* buffer, uint32_t size, ZTTarget target);
     // Call control and line state.
     int callAnswerX(ZTTarget target);
     int callEndX(ZTTarget target);
