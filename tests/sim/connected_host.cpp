@@ -1,0 +1,187 @@
+#include "sim/connected_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "connected/address.h"
+#include "zt/address.h"
+
+namespace sim {
+
+namespace {
+class List final : public IConnectedDeviceList {
+public:
+    explicit List(std::vector<IConnectedDevice*> devices) : devices_(std::move(devices)) {}
+    void release() override { delete this; }
+    IConnectedDevice* next() override { return at_ < devices_.size() ? devices_[at_++] : nullptr; }
+    int count() override { return static_cast<int>(devices_.size()); }
+
+private:
+    std::vector<IConnectedDevice*> devices_;
+    size_t at_ = 0;
+};
+
+bool same(IConnectedDeviceAddress* a, IConnectedDeviceAddress* b) { return a && b && a->isEqual(b); }
+}  // namespace
+
+ConnectedHost::ConnectedHost() : thread_([this] { run(); }) {}
+
+ConnectedHost::~ConnectedHost() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    std::vector<Kept> kept;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        kept.swap(kept_);
+    }
+    for (auto& k : kept)
+        if (k.device) k.device->Release();
+    for (auto* a : owned_) a->Release();
+}
+
+void ConnectedHost::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        auto job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        job();
+        lock.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+bool ConnectedHost::waitIdle(dm::Millis limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return jobs_.empty() && !busy_; });
+}
+
+void ConnectedHost::keep(IConnectedDeviceAddress* address) {
+    if (address) owned_.push_back(address);
+}
+
+void ConnectedHost::create(IConnectedDeviceAddress* address) {
+    const auto start = std::chrono::steady_clock::now();
+    IConnectedDevice* device = address->createConnectedDevice();
+    const auto took = std::chrono::duration_cast<dm::Millis>(std::chrono::steady_clock::now() - start);
+    std::lock_guard<std::mutex> lock(mutex_);
+    creationTimes_.push_back(took);
+    if (!device) {
+        ++counts_.failed;
+        return;
+    }
+    ++counts_.created;
+    kept_.push_back({address, device});
+}
+
+void ConnectedHost::gone(IConnectedDeviceAddress* address) {
+    IConnectedDevice* device = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return same(k.address, address); });
+        if (it == kept_.end()) return;
+        device = it->device;
+        // Lookups stop finding it before it goes.
+        kept_.erase(it);
+    }
+    device->Release();
+}
+
+bool ConnectedHost::release(const std::vector<uint8_t>& route) {
+    IConnectedDevice* device = this->device(route);
+    if (!device) return false;
+    IConnectedDeviceAddress* address = device->getAddress();
+    gone(address);
+    address->Release();
+    return true;
+}
+
+IConnectedDevice* ConnectedHost::device(const std::vector<uint8_t>& route) const {
+    ZTConnectedDeviceAddress key(std::make_shared<ZTType1Address>(route));
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& k : kept_)
+        if (k.address->isEqual(&key)) return k.device;
+    return nullptr;
+}
+
+size_t ConnectedHost::deviceCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return kept_.size();
+}
+
+ConnectedHost::Counts ConnectedHost::counts() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return counts_;
+}
+
+std::vector<dm::Millis> ConnectedHost::creationTimes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return creationTimes_;
+}
+
+int ConnectedHost::findConnectedDevice(IConnectedDeviceAddress* address, IConnectedDevice** out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& k : kept_)
+        if (same(k.address, address)) {
+            if (out) *out = k.device;
+            return 0;
+        }
+    return 1;
+}
+
+int ConnectedHost::addConnectedDevice(IConnectedDeviceAddress* address, int flag) {
+    if (!address) return 1;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        keep(address);
+        ++(flag ? counts_.added : counts_.gone);
+    }
+    if (flag && createInsideAdd) {
+        create(address);
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back([this, address, flag] { flag ? create(address) : gone(address); });
+    }
+    changed_.notify_all();
+    return 0;
+}
+
+int ConnectedHost::removeChildConnectedDevice(IConnectedDeviceAddress*, IConnectedDevice**) { return 1; }
+
+int ConnectedHost::removeConnectedDevice(IConnectedDeviceAddress* address, int) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++counts_.removedByDevice;
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return same(k.address, address); }),
+                kept_.end());
+    return 0;
+}
+
+int ConnectedHost::notifyDeviceEvent(DeviceNotifyRecord*) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++counts_.notified;
+    return 0;
+}
+
+int ConnectedHost::getConnectedDevices(IConnectedDeviceList** out) {
+    if (!out) return 1;
+    std::vector<IConnectedDevice*> devices;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& k : kept_) devices.push_back(k.device);
+    }
+    *out = new List(std::move(devices));
+    return 0;
+}
+
+}  // namespace sim
