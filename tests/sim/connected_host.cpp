@@ -25,7 +25,9 @@ private:
 bool same(IConnectedDeviceAddress* a, IConnectedDeviceAddress* b) { return a && b && a->isEqual(b); }
 }  // namespace
 
-ConnectedHost::ConnectedHost() : thread_([this] { run(); }) {}
+ConnectedHost::ConnectedHost(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+}
 
 ConnectedHost::~ConnectedHost() {
     {
@@ -33,7 +35,7 @@ ConnectedHost::~ConnectedHost() {
         stopping_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    for (auto& t : threads_) t.join();
     std::vector<Kept> kept;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -51,18 +53,18 @@ void ConnectedHost::run() {
         if (stopping_) return;
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
-        busy_ = true;
+        ++busy_count_;
         lock.unlock();
         job();
         lock.lock();
-        busy_ = false;
+        --busy_count_;
         changed_.notify_all();
     }
 }
 
 bool ConnectedHost::waitIdle(dm::Millis limit) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, limit, [&] { return jobs_.empty() && !busy_; });
+    return changed_.wait_for(lock, limit, [&] { return jobs_.empty() && busy_count_ == 0; });
 }
 
 void ConnectedHost::keep(IConnectedDeviceAddress* address) {
@@ -88,12 +90,15 @@ void ConnectedHost::gone(IConnectedDeviceAddress* address) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return same(k.address, address); });
-        if (it == kept_.end()) return;
-        device = it->device;
-        // Lookups stop finding it before it goes.
-        kept_.erase(it);
+        if (it != kept_.end()) {
+            device = it->device;
+            // Lookups stop finding it before it goes.
+            kept_.erase(it);
+        }
     }
-    device->Release();
+    if (device) device->Release();
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++counts_.gone;
 }
 
 bool ConnectedHost::release(const std::vector<uint8_t>& route) {
@@ -143,7 +148,7 @@ int ConnectedHost::addConnectedDevice(IConnectedDeviceAddress* address, int flag
     {
         std::lock_guard<std::mutex> lock(mutex_);
         keep(address);
-        ++(flag ? counts_.added : counts_.gone);
+        if (flag) ++counts_.added;
     }
     if (flag && createInsideAdd) {
         create(address);

@@ -29,8 +29,9 @@ namespace sim {
 
 class ConnectedHost final : public IDeviceBaseExt, public IDeviceExtInternal, public IDeviceExt {
 public:
-    ConnectedHost();
-    // Stops its thread, then releases the devices it still keeps and the addresses.
+    // Its threads act on the announcements, each taking the next in order.
+    explicit ConnectedHost(int threads = 1);
+    // Stops its threads, then releases the devices it still keeps and the addresses.
     ~ConnectedHost();
     ConnectedHost(const ConnectedHost&) = delete;
     ConnectedHost& operator=(const ConnectedHost&) = delete;
@@ -49,7 +50,7 @@ public:
 
     struct Counts {
         int added = 0;             // announcements with flag 1
-        int gone = 0;              // with flag 0
+        int gone = 0;              // announcements with flag 0 acted on (the device released)
         int created = 0;           // creations that gave a device
         int failed = 0;            // creations that gave null
         int removedByDevice = 0;   // removeConnectedDevice calls
@@ -91,13 +92,13 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::function<void()>> jobs_;
-    bool busy_ = false;
     bool stopping_ = false;
     std::vector<Kept> kept_;
     std::vector<IConnectedDeviceAddress*> owned_;
     Counts counts_;
     std::vector<dm::Millis> creationTimes_;
-    std::thread thread_;
+    int busy_count_ = 0;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "hostcommand_interfaces.h"
+#include "sim/wait.h"
 
 namespace sim {
 
@@ -16,7 +17,8 @@ ZtDeviceOptions optionsFor(const std::string& tag) {
 std::vector<uint8_t> bytesOf(const zt::Route& route) { return {route.begin(), route.end()}; }
 }  // namespace
 
-ConnectedRoad::ConnectedRoad(const std::string& pathTag) : road(optionsFor(pathTag)), host(std::make_unique<ConnectedHost>()) {
+ConnectedRoad::ConnectedRoad(const std::string& pathTag, int hostThreads)
+    : road(optionsFor(pathTag)), host(std::make_unique<ConnectedHost>(hostThreads)) {
     road.device->manager = &manager;
     manager.ext = host.get();
     // Read when the host command initialises the base.
@@ -46,17 +48,22 @@ Node& ConnectedRoad::headset(uint8_t port, uint16_t productId, const std::string
     return node;
 }
 
+// Waits for the host, not for the base's input to go quiet: other input may
+// keep coming, and a late reply may stand in the queue.
 IConnectedDevice* ConnectedRoad::connect(uint8_t port) {
+    const auto before = host->counts();
     road.base.sendEvent(0x0C00, {zt::u8(port)});
-    road.base.waitIdle();
-    host->waitIdle();
-    return device(port);
+    const bool acted = eventually([&] {
+        const auto now = host->counts();
+        return now.created + now.failed > before.created + before.failed;
+    }, dm::Millis{15000});
+    return acted ? device(port) : nullptr;
 }
 
 bool ConnectedRoad::disconnect(uint8_t port) {
+    const int before = host->counts().gone;
     road.base.sendEvent(0x0C02, {zt::u8(port)});
-    road.base.waitIdle();
-    return host->waitIdle();
+    return eventually([&] { return host->counts().gone > before; }, dm::Millis{15000}) && host->waitIdle();
 }
 
 IConnectedDevice* ConnectedRoad::device(uint8_t port) const { return host ? host->device(bytesOf(routeOf(port))) : nullptr; }

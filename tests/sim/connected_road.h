@@ -23,7 +23,8 @@ namespace sim {
 
 struct ConnectedRoad {
     // Each road a device path of its own: metadata is kept per path for the process.
-    explicit ConnectedRoad(const std::string& pathTag = "connected");
+    // hostThreads: how many threads of the host act on the announcements.
+    explicit ConnectedRoad(const std::string& pathTag = "connected", int hostThreads = 1);
     ~ConnectedRoad();  // lets the host release its devices, then closes the road
     ConnectedRoad(const ConnectedRoad&) = delete;
     ConnectedRoad& operator=(const ConnectedRoad&) = delete;
