@@ -69,9 +69,9 @@ struct HotPlug : ::testing::Test {
     }
 
     // The VOIP ring of a headset through its settings facade, as the host
-    // reads and writes it. Until the facade's slots are built (each answers
-    // 1 without sending), the same accessor runs with the facade's target
-    // inside its in-use mark, as a facade slot does.
+    // reads and writes it. Until the facade's slots are built, the same
+    // accessor runs with the facade's target inside its in-use mark, as a
+    // facade slot does.
     int readRing(ZTConnectedDevice& d, int* value) {
         IConnectedDeviceSettings* settings = nullptr;
         if (d.getDeviceSettings(&settings) != 0) return -1;
@@ -94,24 +94,13 @@ struct HotPlug : ::testing::Test {
         settings->Release();
         return status;
     }
-    // Whether the facade's ring slot reaches the device.
-    void probeFacade(ZTConnectedDevice& d) {
-        const size_t before = requestsFor(routeOf(d), kRing);
-        IConnectedDeviceSettings* settings = nullptr;
-        ASSERT_EQ(d.getDeviceSettings(&settings), 0);
-        int value = -1;
-        const int status = settings->getVOIPRing(&value);
-        settings->Release();
-        facadeBuilt = status == 0 || requestsFor(routeOf(d), kRing) != before;
-        if (!facadeBuilt) std::cout << "[ note ] the facade's slots are not built here: the ring goes through its target\n";
-    }
     static szt::Route routeOf(ZTConnectedDevice& d) {
         const auto bytes = d.addressObject()->ztAddress()->getBytes();
         return {bytes[0], bytes[1], bytes[2], bytes[3]};
     }
 
     std::unique_ptr<sim::ConnectedRoad> rig = std::make_unique<sim::ConnectedRoad>("hot-plug");
-    bool facadeBuilt = true;
+    const bool facadeBuilt = sim::kFacadeSlotsBuilt;
 };
 
 }  // namespace
@@ -131,7 +120,6 @@ TEST_F(HotPlug, AHeadsetComesGoesAndComesBackWhileASecondKeepsWorking) {
     const int withSecondOnly = dm::liveLibraryObjectCount();
     auto* headsetA = dynamic_cast<ZTConnectedDevice*>(rig->connect(1));
     ASSERT_NE(headsetA, nullptr);
-    probeFacade(*headsetA);
 
     // Used: read, written, read back.
     int ring = -1;
@@ -222,7 +210,6 @@ TEST_F(HotPlug, ReconnectingOverAndOverLeavesNothingBehind) {
     for (int round = 0; round < 10; ++round) {
         auto* headset = dynamic_cast<ZTConnectedDevice*>(rig->connect(1));
         ASSERT_NE(headset, nullptr) << "round " << round;
-        if (round == 0) probeFacade(*headset);
         int ring = -1;
         EXPECT_EQ(readRing(*headset, &ring), 0);
         EXPECT_EQ(ring, 1);

@@ -118,6 +118,13 @@ IConnectedDevice* ConnectedHost::device(const std::vector<uint8_t>& route) const
     return nullptr;
 }
 
+std::vector<IConnectedDevice*> ConnectedHost::devices() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<IConnectedDevice*> out;
+    for (const auto& k : kept_) out.push_back(k.device);
+    return out;
+}
+
 size_t ConnectedHost::deviceCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return kept_.size();

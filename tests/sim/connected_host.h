@@ -41,6 +41,8 @@ public:
     // The kept device at the route, or null (borrowed: valid while kept).
     IConnectedDevice* device(const std::vector<uint8_t>& route) const;
     size_t deviceCount() const;
+    // Every kept device, in the order they were created (borrowed).
+    std::vector<IConnectedDevice*> devices() const;
     // Releases the kept device at the route on the calling thread, as the host
     // does when it lets a device go; false when none is kept there.
     bool release(const std::vector<uint8_t>& route);

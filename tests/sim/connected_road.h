@@ -21,6 +21,11 @@
 
 namespace sim {
 
+// Whether the connected-device facade's setting slots are built; until they
+// are, each answers 1 without sending, and the tests and the demo reach the
+// same accessors with the facade's target.
+inline constexpr bool kFacadeSlotsBuilt = false;
+
 struct ConnectedRoad {
     // Each road a device path of its own: metadata is kept per path for the process.
     // hostThreads: how many threads of the host act on the announcements.
@@ -42,6 +47,8 @@ struct ConnectedRoad {
     // returns once the host has acted on it.
     IConnectedDevice* connect(uint8_t port);
     bool disconnect(uint8_t port);
+    // The kept device at the port below the base (in-process only: it makes a
+    // lookup address of the plug-in's own).
     IConnectedDevice* device(uint8_t port) const;
 
     TestDeviceManager manager;
