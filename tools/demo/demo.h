@@ -59,6 +59,8 @@ struct Step {
 std::vector<Step> allSteps();
 // A call answered from the headset, muted from the host and from the headset, ended.
 std::vector<Step> callControlSteps();
+// A headset connects behind a base, its settings are read through its facade, it disconnects.
+std::vector<Step> connectedDeviceSteps();
 
 // True when every check is; a braced list runs each of them, in order.
 inline bool all(std::initializer_list<bool> checks) {
