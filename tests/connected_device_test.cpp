@@ -107,6 +107,16 @@ TEST_F(ConnectedDeviceRoad, MetadataLateInTheWaitStillConnects) {
     EXPECT_EQ(log.countMatching(2, " ZTHostVersionNegotiation timed out waiting for response", kCreate), 0u);
 }
 
+TEST_F(ConnectedDeviceRoad, MetadataInTheVersionRepliesBurstCostsNoWait) {
+    dm::Timing t = dm::timing();
+    t.negotiationStep = 2000ms;
+    dm::test::setTiming(t);
+    rig.headset(1, 0xAC01).setMetadataTiming(sim::MetadataTiming::BackToBack);
+    ASSERT_NE(connect(1), nullptr) << log.dump();
+    EXPECT_LT(rig.host->creationTimes().at(0), 1000ms);
+    EXPECT_EQ(log.count("Init: Metadata not received."), 0u);
+}
+
 struct FailedCreation {
     const char* name;
     void (*arrange)(sim::Node&);

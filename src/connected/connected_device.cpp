@@ -191,6 +191,11 @@ void ZTConnectedDevice::setConnected(bool connected) {
     connected_ = connected;
 }
 
+bool ZTConnectedDevice::hasMetadata() {
+    Lock lock(lock_);
+    return connected_;
+}
+
 int ZTConnectedDevice::protocolVersion() {
     Lock lock(lock_);
     return version_;

@@ -71,6 +71,8 @@ public:
 
     ZTConnectedDeviceAddress* addressObject() const { return address_.get(); }
     int protocolVersion();
+    // Whether setZTMetaData has run (untraced: asked while a negotiation waits).
+    bool hasMetadata();
     ZTConnectedDeviceSettings& settings() { return settings_; }
 
 private:

@@ -46,6 +46,12 @@ bool deliver(const ZTAddressPtr& address, IDevice* hostDevice, const DeviceMetad
     return deliverMetadata(address, hostDevice, metadata);
 }
 
+bool arrived(const ZTAddressPtr& address, IDevice* hostDevice) {
+    std::lock_guard<std::recursive_mutex> lock(registryMutex());
+    ZTConnectedDevice* device = findLocked(address, hostDevice);
+    return device && device->hasMetadata();
+}
+
 }  // namespace
 
 void registerDevice(const ZTConnectedDeviceAddress& address, ZTConnectedDevice* device) {
@@ -83,6 +89,7 @@ void installHooks() {
     if (dm::zt::connectedDeviceHooks().deliverMetadata == &deliver) return;
     dm::zt::ConnectedDeviceHooks hooks;
     hooks.deliverMetadata = &deliver;
+    hooks.metadataArrived = &arrived;
     dm::zt::setConnectedDeviceHooks(hooks);
 }
 

@@ -18,6 +18,10 @@ struct ConnectedDeviceHooks {
     // the device cannot be destroyed in between. The caller holds neither.
     bool (*deliverMetadata)(const std::shared_ptr<ZTAddress>& address, IDevice* hostDevice,
                             const DeviceMetadata& metadata) = nullptr;
+    // Whether the device whose creation waits at the address has its metadata
+    // (a negotiation's wait for it then ends, or does not start). Takes the
+    // registry's lock; called with responseMutex held.
+    bool (*metadataArrived)(const std::shared_ptr<ZTAddress>& address, IDevice* hostDevice) = nullptr;
 };
 
 void setConnectedDeviceHooks(const ConnectedDeviceHooks& hooks);

@@ -8,7 +8,8 @@
 //   receive side: responseMutex -> receivedPacketsMutex or metadataMutex
 //   metadata path: the controller's lock is taken and released before
 //     metadataMutex; for a connected device connectedDeviceRegistryMutex is
-//     held around metadataMutex, and the device's own lock inside that
+//     held around metadataMutex, and the device's own lock inside that (a
+//     negotiation's wait under responseMutex asks the registry the same way)
 //   connected-device creation: deviceOperationMutex -> connectedDeviceRegistryMutex
 //     (briefly, never across the negotiation) or the device's lock
 //   ztControllerInstanceMutex and the controller's own mutex: innermost, alone
