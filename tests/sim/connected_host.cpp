@@ -58,7 +58,7 @@ void ConnectedHost::run() {
         job();
         lock.lock();
         --busy_count_;
-        changed_.notify_all();
+        changed_.notify_all();  // under the lock, for the same reason
     }
 }
 
@@ -161,10 +161,9 @@ int ConnectedHost::addConnectedDevice(IConnectedDeviceAddress* address, int flag
         create(address);
         return 0;
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back([this, address, flag] { flag ? create(address) : gone(address); });
-    }
+    // Notified under the lock: once the job has run, the host may be destroyed.
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back([this, address, flag] { flag ? create(address) : gone(address); });
     changed_.notify_all();
     return 0;
 }

@@ -32,13 +32,13 @@ bool ConnectedRoad::open(GetHostCommandFn getHostCommand, GetDeviceEventsFn getD
     return road.command->InitDevice() == 0;
 }
 
+// The input stops first, so nothing calls the host while it goes; the
+// devices it still keeps are released after the base's objects.
 void ConnectedRoad::close() {
-    if (host) {
-        host->waitIdle();
-        manager.ext = nullptr;
-        host.reset();
-    }
+    if (host) host->waitIdle();
     road.close();
+    manager.ext = nullptr;
+    host.reset();
 }
 
 Node& ConnectedRoad::headset(uint8_t port, uint16_t productId, const std::string& name) {

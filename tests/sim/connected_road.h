@@ -30,13 +30,13 @@ struct ConnectedRoad {
     // Each road a device path of its own: metadata is kept per path for the process.
     // hostThreads: how many threads of the host act on the announcements.
     explicit ConnectedRoad(const std::string& pathTag = "connected", int hostThreads = 1);
-    ~ConnectedRoad();  // lets the host release its devices, then closes the road
+    ~ConnectedRoad();  // closes
     ConnectedRoad(const ConnectedRoad&) = delete;
     ConnectedRoad& operator=(const ConnectedRoad&) = delete;
 
     // Opens the road and initialises the base's ZT link.
     bool open(GetHostCommandFn getHostCommand, GetDeviceEventsFn getDeviceEvents);
-    // Releases every kept device and then the road's objects.
+    // Stops the input, releases the road's objects, then every kept device.
     void close();
 
     static zt::Route routeOf(uint8_t port) { return zt::Route{static_cast<uint8_t>(port << 4), 0, 0, 0}; }
