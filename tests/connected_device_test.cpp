@@ -232,6 +232,7 @@ TEST_F(ConnectedDeviceRoad, SerialNumberNeedsSixteenBytesOfRoom) {
     EXPECT_EQ(headset->getSerialNumber(buffer, 15), 2);
     EXPECT_EQ(headset->getSerialNumber(nullptr, 16), 2);
     EXPECT_TRUE(rig.road.base.requests().empty());
+    EXPECT_NE(headset->getSerialNumber(buffer, 16), 2);
 }
 
 TEST_F(ConnectedDeviceRoad, TechnologiesAreReadOnceAndAnUnreportedOneCountsAsActive) {
@@ -343,5 +344,50 @@ TEST_F(ConnectedDeviceRoad, AFacadeHandedOutKeepsTheRemovedDeviceUntilGivenBack)
     EXPECT_EQ(headset->getModelID(&model), 1);
     EXPECT_TRUE(rig.road.base.requests().empty());
     settings->Release();
+    EXPECT_EQ(dm::liveLibraryObjectCount(), baseline);
+}
+
+TEST_F(ConnectedDeviceRoad, MetadataReachesOnlyTheDeviceOfItsOwnBase) {
+    // The device never sends its metadata: the test hands it over as the ZT
+    // core would, first as if from another base.
+    rig.headset(1, 0xAC01).setMetadataTiming(sim::MetadataTiming::Never);
+    dm::Timing t = dm::timing();
+    t.metadataWait = 3000ms;
+    dm::test::setTiming(t);
+    std::future<ZTConnectedDevice*> created = std::async(std::launch::async, [&] { return connect(1); });
+    ASSERT_TRUE(sim::eventually([] { return dm::connected::registeredCount() == 1; }));
+    const auto route = std::make_shared<ZTType1Address>(ZTBytes{0x10, 0, 0, 0});
+    DeviceMetadata metadata;
+    metadata.settings = {0x0A02, 0x0A00};
+    sim::TestDevice otherBase;
+    EXPECT_FALSE(dm::connected::deliverMetadata(route, &otherBase, metadata));
+    EXPECT_FALSE(dm::connected::deliverMetadata(std::make_shared<ZTType1Address>(ZTBytes{0x20, 0, 0, 0}),
+                                                rig.road.device.get(), metadata));
+    EXPECT_TRUE(dm::connected::deliverMetadata(route, rig.road.device.get(), metadata));
+    ASSERT_TRUE(sim::ready(created));
+    ZTConnectedDevice* headset = created.get();
+    ASSERT_NE(headset, nullptr) << log.dump();
+    EXPECT_EQ(headset->settings().metadata().settings, (std::set<uint16_t>{0x0A02, 0x0A00}));
+    EXPECT_EQ(dm::connected::registeredCount(), 0u);
+}
+
+TEST_F(ConnectedDeviceRoad, AHostThatReleasesTheDeviceFromItsRemoveCallRemovesItOnce) {
+    rig.headset(1, 0xAC01);
+    ZTConnectedDevice* headset = connect(1);
+    ASSERT_NE(headset, nullptr);
+    rig.host->onRemove = [&] { headset->Release(); };
+    EXPECT_TRUE(rig.disconnect(1));
+    rig.host->onRemove = nullptr;
+    EXPECT_EQ(rig.host->counts().removedByDevice, 1);
+    EXPECT_EQ(dm::liveLibraryObjectCount(), baseline);
+}
+
+TEST_F(ConnectedDeviceRoad, AHostThatAlwaysHasChildrenToRemoveIsAskedABoundedNumberOfTimes) {
+    rig.headset(1, 0xAC01);
+    ASSERT_NE(connect(1), nullptr);
+    rig.host->removeChildAnswer = 0;
+    EXPECT_TRUE(rig.disconnect(1));
+    EXPECT_EQ(rig.host->counts().childRemovals, ZTConnectedDevice::kMaxChildRemovals);
+    EXPECT_EQ(rig.host->counts().removedByDevice, 1);
     EXPECT_EQ(dm::liveLibraryObjectCount(), baseline);
 }

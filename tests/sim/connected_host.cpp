@@ -168,13 +168,20 @@ int ConnectedHost::addConnectedDevice(IConnectedDeviceAddress* address, int flag
     return 0;
 }
 
-int ConnectedHost::removeChildConnectedDevice(IConnectedDeviceAddress*, IConnectedDevice**) { return 1; }
+int ConnectedHost::removeChildConnectedDevice(IConnectedDeviceAddress*, IConnectedDevice**) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++counts_.childRemovals;
+    return removeChildAnswer.load();
+}
 
 int ConnectedHost::removeConnectedDevice(IConnectedDeviceAddress* address, int) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++counts_.removedByDevice;
-    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return same(k.address, address); }),
-                kept_.end());
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++counts_.removedByDevice;
+        kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return same(k.address, address); }),
+                    kept_.end());
+    }
+    if (onRemove) onRemove();
     return 0;
 }
 

@@ -13,6 +13,7 @@
 //   IConnectedDevice* headset = host.device({0x10, 0, 0, 0});
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -49,6 +50,10 @@ public:
 
     // Creates inside addConnectedDevice, on the caller's thread, as a careless host would.
     bool createInsideAdd = false;
+    // What removeChildConnectedDevice answers (a host that keeps answering 0 has children for ever).
+    std::atomic<int> removeChildAnswer{1};
+    // Runs inside removeConnectedDevice, after the device was dropped (on the caller's thread).
+    std::function<void()> onRemove;
 
     struct Counts {
         int added = 0;             // announcements with flag 1
@@ -57,6 +62,7 @@ public:
         int failed = 0;            // creations that gave null
         int removedByDevice = 0;   // removeConnectedDevice calls
         int notified = 0;          // notifyDeviceEvent calls
+        int childRemovals = 0;     // removeChildConnectedDevice calls
     };
     Counts counts() const;
     // How long each creation took, in order.
