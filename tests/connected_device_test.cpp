@@ -338,7 +338,11 @@ TEST_F(ConnectedDeviceRoad, AFacadeHandedOutKeepsTheRemovedDeviceUntilGivenBack)
     // A second removal (the host releasing it again) does nothing.
     headset->Release();
     EXPECT_GT(dm::liveLibraryObjectCount(), baseline);
-    // Its slots fail without reaching the base.
+    // Its addresses name no base any more, and its slots fail without reaching it.
+    IConnectedDeviceAddress* copy = headset->getAddress();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getHostDevice(), nullptr);
+    copy->Release();
     rig.road.base.clearRecords();
     uint16_t model = 0;
     EXPECT_EQ(headset->getModelID(&model), 1);
