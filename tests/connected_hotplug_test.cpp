@@ -72,27 +72,27 @@ struct HotPlug : ::testing::Test {
     // reads and writes it. Until the facade's slots are built, the same
     // accessor runs with the facade's target inside its in-use mark, as a
     // facade slot does.
-    int readRing(ZTConnectedDevice& d, int* value) {
+    template <class Slot, class Accessor>
+    int throughFacade(ZTConnectedDevice& d, Slot slot, Accessor accessor) {
         IConnectedDeviceSettings* settings = nullptr;
         if (d.getDeviceSettings(&settings) != 0) return -1;
-        int status = settings->getVOIPRing(value);
+        int status = slot(*settings);
         if (!facadeBuilt) {
             ZTConnectedDeviceSettings::ZTConnectedDeviceSettingsUsage usage(d.settings());
-            status = usage.removed() ? 1 : command().ztDeviceSettings().getVOIPRingX(value, d.settings().makeTarget());
+            status = usage.removed() ? 1 : accessor(command().ztDeviceSettings(), d.settings().makeTarget());
         }
         settings->Release();
         return status;
     }
+    int readRing(ZTConnectedDevice& d, int* value) {
+        return throughFacade(
+            d, [&](IConnectedDeviceSettings& s) { return s.getVOIPRing(value); },
+            [&](ZTDeviceSettings& zt, ZTTarget target) { return zt.getVOIPRingX(value, target); });
+    }
     int writeRing(ZTConnectedDevice& d, int value) {
-        IConnectedDeviceSettings* settings = nullptr;
-        if (d.getDeviceSettings(&settings) != 0) return -1;
-        int status = settings->setVOIPRing(value);
-        if (!facadeBuilt) {
-            ZTConnectedDeviceSettings::ZTConnectedDeviceSettingsUsage usage(d.settings());
-            status = usage.removed() ? 1 : command().ztDeviceSettings().setVOIPRingX(value, d.settings().makeTarget());
-        }
-        settings->Release();
-        return status;
+        return throughFacade(
+            d, [&](IConnectedDeviceSettings& s) { return s.setVOIPRing(value); },
+            [&](ZTDeviceSettings& zt, ZTTarget target) { return zt.setVOIPRingX(value, target); });
     }
     static szt::Route routeOf(ZTConnectedDevice& d) {
         const auto bytes = d.addressObject()->ztAddress()->getBytes();

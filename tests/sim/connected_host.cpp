@@ -5,23 +5,12 @@
 #include <memory>
 
 #include "connected/address.h"
+#include "sim/test_device_ext.h"
 #include "zt/address.h"
 
 namespace sim {
 
 namespace {
-class List final : public IConnectedDeviceList {
-public:
-    explicit List(std::vector<IConnectedDevice*> devices) : devices_(std::move(devices)) {}
-    void release() override { delete this; }
-    IConnectedDevice* next() override { return at_ < devices_.size() ? devices_[at_++] : nullptr; }
-    int count() override { return static_cast<int>(devices_.size()); }
-
-private:
-    std::vector<IConnectedDevice*> devices_;
-    size_t at_ = 0;
-};
-
 bool same(IConnectedDeviceAddress* a, IConnectedDeviceAddress* b) { return a && b && a->isEqual(b); }
 }  // namespace
 
@@ -198,7 +187,7 @@ int ConnectedHost::getConnectedDevices(IConnectedDeviceList** out) {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const auto& k : kept_) devices.push_back(k.device);
     }
-    *out = new List(std::move(devices));
+    *out = new ConnectedDeviceList(std::move(devices));
     return 0;
 }
 
