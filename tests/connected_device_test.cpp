@@ -395,3 +395,59 @@ TEST_F(ConnectedDeviceRoad, AHostThatAlwaysHasChildrenToRemoveIsAskedABoundedNum
     EXPECT_EQ(rig.host->counts().removedByDevice, 1);
     EXPECT_EQ(dm::liveLibraryObjectCount(), baseline);
 }
+
+// The identity accessors come with the catalogue; each part runs once its
+// accessor answers (not "not supported") for a device that lists the setting.
+TEST_F(ConnectedDeviceRoad, IdentityIsReadOnceAndKept) {
+    sim::Node& node = rig.headset(1, 0xAC01);
+    const szt::Bytes guid{0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F};
+    node.setSetting(0x0A1E, {szt::bytes(guid)});
+    node.setSetting(0x0A1D, {szt::u16(1), szt::u16(2), szt::u16(10), szt::u16(255)});
+    node.setSetting(0x0A04, {szt::u16(5), szt::u16(300)});
+    ZTConnectedDevice* headset = connect(1);
+    ASSERT_NE(headset, nullptr);
+    ZTDeviceSettings& zt = command().ztDeviceSettings();
+    const ZTTarget target = headset->settings().makeTarget();
+    int parts = 0;
+
+    uint16_t id = 0;
+    if (zt.getUSBPIDX(&id, target) != 5) {
+        ++parts;
+        const size_t reads = getSettingRequests(kPort1, 0x0A02);
+        EXPECT_EQ(headset->getProductID(), 0xAC01);
+        EXPECT_EQ(headset->getProductID(), 0xAC01);
+        EXPECT_EQ(getSettingRequests(kPort1, 0x0A02), reads);  // read at creation, kept since
+    }
+    uint8_t probe[16] = {};
+    uint32_t length = 16;
+    if (zt.getMorelGUIDX(probe, &length, target) != 5) {
+        ++parts;
+        uint8_t serial[16] = {};
+        ASSERT_EQ(headset->getSerialNumber(serial, 16), 0);
+        EXPECT_EQ(szt::Bytes(serial, serial + 16), guid);
+        const size_t reads = getSettingRequests(kPort1, 0x0A1E);
+        std::fill(std::begin(serial), std::end(serial), 0);
+        ASSERT_EQ(headset->getSerialNumber(serial, 16), 0);
+        EXPECT_EQ(szt::Bytes(serial, serial + 16), guid);
+        EXPECT_EQ(getSettingRequests(kPort1, 0x0A1E), reads);
+    }
+    uint16_t a = 0, b = 0, c = 0, d = 0;
+    if (zt.getSetIDX(&a, &b, &c, &d, target) != 5) {
+        ++parts;
+        DMChar text[16];
+        ASSERT_EQ(headset->getFirmwareVersion(9, text, 16), 0);
+        EXPECT_EQ(DMString(text), DMString(DM_TEXT("1.2.a.ff")));
+        EXPECT_EQ(headset->getFirmwareVersion(9, text, 8), 2);  // eight characters need nine
+    }
+    if (!zt.getFirmwareVersionX(target).empty()) {
+        ++parts;
+        DMChar text[8];
+        ASSERT_EQ(headset->getFirmwareVersion(3, text, 8), 0);
+        EXPECT_EQ(DMString(text), DMString(DM_TEXT("300")));
+        const size_t reads = getSettingRequests(kPort1, 0x0A04);
+        ASSERT_EQ(headset->getFirmwareVersion(3, text, 8), 0);
+        EXPECT_EQ(getSettingRequests(kPort1, 0x0A04), reads);
+        EXPECT_EQ(headset->getFirmwareVersion(3, text, 3), 2);
+    }
+    if (parts == 0) GTEST_SKIP() << "the identity accessors are not built here";
+}
