@@ -451,3 +451,33 @@ TEST_F(ConnectedDeviceRoad, IdentityIsReadOnceAndKept) {
     }
     if (parts == 0) GTEST_SKIP() << "the identity accessors are not built here";
 }
+
+TEST_F(ConnectedDeviceRoad, HeadsetTestBehindAnotherDeviceAsksThatDevice) {
+    // A dongle at port 5 reports its port 1 in state 3: the device behind it is a headset.
+    rig.headset(5, 0xAC05).setSetting(0x0C04, {szt::bytes({1, 2}), szt::bytes({3, 8})});
+    const szt::Route behind{0x51, 0, 0, 0}, other{0x52, 0, 0, 0};
+    for (const auto& route : {behind, other}) rig.road.base.node(route).setSetting(0x0A02, {szt::u16(0xAC51)});
+    ASSERT_NE(connect(5), nullptr);
+    rig.road.base.sendEvent(0x0C00, {szt::u8(1)}, sim::ConnectedRoad::routeOf(5));
+    rig.road.base.sendEvent(0x0C00, {szt::u8(2)}, sim::ConnectedRoad::routeOf(5));
+    ASSERT_TRUE(sim::eventually([&] { return rig.host->counts().created == 3; }));
+    ASSERT_TRUE(rig.host->waitIdle());
+    auto* headset = rig.host->device({0x51, 0, 0, 0});
+    auto* notHeadset = rig.host->device({0x52, 0, 0, 0});
+    ASSERT_NE(headset, nullptr);
+    ASSERT_NE(notHeadset, nullptr);
+    EXPECT_TRUE(headset->isHeadset());
+    EXPECT_FALSE(notHeadset->isHeadset());
+}
+
+TEST_F(ConnectedDeviceRoad, AnAddressWhoseBaseHasNoHostCommandMakesNothing) {
+    sim::TestDevice stranger;  // its host command is not the plug-in's
+    ZTConnectedDeviceAddress address(&command(), &stranger, std::make_shared<ZTType1Address>(ZTBytes{0x10, 0, 0, 0}),
+                                     nullptr, 1);
+    log.clear();
+    EXPECT_EQ(address.createConnectedDevice(), nullptr);
+    EXPECT_EQ(log.countMatching(2, " Invalid BaseHostCommand2", "ZTConnectedDeviceAddress::getHostCommand"), 1u);
+    EXPECT_EQ(log.countMatching(2, " Invalid BaseHostCommand2", kCreate), 1u);
+    EXPECT_EQ(dm::connected::registeredCount(), 0u);
+    EXPECT_EQ(dm::liveLibraryObjectCount(), baseline);
+}
