@@ -218,3 +218,25 @@ TEST_F(HotPlug, ReconnectingOverAndOverLeavesNothingBehind) {
     }
     EXPECT_EQ(rig->host->counts().created, 10);
 }
+
+TEST_F(HotPlug, ADeviceWhoseLastUseEndsOnItsWorkerGoesWithoutJoiningItself) {
+    ASSERT_TRUE(rig->open(&GetHostCommand, &GetDeviceEvents));
+    rig->headset(1, 0xAC01);
+    const int before = dm::liveLibraryObjectCount();
+    auto* headset = dynamic_cast<ZTConnectedDevice*>(rig->connect(1));
+    ASSERT_NE(headset, nullptr);
+    // A worker job (as the feature-lock read is) still runs when the device goes.
+    sim::Latch running(1), removed(1);
+    ConnectedSettingsCore& core = headset->settings();
+    core.post([&core, &running, &removed] {
+        ZTConnectedDeviceSettings::ZTConnectedDeviceSettingsUsage usage(core, true);
+        running.count_down();
+        (void)removed.wait();
+    });
+    ASSERT_TRUE(running.wait());
+    ASSERT_TRUE(rig->disconnect(1));
+    EXPECT_GT(dm::liveLibraryObjectCount(), before);
+    removed.count_down();
+    // Freed by a thread of its own, worker joined.
+    EXPECT_TRUE(sim::eventually([&] { return dm::liveLibraryObjectCount() == before; }));
+}
