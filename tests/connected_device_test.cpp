@@ -16,6 +16,7 @@
 #include "sim/connected_road.h"
 #include "sim/log_recorder.h"
 #include "sim/wait.h"
+#include "slot_check.h"
 #include "zt_test_util.h"
 #include "zt_session_fixture.h"
 
@@ -479,5 +480,27 @@ TEST_F(ConnectedDeviceRoad, AnAddressWhoseBaseHasNoHostCommandMakesNothing) {
     EXPECT_EQ(log.countMatching(2, " Invalid BaseHostCommand2", "ZTConnectedDeviceAddress::getHostCommand"), 1u);
     EXPECT_EQ(log.countMatching(2, " Invalid BaseHostCommand2", kCreate), 1u);
     EXPECT_EQ(dm::connected::registeredCount(), 0u);
+    EXPECT_EQ(dm::liveLibraryObjectCount(), baseline);
+}
+
+TEST_F(ConnectedDeviceRoad, TheHostReachesTheDeviceBySlot) {
+    rig.headset(1, 0xAC01, "Headset");
+    ZTConnectedDevice* headset = connect(1);
+    ASSERT_NE(headset, nullptr);
+    IConnectedDevice* d = headset;
+    EXPECT_EQ((d->*slots::atIndex<int32_t (IConnectedDevice::*)()>(2))(), ZTConnectedDevice::kVendorId);
+    DMChar name[16] = {};
+    EXPECT_EQ((d->*slots::atIndex<int (IConnectedDevice::*)(DMChar*, unsigned)>(3))(name, 16), 0);
+    EXPECT_EQ(DMString(name), DMString(DM_TEXT("Headset")));
+    EXPECT_TRUE((d->*slots::atIndex<bool (IConnectedDevice::*)()>(11))());
+    EXPECT_EQ((d->*slots::atIndex<ZTConnectedDevice::Callbacks* (IConnectedDevice::*)()>(15))(),
+              headset->getConnectedDeviceCallbacks());
+    IConnectedDeviceSettings* settings = nullptr;
+    EXPECT_EQ((d->*slots::atIndex<int (IConnectedDevice::*)(IConnectedDeviceSettings**)>(8))(&settings), 0);
+    EXPECT_EQ(settings, &headset->settings());
+    settings->Release();
+    // Slot 0 removes it: the host forgets it and it goes.
+    (d->*slots::atIndex<void (IConnectedDevice::*)()>(0))();
+    EXPECT_EQ(rig.host->counts().removedByDevice, 1);
     EXPECT_EQ(dm::liveLibraryObjectCount(), baseline);
 }
