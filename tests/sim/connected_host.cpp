@@ -90,15 +90,6 @@ void ConnectedHost::gone(IConnectedDeviceAddress* address) {
     ++counts_.gone;
 }
 
-bool ConnectedHost::release(const std::vector<uint8_t>& route) {
-    IConnectedDevice* device = this->device(route);
-    if (!device) return false;
-    IConnectedDeviceAddress* address = device->getAddress();
-    gone(address);
-    address->Release();
-    return true;
-}
-
 IConnectedDevice* ConnectedHost::device(const std::vector<uint8_t>& route) const {
     ZTConnectedDeviceAddress key(std::make_shared<ZTType1Address>(route));
     std::lock_guard<std::mutex> lock(mutex_);

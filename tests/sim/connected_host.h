@@ -44,9 +44,6 @@ public:
     size_t deviceCount() const;
     // Every kept device, in the order they were created (borrowed).
     std::vector<IConnectedDevice*> devices() const;
-    // Releases the kept device at the route on the calling thread, as the host
-    // does when it lets a device go; false when none is kept there.
-    bool release(const std::vector<uint8_t>& route);
 
     // Creates inside addConnectedDevice, on the caller's thread, as a careless host would.
     bool createInsideAdd = false;
