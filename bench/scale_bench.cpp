@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "connected/address.h"
+#include "connected/connected_device.h"
 #include "events_test_support.h"
 #include "frame/exports.h"
 #include "frame/log.h"
@@ -114,6 +116,22 @@ struct RoadDevice {
         ok = road.open(&GetHostCommand, &GetDeviceEvents) && road.command->InitDevice() == 0;
         if (ok) zt = &dynamic_cast<BaseHostCommand2*>(dynamic_cast<IHostCommand*>(road.command))->ztDeviceSettings();
     }
+    ~RoadDevice() {
+        for (auto* d : connected) d->Release();
+    }
+    // A device behind the base at the port whose ring holds the value.
+    bool connect(uint8_t port, uint8_t ring) {
+        auto& node = road.base.node({static_cast<uint8_t>(port << 4), 0, 0, 0});
+        node.setSetting(0x0A02, {sim::zt::u16(0xAC00)});
+        node.setSetting(kRing, {sim::zt::u8(ring)});
+        auto* command = dynamic_cast<BaseHostCommand2*>(dynamic_cast<IHostCommand*>(road.command));
+        ZTAddressPtr route = zt->getRootAddress()->clone();
+        route->assignBytes({static_cast<uint8_t>(port << 4), 0, 0, 0});
+        ZTConnectedDeviceAddress address(command, road.device.get(), route, zt->getRootAddress(), port);
+        auto* device = dynamic_cast<ZTConnectedDevice*>(address.createConnectedDevice());
+        if (device) connected.push_back(device);
+        return device != nullptr;
+    }
     static sim::ZtDeviceOptions options(int index) {
         sim::ZtDeviceOptions o;
         o.path = "\\\\?\\hid#vid_047f&pid_scale#" + std::to_string(index);
@@ -122,6 +140,7 @@ struct RoadDevice {
     sim::HostCommandRoad road;
     ZTDeviceSettings* zt = nullptr;
     bool ok = false;
+    std::vector<ZTConnectedDevice*> connected;
 };
 
 // getVOIPRing over ZT, one request per iteration, and after each block of
@@ -161,8 +180,7 @@ struct Topology {
     int bases;
     int routesPerBase;  // 0: one requester for the base itself
 };
-// Rows for connected routes (for example 8 bases with 4 routes each) go here.
-const Topology kTopologies[] = {{"32_devices", 32, 0}};
+const Topology kTopologies[] = {{"32_devices", 32, 0}, {"8_bases_4_routes", 8, 4}, {"1_base_15_routes", 1, 15}};
 
 struct RunResult {
     int64_t completed = 0;
@@ -172,8 +190,15 @@ struct RunResult {
     double seconds = 0;
 };
 
+// One requester: a base, or a route behind it, whose ring holds `expected`.
+struct Requester {
+    ZTDeviceSettings* zt;
+    ZTTarget target;  // empty: the base itself
+    int expected;
+};
+
 // Every requester reads its device's ring perRequester times, all at once.
-RunResult runRequesters(const std::vector<RoadDevice*>& devices, int perRequester) {
+RunResult runRequesters(const std::vector<Requester>& devices, int perRequester) {
     const int n = static_cast<int>(devices.size());
     std::vector<RunResult> each(static_cast<size_t>(n));
     sim::Latch start(n + 1);
@@ -181,15 +206,16 @@ RunResult runRequesters(const std::vector<RoadDevice*>& devices, int perRequeste
     for (int i = 0; i < n; ++i) {
         threads.emplace_back([&, i] {
             RunResult& r = each[static_cast<size_t>(i)];
-            ZTDeviceSettings& zt = *devices[static_cast<size_t>(i)]->zt;
-            const int expected = i;
+            const Requester& who = devices[static_cast<size_t>(i)];
+            ZTDeviceSettings& zt = *who.zt;
+            const int expected = who.expected;
             (void)start.arrive_and_wait();
             for (int k = 0; k < perRequester; ++k) {
-                ZTPacket packet;
+                ZTPacket packet(who.target ? who.target->address : nullptr);
                 packet.setType(ZT_MSG_GET_SETTING);
                 packet.addElement(ZTElement<uint16_t>::create(kRing));
                 int status = 0;
-                const double ms = timed([&] { status = zt.ResponseX(packet, nullptr); }) / 1000.0;
+                const double ms = timed([&] { status = zt.ResponseX(packet, who.target); }) / 1000.0;
                 r.worstMs = std::max(r.worstMs, ms);
                 if (status != 0) {
                     ++r.failed;
@@ -218,14 +244,20 @@ RunResult runRequesters(const std::vector<RoadDevice*>& devices, int perRequeste
 // Each device's ring holds its own index (the raw byte; the facade's range does
 // not apply here), so a reply at the wrong requester shows.
 void BM_ManyRequesters(benchmark::State& state, Topology topology) {
-    if (topology.routesPerBase != 0) return state.SkipWithError("connected routes are not built yet");
     const int perRequester = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<RoadDevice>> owned;
-    std::vector<RoadDevice*> all;
+    std::vector<Requester> all;
     for (int i = 0; i < topology.bases; ++i) {
         owned.push_back(std::make_unique<RoadDevice>(i));
-        if (!owned.back()->ok) return state.SkipWithError("a device did not open");
-        all.push_back(owned.back().get());
+        RoadDevice& base = *owned.back();
+        if (!base.ok) return state.SkipWithError("a device did not open");
+        if (topology.routesPerBase == 0) all.push_back({base.zt, nullptr, i});
+        for (int r = 0; r < topology.routesPerBase; ++r) {
+            const int value = static_cast<int>(all.size());
+            if (!base.connect(static_cast<uint8_t>(r + 1), static_cast<uint8_t>(value)))
+                return state.SkipWithError("a connected device was not created");
+            all.push_back({base.zt, base.connected.back()->settings().makeTarget(), value});
+        }
     }
     RunResult one, many;
     for (auto _ : state) {

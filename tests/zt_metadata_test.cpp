@@ -92,25 +92,21 @@ struct HookRecord {
     int deliveries = 0;
 };
 HookRecord* record = nullptr;
-ZTConnectedDevice* const kFound = reinterpret_cast<ZTConnectedDevice*>(0x1000);
 
 void installHooks(bool found) {
     dm::zt::ConnectedDeviceHooks hooks;
-    hooks.find = found ? +[](const ZTAddressPtr& a, IDevice* d) {
+    hooks.deliverMetadata = found ? +[](const ZTAddressPtr& a, IDevice* d, const DeviceMetadata& m) {
         record->lookedUp = a->getBytes();
         record->hostDevice = d;
-        return kFound;
-    }
-                       : +[](const ZTAddressPtr& a, IDevice* d) {
-                             record->lookedUp = a->getBytes();
-                             record->hostDevice = d;
-                             return static_cast<ZTConnectedDevice*>(nullptr);
-                         };
-    hooks.setMetadata = [](ZTConnectedDevice* device, const DeviceMetadata& m) {
-        EXPECT_EQ(device, kFound);
         record->delivered = m;
         ++record->deliveries;
-    };
+        return true;
+    }
+                                  : +[](const ZTAddressPtr& a, IDevice* d, const DeviceMetadata&) {
+                                        record->lookedUp = a->getBytes();
+                                        record->hostDevice = d;
+                                        return false;
+                                    };
     dm::zt::setConnectedDeviceHooks(hooks);
 }
 }  // namespace

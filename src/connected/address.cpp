@@ -1,5 +1,6 @@
 #include "connected/address.h"
 
+#include "connected/connected_device.h"
 #include "hostcommand/host_command.h"
 
 #include "frame/log.h"
@@ -25,8 +26,8 @@ ZTConnectedDeviceAddress::ZTConnectedDeviceAddress(const ZTAddressPtr& own) : ow
 
 ZTConnectedDeviceAddress::ZTConnectedDeviceAddress(const ZTConnectedDeviceAddress& other)
     : own_(cloneOf(other.own_)),
-      alternate_(other.alternate_),
-      hostDevice_(other.hostDevice_),
+      alternate_(other.alternate_.load()),
+      hostDevice_(other.hostDevice_.load()),
       creator_(other.creator_),
       flag_(other.flag_),
       port_(other.port_),
@@ -62,14 +63,19 @@ IConnectedDeviceAddress* ZTConnectedDeviceAddress::clone() {
 }
 
 uint8_t ZTConnectedDeviceAddress::getAddressFlag1() { return flag_; }
-IDevice* ZTConnectedDeviceAddress::getHostDevice() { return alternate_ ? alternate_ : hostDevice_; }
-IDevice* ZTConnectedDeviceAddress::getAlternateDevice() { return alternate_; }
-void ZTConnectedDeviceAddress::setAlternateDevice(IDevice* device) { alternate_ = device; }
+IDevice* ZTConnectedDeviceAddress::getHostDevice() {
+    IDevice* alternate = alternate_.load();
+    return alternate ? alternate : hostDevice_.load();
+}
+IDevice* ZTConnectedDeviceAddress::getAlternateDevice() { return alternate_.load(); }
+void ZTConnectedDeviceAddress::setAlternateDevice(IDevice* device) { alternate_.store(device); }
 
-// Connected devices are not built yet: no address creates one.
 IConnectedDevice* ZTConnectedDeviceAddress::createConnectedDevice() {
-    DM_TRACE("ZTConnectedDeviceAddress::createConnectedDevice");
-    return nullptr;
+    return xcptnet([&]() -> IConnectedDevice* {
+        DM_TRACE("ZTConnectedDeviceAddress::createConnectedDevice");
+        if (!own_ || !creator_) return nullptr;
+        return ZTConnectedDevice::createConnectedDevice(this);
+    });
 }
 
 uint8_t ZTConnectedDeviceAddress::getPort() { return port_; }
@@ -82,7 +88,7 @@ IConnectedDeviceAddress* ZTConnectedDeviceAddress::getUpStreamParentAddress() {
     });
 }
 
-BaseHostCommand2* ZTConnectedDeviceAddress::getHostCommand() const { return hostCommandOf(hostDevice_); }
+BaseHostCommand2* ZTConnectedDeviceAddress::getHostCommand() const { return hostCommandOf(hostDevice_.load()); }
 
 BaseHostCommand2* ZTConnectedDeviceAddress::hostCommandOf(IDevice* hostDevice) {
     constexpr const char* kFunction = "ZTConnectedDeviceAddress::getHostCommand";

@@ -3,6 +3,7 @@
 // its upstream parent's route and the port below that parent.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -45,17 +46,19 @@ public:
     BaseHostCommand2* getHostCommand() const;
     static BaseHostCommand2* hostCommandOf(IDevice* hostDevice);
     // The host device as given at construction, without the alternate one.
-    IDevice* ownHostDevice() const { return hostDevice_; }
+    IDevice* ownHostDevice() const { return hostDevice_.load(); }
     // A removed device's address: every later operation sees no host device.
     void forgetHostDevices() {
-        hostDevice_ = nullptr;
-        alternate_ = nullptr;
+        hostDevice_.store(nullptr);
+        alternate_.store(nullptr);
     }
 
 private:
     ZTAddressPtr own_;
-    IDevice* alternate_ = nullptr;
-    IDevice* hostDevice_ = nullptr;
+    // Cleared by a removal on one thread while the device's operations read
+    // them on others.
+    std::atomic<IDevice*> alternate_{nullptr};
+    std::atomic<IDevice*> hostDevice_{nullptr};
     BaseHostCommand2* creator_ = nullptr;
     uint8_t flag_ = 0;
     uint8_t port_ = 0;

@@ -8,16 +8,20 @@
 #include "zt/metadata.h"
 
 class ZTAddress;
-class ZTConnectedDevice;
 
 namespace dm::zt {
 
 struct ConnectedDeviceHooks {
-    // The device at the address that belongs to the host device, or null; takes
-    // and releases the registry's lock.
-    ZTConnectedDevice* (*find)(const std::shared_ptr<ZTAddress>& address, IDevice* hostDevice) = nullptr;
-    // Hands the device its metadata and wakes its creator; called under metadataMutex.
-    void (*setMetadata)(ZTConnectedDevice* device, const DeviceMetadata& metadata) = nullptr;
+    // Finds the device at the address that belongs to the host device and
+    // hands it its metadata (waking its creator); true when one was found.
+    // Holds the registry's lock throughout, and metadataMutex inside it, so
+    // the device cannot be destroyed in between. The caller holds neither.
+    bool (*deliverMetadata)(const std::shared_ptr<ZTAddress>& address, IDevice* hostDevice,
+                            const DeviceMetadata& metadata) = nullptr;
+    // Whether the device whose creation waits at the address has its metadata
+    // (a negotiation's wait for it then ends, or does not start). Takes the
+    // registry's lock; called with responseMutex held.
+    bool (*metadataArrived)(const std::shared_ptr<ZTAddress>& address, IDevice* hostDevice) = nullptr;
 };
 
 void setConnectedDeviceHooks(const ConnectedDeviceHooks& hooks);

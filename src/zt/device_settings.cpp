@@ -229,7 +229,13 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
         }
         return 0;
     }
-    if (!dm::zt::waitForResponse(*responseReceived, response, step)) {
+    // Metadata that came in the same burst as the version reply has already
+    // been handed to the waiting device: no wait for a notification then.
+    const auto arrived = dm::zt::connectedDeviceHooks().metadataArrived;
+    const bool metadata =
+        arrived ? dm::zt::waitForResponse(*responseReceived, response, step, [&] { return arrived(address, hostDevice); })
+                : dm::zt::waitForResponse(*responseReceived, response, step);
+    if (!metadata) {
         error("Init: Metadata not received.", fn);
         return 1;
     }

@@ -58,12 +58,9 @@ int ZTDeviceSettings::populateMetadata(const ZTPacket& packet) {
         s.deviceMetadataByPath[devicePath] = metadata;
         return 0;
     }
+    // No device found: the metadata is dropped.
     auto hooks = dm::zt::connectedDeviceHooks();
-    if (!hooks.find || !hooks.setMetadata) return 0;
-    ZTConnectedDevice* device = hooks.find(shiftAddressLeft(packet.getAddress()), hostDevice);
-    if (!device) return 0;
-    std::lock_guard<std::mutex> lock(s.metadataMutex);
-    hooks.setMetadata(device, metadata);
+    if (hooks.deliverMetadata) hooks.deliverMetadata(shiftAddressLeft(packet.getAddress()), hostDevice, metadata);
     return 0;
 }
 

@@ -6,8 +6,12 @@
 //   deviceOperationMutex (a whole exchange, waits included)
 //     -> waitingDevicesMutex (briefly) -> responseMutex -> receivedPacketsMutex
 //   receive side: responseMutex -> receivedPacketsMutex or metadataMutex
-//   metadata path: the controller's or the connected-device registry's lock is
-//     taken and released before metadataMutex, never inside it
+//   metadata path: the controller's lock is taken and released before
+//     metadataMutex; for a connected device connectedDeviceRegistryMutex is
+//     held around metadataMutex, and the device's own lock inside that (a
+//     negotiation's wait under responseMutex asks the registry the same way)
+//   connected-device creation: deviceOperationMutex -> connectedDeviceRegistryMutex
+//     (briefly, never across the negotiation) or the device's lock
 //   ztControllerInstanceMutex and the controller's own mutex: innermost, alone
 //   sendMutex (per device-settings object): only around a fragment loop
 // A request is sent with none of the receive side's locks held; the requester

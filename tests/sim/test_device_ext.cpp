@@ -35,19 +35,6 @@ bool TestConnectedDevice::onHostDeviceRemoved(IDevice*, bool* stillInUse) {
 
 // ---- TestDeviceExt ----
 
-namespace {
-class DeviceList final : public IConnectedDeviceList {
-public:
-    explicit DeviceList(std::vector<IConnectedDevice*> devices) : devices_(std::move(devices)) {}
-    void release() override { delete this; }
-    IConnectedDevice* next() override { return at_ < devices_.size() ? devices_[at_++] : nullptr; }
-    int count() override { return static_cast<int>(devices_.size()); }
-
-private:
-    std::vector<IConnectedDevice*> devices_;
-    size_t at_ = 0;
-};
-}  // namespace
 
 TestDeviceExt::~TestDeviceExt() {
     for (auto* a : owned_) a->Release();
@@ -221,7 +208,7 @@ int TestDeviceExt::getConnectedDevices(IConnectedDeviceList** out) {
     call.result = statusOf(kExtGetConnectedDevices);
     if (call.result == 0 && out) {
         std::lock_guard<std::mutex> lock(mutex_);
-        *out = new DeviceList(std::vector<IConnectedDevice*>(devices_.begin(), devices_.end()));
+        *out = new ConnectedDeviceList(std::vector<IConnectedDevice*>(devices_.begin(), devices_.end()));
     }
     const int result = call.result;
     push(std::move(call));

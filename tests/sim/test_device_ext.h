@@ -94,6 +94,19 @@ private:
     Callbacks callbacks_;
 };
 
+// The list IDeviceExt::getConnectedDevices hands out: a copy, released by its slot 0.
+class ConnectedDeviceList final : public IConnectedDeviceList {
+public:
+    explicit ConnectedDeviceList(std::vector<IConnectedDevice*> devices) : devices_(std::move(devices)) {}
+    void release() override { delete this; }
+    IConnectedDevice* next() override { return at_ < devices_.size() ? devices_[at_++] : nullptr; }
+    int count() override { return static_cast<int>(devices_.size()); }
+
+private:
+    std::vector<IConnectedDevice*> devices_;
+    size_t at_ = 0;
+};
+
 class TestDeviceExt final : public IDeviceBaseExt, public IDeviceExtInternal, public IDeviceExt {
 public:
     // Slot ids of failSlot and ExtCall::slot: the IDeviceExtInternal slots, and

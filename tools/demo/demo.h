@@ -65,6 +65,8 @@ std::vector<Step> allSteps();
 std::vector<Step> callControlSteps();
 // The host's language on the display, and a display text confirmed by the talk button.
 std::vector<Step> displaySteps();
+// A headset connects behind a base, its settings are read through its facade, it disconnects.
+std::vector<Step> connectedDeviceSteps();
 
 // True when every check is; a braced list runs each of them, in order.
 inline bool all(std::initializer_list<bool> checks) {

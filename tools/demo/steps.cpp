@@ -170,7 +170,7 @@ const ZtRingDevice kOlderBase{"device 3", "ZT, an older base that lists only 0x0
 std::vector<Step> allSteps() {
     std::vector<Step> steps;
     for (auto group : {frameOpeningSteps(), vendorRingSteps(), ztRingSteps(kCurrentBase), ztRingSteps(kOlderBase),
-                       callControlSteps(), displaySteps(), frameClosingSteps()})
+                       callControlSteps(), displaySteps(), connectedDeviceSteps(), frameClosingSteps()})
         steps.insert(steps.end(), group.begin(), group.end());
     return steps;
 }
