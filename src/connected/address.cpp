@@ -1,5 +1,6 @@
 #include "connected/address.h"
 
+#include "frame/live_objects.h"
 #include "frame/log.h"
 #include "frame/xcptnet.h"
 
@@ -8,7 +9,7 @@ ZTAddressPtr cloneOf(const ZTAddressPtr& a) { return a ? a->clone() : nullptr; }
 
 // The other's ZT address when it is one of ours, else null.
 const ZTAddress* ztOf(IConnectedDeviceAddress* other) {
-    auto* o = dynamic_cast<ZTConnectedDeviceAddress*>(other);
+    auto* o = dm::ownObject<ZTConnectedDeviceAddress>(other);
     return o ? o->ztAddress().get() : nullptr;
 }
 }  // namespace

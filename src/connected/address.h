@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "connected_interfaces.h"
+#include "frame/live_objects.h"
 #include "zt/address.h"
 
 class BaseHostCommand2;
@@ -41,6 +42,7 @@ public:
     void setAddressFlag1(uint8_t flag) { flag_ = flag; }
 
 private:
+    dm::LiveObject live_{this};  // first: known as ours for the whole life
     ZTAddressPtr own_;
     IDevice* alternate_ = nullptr;
     IDevice* hostDevice_ = nullptr;
