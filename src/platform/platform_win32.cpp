@@ -11,13 +11,10 @@ static_assert(dm::platform::kLocaleShortDate == LOCALE_SSHORTDATE &&
               dm::platform::kLocaleTimeFormat == LOCALE_STIMEFORMAT);
 
 namespace dm::platform {
-namespace {
-std::atomic<int> failingCall{0};
-}
 
 int getLocaleInfo(uint32_t locale, uint32_t item, DMChar* buffer, int capacity) {
     int which = capacity == 0 ? 1 : 2;
-    if (failingCall.load() == which) {
+    if (detail::failingLocaleCall.load() == which) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -51,10 +48,6 @@ bool systemVersion(uint32_t& major, uint32_t& minor) {
     return true;
 }
 }  // namespace detail
-
-namespace test {
-void failLocaleCall(int which) { failingCall.store(which); }
-}  // namespace test
 
 }  // namespace dm::platform
 #endif
