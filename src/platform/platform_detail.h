@@ -18,3 +18,10 @@ extern std::atomic<int> failingLocaleCall;
 extern std::mutex fakeMutex;
 extern std::optional<std::pair<int, int>> fakedVersion;
 }  // namespace dm::platform::detail
+
+#if defined(_WIN32)
+namespace dm::platform::detail {
+// Thread-name raises that the plug-in's own handler ended.
+uint32_t threadNameRaisesEnded();
+}  // namespace dm::platform::detail
+#endif

@@ -23,8 +23,30 @@ int getLocaleInfo(uint32_t locale, uint32_t item, DMChar* buffer, int capacity) 
 
 uint32_t lastError() { return static_cast<uint32_t>(GetLastError()); }
 
+namespace {
+constexpr DWORD kThreadNameException = 0x406D1388;
+// Set on the thread that raises, for the length of its raise: the handler
+// consumes only that raise.
+thread_local bool raisingThreadName = false;
+std::atomic<uint32_t> threadNamesEnded{0};
+
+LONG CALLBACK consumeThreadName(EXCEPTION_POINTERS* info) {
+    if (raisingThreadName && info && info->ExceptionRecord &&
+        info->ExceptionRecord->ExceptionCode == kThreadNameException) {
+        threadNamesEnded.fetch_add(1, std::memory_order_relaxed);
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+}  // namespace
+
+uint32_t detail::threadNameRaisesEnded() { return threadNamesEnded.load(std::memory_order_relaxed); }
+
 void setThreadName(const char* name) {
     // The debugger convention: exception 0x406D1388 carries the thread's name.
+    // An attached debugger takes it first; without one, our own handler ends
+    // it, and is there only while the raise runs (an unloaded library leaves
+    // no handler behind).
 #pragma pack(push, 8)
     struct ThreadNameInfo {
         DWORD type;
@@ -33,8 +55,12 @@ void setThreadName(const char* name) {
         DWORD flags;
     } info{0x1000, name ? name : "", static_cast<DWORD>(-1), 0};
 #pragma pack(pop)
-    if (!IsDebuggerPresent()) return;
-    RaiseException(0x406D1388, 0, sizeof(info) / sizeof(ULONG_PTR), reinterpret_cast<const ULONG_PTR*>(&info));
+    PVOID handler = AddVectoredExceptionHandler(1, &consumeThreadName);
+    if (!handler) return;  // nothing would end the raise
+    raisingThreadName = true;
+    RaiseException(kThreadNameException, 0, sizeof(info) / sizeof(ULONG_PTR), reinterpret_cast<const ULONG_PTR*>(&info));
+    raisingThreadName = false;
+    RemoveVectoredExceptionHandler(handler);
 }
 
 namespace detail {
@@ -50,4 +76,5 @@ bool systemVersion(uint32_t& major, uint32_t& minor) {
 }  // namespace detail
 
 }  // namespace dm::platform
+
 #endif
