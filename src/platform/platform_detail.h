@@ -21,6 +21,12 @@ extern std::optional<std::pair<int, int>> fakedVersion;
 
 #if defined(_WIN32)
 namespace dm::platform::detail {
+// The 64-bit tick count made from the 32-bit one, for systems without
+// GetTickCount64; and the count the DLL's runtime is given (the system's
+// where it has one).
+uint64_t tickCountFrom32Bits();
+using TickCount64Fn = unsigned long long(__stdcall*)();
+unsigned long long __stdcall tickCount64();
 // Thread-name raises that the plug-in's own handler ended.
 uint32_t threadNameRaisesEnded();
 }  // namespace dm::platform::detail

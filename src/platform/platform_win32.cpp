@@ -64,6 +64,36 @@ void setThreadName(const char* name) {
 }
 
 namespace detail {
+uint64_t tickCountFrom32Bits() {
+    // GetTickCount wraps every 49.7 days: a count below the last one seen is
+    // a wrap. The last count is read before the clock, so a count another
+    // thread stored meanwhile is never mistaken for one.
+    static std::atomic<uint64_t> last{0};
+    uint64_t seen = last.load();
+    for (;;) {
+        const uint32_t now = GetTickCount();
+        uint64_t next = (seen & ~uint64_t{0xFFFFFFFF}) | now;
+        if (now < static_cast<uint32_t>(seen)) next += uint64_t{1} << 32;
+        if (last.compare_exchange_weak(seen, next)) return next;
+    }
+}
+
+namespace {
+std::atomic<TickCount64Fn> systemTickCount64{nullptr};
+std::atomic<bool> tickCount64Asked{false};
+}  // namespace
+
+ULONGLONG WINAPI tickCount64() {
+    if (!tickCount64Asked.load(std::memory_order_acquire)) {
+        HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+        FARPROC found = kernel ? GetProcAddress(kernel, "GetTickCount64") : nullptr;
+        systemTickCount64.store(reinterpret_cast<TickCount64Fn>(reinterpret_cast<void*>(found)));
+        tickCount64Asked.store(true, std::memory_order_release);
+    }
+    if (TickCount64Fn f = systemTickCount64.load()) return f();
+    return tickCountFrom32Bits();
+}
+
 bool systemVersion(uint32_t& major, uint32_t& minor) {
     OSVERSIONINFOW info{};
     static_assert(sizeof(info) == 276, "the wide version record");
@@ -77,4 +107,11 @@ bool systemVersion(uint32_t& major, uint32_t& minor) {
 
 }  // namespace dm::platform
 
+// The threads runtime that mingw-w64 links in calls GetTickCount64 directly,
+// which Windows 5.x lacks: its import slot is answered here instead, so the
+// DLL does not import the function and finds it at run time where it exists.
+extern "C" {
+extern dm::platform::detail::TickCount64Fn dm_imp_GetTickCount64 __asm__("__imp__GetTickCount64@0");
+dm::platform::detail::TickCount64Fn dm_imp_GetTickCount64 = &dm::platform::detail::tickCount64;
+}
 #endif
