@@ -250,3 +250,48 @@ TEST(HostCastKinds, ThisToolchainsObjectsKeepTheCompilersCast) {
     EXPECT_EQ(dm::platform::hostCast<IDeviceExtInternal>(base), nullptr);
     EXPECT_EQ(dm::platform::hostCast<IDeviceExt>(static_cast<IDeviceBaseExt*>(nullptr)), nullptr);
 }
+
+#if defined(_WIN32)
+#include "hostcommand/host_command.h"
+#include "sim/test_manager.h"
+#include "sim/vendor_usages.h"
+
+namespace {
+void* removeSelf = nullptr;
+int removeFlag = 0;
+// Slot 10 of the host's IDeviceExtInternal, called as that compiler calls a
+// member: `this` in ECX, the arguments on the stack.
+int __attribute__((thiscall)) hostRemoveConnectedDevice(void* self, IConnectedDeviceAddress*, int flag) {
+    removeSelf = self;
+    removeFlag = flag;
+    return 42;
+}
+}  // namespace
+
+// The host command reaches the host's extension, an object of the other
+// compiler with IDeviceExtInternal at a non-zero offset, and calls its slot on
+// the right table.
+TEST(HostCastRoad, HostCommandCallsTheOtherCompilersExtensionAtItsBase) {
+    Image m;
+    uint32_t self = m.typeDescriptor(".?AVDeviceExtImpl@@");
+    uint32_t baseExt = m.typeDescriptor(".?AUIDeviceBaseExt@@");
+    uint32_t internal = m.typeDescriptor(".?AUIDeviceExtInternal@@");
+    uint32_t chd = m.hierarchy(
+        {m.baseDescriptor(self, 2, 0), m.baseDescriptor(baseExt, 0, 0), m.baseDescriptor(internal, 0, 8)}, 1);
+    uint32_t object = m.alloc(16);
+    m.put(object, m.vtable(m.locator(0, self, chd)));
+    uint32_t internalTable = m.vtable(m.locator(8, self, chd), 12);
+    m.put(internalTable + 4 * 10, reinterpret_cast<uint32_t>(&hostRemoveConnectedDevice));
+    m.put(object + 8, internalTable);
+
+    sim::VendorDevice device({});
+    sim::TestDeviceManager manager;
+    manager.ext = reinterpret_cast<IDeviceBaseExt*>(object);
+    device.device.manager = &manager;
+    auto* command = new BaseHostCommand2(&device.device);
+    EXPECT_EQ(command->unregisterConnectedDevices(), 42);
+    EXPECT_EQ(reinterpret_cast<uint32_t>(removeSelf), object + 8);
+    EXPECT_EQ(removeFlag, 1);
+    command->Release();
+}
+#endif
