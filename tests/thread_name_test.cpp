@@ -1,7 +1,8 @@
 // Naming a thread raises the debugger's exception 0x406D1388, debugger or not;
 // without a debugger the plug-in's own handler ends it while the raise runs,
 // and consumes nothing else. (The threads runtime has a handler of its own for
-// the code, behind the plug-in's: the plug-in's count tells which one ended it.)
+// the code, added at start-up; the test's handler goes in front of it, right
+// behind the plug-in's, which is added when the raise starts.)
 #include <gtest/gtest.h>
 
 #if defined(_WIN32)
@@ -15,13 +16,16 @@
 
 namespace {
 constexpr DWORD kThreadName = 0x406D1388;
+std::atomic<int> reachedAfter{0};
 std::atomic<int> otherCodes{0};
 
-// A handler behind every other: it sees what all of them let pass, and ends
-// it, so that the test process survives.
+// Right behind the plug-in's handler: it sees what that one lets pass.
 LONG CALLBACK afterThePlugins(EXCEPTION_POINTERS* info) {
     const DWORD code = info->ExceptionRecord->ExceptionCode;
-    if (code == kThreadName) return EXCEPTION_CONTINUE_EXECUTION;
+    if (code == kThreadName) {
+        ++reachedAfter;
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
     if (code == 0xE0000001) {
         ++otherCodes;
         return EXCEPTION_CONTINUE_EXECUTION;
@@ -30,8 +34,11 @@ LONG CALLBACK afterThePlugins(EXCEPTION_POINTERS* info) {
 }
 
 struct Behind {
-    PVOID handle = AddVectoredExceptionHandler(0, &afterThePlugins);
-    Behind() { otherCodes = 0; }
+    PVOID handle = AddVectoredExceptionHandler(1, &afterThePlugins);
+    Behind() {
+        reachedAfter = 0;
+        otherCodes = 0;
+    }
     ~Behind() { RemoveVectoredExceptionHandler(handle); }
 };
 }  // namespace
@@ -45,12 +52,14 @@ TEST(ThreadName, TheRaiseEndsInThePluginsOwnHandlerOnAnyThread) {
     std::thread other([] { dm::platform::setThreadName("worker"); });
     other.join();
     EXPECT_EQ(dm::platform::detail::threadNameRaisesEnded() - before, 2u);
+    EXPECT_EQ(reachedAfter.load(), 0);
 
     // The handler is there only while the raise runs: a raise of the same code
     // by anyone else afterwards, and any other code, pass it by.
     const ULONG_PTR info[4] = {0x1000, reinterpret_cast<ULONG_PTR>("host"), static_cast<ULONG_PTR>(-1), 0};
     RaiseException(kThreadName, 0, 4, info);
     RaiseException(0xE0000001, 0, 0, nullptr);
+    EXPECT_EQ(reachedAfter.load(), 1);
     EXPECT_EQ(otherCodes.load(), 1);
     EXPECT_EQ(dm::platform::detail::threadNameRaisesEnded() - before, 2u);
 }
