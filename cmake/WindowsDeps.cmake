@@ -45,8 +45,17 @@ target_include_directories(dm_boost_thread SYSTEM PUBLIC ${dm_boost_include})
 target_compile_definitions(dm_boost_thread
   PRIVATE BOOST_THREAD_BUILD_LIB
   PUBLIC BOOST_THREAD_WIN32 BOOST_THREAD_USE_LIB BOOST_CHRONO_HEADER_ONLY BOOST_ALL_NO_LIB WIN32_LEAN_AND_MEAN)
+# Below Windows 6.0 Boost.Thread 1.74 finds GetTickCount64 at run time, in code
+# that names NTAPI without the system header that defines it.
+target_compile_definitions(dm_boost_thread PRIVATE NTAPI=__stdcall)
 # Third-party code: not held to the project's warning flags.
 target_compile_options(dm_boost_thread PRIVATE -w)
+
+# The DLL must load on Windows 5.x (XP, Server 2003), where the mixer of the older
+# systems is used: the system headers and Boost's Windows layer take their paths
+# for that version (no condition variables, slim locks or one-time initialisation
+# imported). Set for every target, so that all of them see the same headers.
+add_compile_definitions(_WIN32_WINNT=0x0501 WINVER=0x0501)
 
 # Boost 1.74's asio uses std::exchange without including <utility> under C++20.
 target_compile_options(dm_boost INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include utility>")

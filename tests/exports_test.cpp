@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dm_types.h"
+#include "pe_image.h"
 #include "sim/log_recorder.h"
 #include "sim/plugin_loader.h"
 
@@ -75,30 +76,10 @@ namespace {
 // A minimal PE32 image: one section at RVA 0x1000 (file offset 0x200) holding an
 // export directory with five functions from ordinal 1 and two names.
 std::vector<unsigned char> peImage() {
-    std::vector<unsigned char> f(0x400, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) f[at + i] = static_cast<unsigned char>(v >> (8 * i));
-    };
-    auto put16 = [&](size_t at, uint16_t v) {
-        f[at] = static_cast<unsigned char>(v);
-        f[at + 1] = static_cast<unsigned char>(v >> 8);
-    };
-    auto text = [&](size_t at, const char* s) { std::memcpy(f.data() + at, s, std::strlen(s) + 1); };
-    f[0] = 'M', f[1] = 'Z';
-    put32(0x3C, 0x40);
-    text(0x40, "PE");
-    put16(0x44, 0x14C);           // i386
-    put16(0x46, 1);               // sections
-    put16(0x54, 0xE0);            // optional header size
-    put16(0x58, 0x10B);           // PE32
-    put32(0x58 + 92, 16);         // directory count
-    put32(0x58 + 96, 0x1000);     // export directory
-    put32(0x58 + 100, 0x100);
-    text(0x138, ".edata");
-    put32(0x138 + 8, 0x200);      // virtual size
-    put32(0x138 + 12, 0x1000);    // virtual address
-    put32(0x138 + 16, 0x200);     // raw size
-    put32(0x138 + 20, 0x200);     // raw offset
+    pe_image::Image image(".edata", 0, 0x100);
+    auto put32 = [&](size_t at, uint32_t v) { image.put32(at, v); };
+    auto put16 = [&](size_t at, uint16_t v) { image.put16(at, v); };
+    auto text = [&](size_t at, const char* t) { image.text(at, t); };
     put32(0x200 + 16, 1);         // ordinal base
     put32(0x200 + 20, 5);         // functions
     put32(0x200 + 24, 2);         // names
@@ -111,7 +92,7 @@ std::vector<unsigned char> peImage() {
     put16(0x24A, 4);
     text(0x250, "CanUnload");
     text(0x260, "SetLogger");
-    return f;
+    return image.f;
 }
 }  // namespace
 

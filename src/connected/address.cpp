@@ -3,6 +3,7 @@
 #include "connected/connected_device.h"
 #include "hostcommand/host_command.h"
 
+#include "frame/live_objects.h"
 #include "frame/log.h"
 #include "frame/xcptnet.h"
 
@@ -11,7 +12,7 @@ ZTAddressPtr cloneOf(const ZTAddressPtr& a) { return a ? a->clone() : nullptr; }
 
 // The other's ZT address when it is one of ours, else null.
 const ZTAddress* ztOf(IConnectedDeviceAddress* other) {
-    auto* o = dynamic_cast<ZTConnectedDeviceAddress*>(other);
+    auto* o = dm::ownObject<ZTConnectedDeviceAddress>(other);
     return o ? o->ztAddress().get() : nullptr;
 }
 }  // namespace
@@ -99,7 +100,7 @@ BaseHostCommand2* ZTConnectedDeviceAddress::hostCommandOf(IDevice* hostDevice) {
     }
     IHostCommand* hostCommand = nullptr;
     BaseHostCommand2* own = nullptr;
-    if (hostDevice->getHostCommand(&hostCommand) == 0) own = dynamic_cast<BaseHostCommand2*>(hostCommand);
+    if (hostDevice->getHostCommand(&hostCommand) == 0) own = dm::ownObject<BaseHostCommand2>(hostCommand);
     if (!own) dm::logLine(2, " Invalid BaseHostCommand2", kFunction);
     return own;
 }

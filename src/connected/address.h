@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "connected_interfaces.h"
+#include "frame/live_objects.h"
 #include "zt/address.h"
 
 class BaseHostCommand2;
@@ -54,6 +55,7 @@ public:
     }
 
 private:
+    dm::LiveObject live_{this};  // first: known as ours for the whole life
     ZTAddressPtr own_;
     // Cleared by a removal on one thread while the device's operations read
     // them on others.

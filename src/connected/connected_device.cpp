@@ -10,6 +10,7 @@
 #include <boost/thread/locks.hpp>
 
 #include "connected/registry.h"
+#include "frame/host_type_names.h"
 #include "frame/library_thread.h"
 #include "frame/log.h"
 #include "frame/timing.h"
@@ -233,7 +234,7 @@ bool ZTConnectedDevice::onHostDeviceRemoved(IDevice* hostDevice, bool* stillInUs
             IDeviceManager* manager = hostDevice ? hostDevice->getDeviceManager() : nullptr;
             if (manager) {
                 settings_.stopWorker();
-                if (auto* ext = dynamic_cast<IDeviceExtInternal*>(manager->getDeviceExt(hostDevice, 0))) {
+                if (auto* ext = dm::platform::hostCast<IDeviceExtInternal>(manager->getDeviceExt(hostDevice, 0))) {
                     dm::connected::unregisterDevice(*address_, this);
                     int rounds = 0;
                     for (IConnectedDevice* child = nullptr; rounds < kMaxChildRemovals; ++rounds, child = nullptr)
@@ -469,10 +470,10 @@ bool ZTConnectedDevice::decideHeadset(const Usage& usage, int& decision) {
     IDevice* hostDevice = usage.ownHostDevice();
     IDeviceManager* manager = hostDevice ? hostDevice->getDeviceManager() : nullptr;
     if (!manager) return false;
-    auto* ext = dynamic_cast<IDeviceExtInternal*>(manager->getDeviceExt(hostDevice, 0));
+    auto* ext = dm::platform::hostCast<IDeviceExtInternal>(manager->getDeviceExt(hostDevice, 0));
     std::unique_ptr<IConnectedDeviceAddress, ReleaseAddress> parent(address_->getUpStreamParentAddress());
     if (parent) {
-        auto* parentAddress = dynamic_cast<ZTConnectedDeviceAddress*>(parent.get());
+        auto* parentAddress = dm::ownObject<ZTConnectedDeviceAddress>(parent.get());
         if (!parentAddress || !parentAddress->ztAddress()) return false;
         BaseHostCommand2* host = baseHostCommand(usage);
         if (!host) return false;
@@ -486,7 +487,7 @@ bool ZTConnectedDevice::decideHeadset(const Usage& usage, int& decision) {
             if (!ext) return false;
             IConnectedDevice* found = nullptr;
             if (ext->findConnectedDevice(parent.get(), &found) == 0)
-                if (auto* upstream = dynamic_cast<ZTConnectedDevice*>(found))
+                if (auto* upstream = dm::ownObject<ZTConnectedDevice>(found))
                     status = upstream->connectionTechnologyState(port, &state);
         }
         if (status == 0) {

@@ -19,6 +19,7 @@
 #include "connected_interfaces.h"
 #include "events/event_lists.h"
 #include "frame/lifetime.h"
+#include "frame/live_objects.h"
 #include "frame/text.h"
 #include "zt/metadata.h"
 
@@ -95,6 +96,7 @@ private:
     bool decideHeadset(const Usage& usage, int& decision);
     int ensureTechnologies(const Usage& usage);
 
+    dm::LiveObject live_{this};  // first: the host hands the device back, known as ours for its whole life
     std::shared_ptr<ZTConnectedDeviceAddress> address_;
     Callbacks callbacks_;
     boost::recursive_mutex lock_;  // the device lock: version, flag, metadata hand-over, caches

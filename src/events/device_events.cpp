@@ -8,6 +8,7 @@
 
 #include "events/record_builders.h"
 #include "events/pipe_responses.h"
+#include "frame/live_objects.h"
 #include "frame/xcptnet.h"
 #include "hostcommand/host_command.h"
 #include "zt/input_thread.h"
@@ -66,7 +67,7 @@ BaseDeviceEvents2::BaseDeviceEvents2(IDevice* device) : device_(device) {
     if (device_) device_->getDeviceAttributes(&attributes_);
     IHostCommand* hostCommand = nullptr;
     if (device_) device_->getHostCommand(&hostCommand);
-    hostCommand_ = dynamic_cast<BaseHostCommand2*>(hostCommand);
+    hostCommand_ = dm::ownObject<BaseHostCommand2>(hostCommand);  // never read when foreign
     if (!hostCommand_) throw std::runtime_error("Getting host command failed!");
     InitReportIDs();
     const DeviceCaps* caps = attributes_ ? attributes_->getCaps() : nullptr;

@@ -16,6 +16,7 @@
 #include "events/reassembly.h"
 #include "frame/active_obj.h"
 #include "frame/interface_query.h"
+#include "frame/live_objects.h"
 #include "host_device.h"
 #include "host_hid.h"
 
@@ -170,6 +171,7 @@ private:
     void fireGuid(const ZTPacket& packet);
     bool fromRoot(const ZTPacket& packet);
 
+    dm::LiveObject live_{this};                       // first: known as ours for the whole life
     IDevice* device_;                                 // borrowed
     BaseHostCommand2* hostCommand_ = nullptr;         // borrowed
     dm::events::ZTReassembly reassembly_{0};

@@ -7,6 +7,7 @@
 #include "connected/address.h"
 #include "events/device_events.h"
 #include "events/record_builders.h"
+#include "frame/live_objects.h"
 #include "frame/xcptnet.h"
 #include "hostcommand/device_queries.h"
 #include "hostcommand/host_command.h"
@@ -46,7 +47,7 @@ DeviceNotifyRecord notifyRecord(IDevice* device) {
 }
 
 IDeviceExtInternal* extOf(IDevice* device, IDeviceManager* manager) {
-    return manager ? dynamic_cast<IDeviceExtInternal*>(manager->getDeviceExt(device, 0)) : nullptr;
+    return manager ? dm::platform::hostCast<IDeviceExtInternal>(manager->getDeviceExt(device, 0)) : nullptr;
 }
 
 void fireOn(IConnectedDevice& device, void (IConnectedDeviceCallback::*slot)(const DeviceEventRecord*),

@@ -1,17 +1,9 @@
 #include "frame/timing.h"
 
-#include <atomic>
-
 namespace dm {
-namespace {
-Timing defaults;
-Timing current;
-}  // namespace
+namespace detail {
+Timing timingInForce;
+}  // namespace detail
 
-const Timing& timing() { return current; }
-
-namespace test {
-void setTiming(const Timing& values) { current = values; }
-void resetTiming() { current = defaults; }
-}  // namespace test
+const Timing& timing() { return detail::timingInForce; }
 }  // namespace dm

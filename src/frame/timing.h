@@ -25,8 +25,13 @@ struct Timing {
 // The table in force.
 const Timing& timing();
 
+namespace detail {
+// The table itself: only the tests' seam writes it.
+extern Timing timingInForce;
+}  // namespace detail
+
 namespace test {
-// Tests only: the shared library does not export this.
+// Tests only (timing_testseam.cpp, which the shipped library does not hold).
 void setTiming(const Timing& values);
 void resetTiming();
 }  // namespace test

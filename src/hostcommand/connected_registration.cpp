@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "connected/address.h"
+#include "frame/live_objects.h"
 #include "frame/xcptnet.h"
 #include "hostcommand/host_command.h"
 #include "zt/address.h"
@@ -30,7 +31,7 @@ int connectionStatusList(IZTCommands& zt, std::vector<uint8_t>& ports) {
 
 IDeviceExtInternal* BaseHostCommand2::hostDeviceExt() {
     IDeviceManager* manager = hostDevice_ ? hostDevice_->getDeviceManager() : nullptr;
-    return manager ? dynamic_cast<IDeviceExtInternal*>(manager->getDeviceExt(hostDevice_, 0)) : nullptr;
+    return manager ? dm::platform::hostCast<IDeviceExtInternal>(manager->getDeviceExt(hostDevice_, 0)) : nullptr;
 }
 
 int BaseHostCommand2::registerConnectedDevices() {
@@ -73,7 +74,7 @@ int BaseHostCommand2::findUsbConnectedDevice(IConnectedDevice** out) {
     hostDevice_->getHostCommand(&owner);
     IDeviceManager* manager = hostDevice_->getDeviceManager();
     if (!owner || !manager) return kNone;
-    auto* ext = dynamic_cast<IDeviceExt*>(manager->getDeviceExt(hostDevice_, 0));
+    auto* ext = dm::platform::hostCast<IDeviceExt>(manager->getDeviceExt(hostDevice_, 0));
     if (!ext) return kNone;
 
     // The host's own list first. Slot 13 of a connected device tells a USB attachment.
@@ -91,7 +92,7 @@ int BaseHostCommand2::findUsbConnectedDevice(IConnectedDevice** out) {
         }
     }
 
-    auto* hostCommand = dynamic_cast<BaseHostCommand2*>(owner);
+    auto* hostCommand = dm::ownObject<BaseHostCommand2>(owner);
     if (!hostCommand || !hostCommand->getZTDeviceSettings()) return kNone;
     std::vector<uint8_t> ports(kPortListCapacity, 0);
     if (connectionStatusList(hostCommand->ztCommands(), ports) != 0) return kNone;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/active_obj.h"
+#include "frame/live_objects.h"
 #include "host_device.h"
 #include "hostcommand/data_exchange.h"
 #include "hostcommand/device_queries.h"
@@ -337,6 +338,7 @@ private:
     int versionText(int kind, DMChar* buffer, int capacity);
     int hostNumber(int value, DMChar* buffer, int capacity);
 
+    dm::LiveObject live_{this};  // first: known as ours for the whole life
     IDevice* hostDevice_;
     ZTDeviceSettings ztSettings_;
     dm::HidUsage hid_;  // the device attributes and the cached output reports

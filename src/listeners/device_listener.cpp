@@ -4,7 +4,9 @@
 
 #include "frame/log.h"
 #include "frame/timing.h"
+#include "frame/live_objects.h"
 #include "frame/xcptnet.h"
+#include "hostcommand/host_command.h"
 #include "host_hid.h"
 #include "hostcommand_interfaces.h"
 #include "settings_interfaces.h"
@@ -88,7 +90,7 @@ template <class I, class Call>
 int BaseDeviceListener2::forward(const char* name, int castFails, Call call) {
     DM_TRACE(name);
     return DM_xcptnet([&] {
-        I* target = dynamic_cast<I*>(hostCommand_);
+        I* target = dm::interfaceOf<I, BaseHostCommand2>(hostCommand_);
         return target ? call(*target) : castFails;
     });
 }
@@ -131,7 +133,7 @@ bool BaseDeviceListener2::currentMute() {
 
 void BaseDeviceListener2::writeMuteNow(bool muted) {
     if (!attributes_) return;
-    if (auto* ext = dynamic_cast<IHostCommandExt*>(hostCommand_)) ext->setDeviceMute(muted);
+    if (auto* ext = dm::interfaceOf<IHostCommandExt, BaseHostCommand2>(hostCommand_)) ext->setDeviceMute(muted);
 }
 
 int BaseDeviceListener2::getQuickraise(bool* enabled) {
@@ -161,7 +163,7 @@ int BaseDeviceListener2::getDefaultLine(int* line) {
         if (!attributes_ || !attributes_->hasValueUsage(kVendorPage, kDefaultLineUsage, HID_REPORT_FEATURE)) {
             return static_cast<int>(DM_RESULT_NOT_SUPPORTED);
         }
-        auto* settings = dynamic_cast<IDeviceSettings*>(hostCommand_);
+        auto* settings = dm::interfaceOf<IDeviceSettings, BaseHostCommand2>(hostCommand_);
         return settings ? settings->getPhoneLine(line) : static_cast<int>(DM_RESULT_FAIL);
     });
 }

@@ -5,7 +5,9 @@
 #include <boost/thread/lock_guard.hpp>
 
 #include "events/record_builders.h"
+#include "frame/live_objects.h"
 #include "frame/xcptnet.h"
+#include "hostcommand/host_command.h"
 #include "host_hid.h"
 #include "hostcommand_interfaces.h"
 #include "listeners/dialed_keys.h"
@@ -56,7 +58,7 @@ BaseDisplayDeviceListener2::BaseDisplayDeviceListener2(IDevice* device, dm::Atta
         }
         if (const DeviceCaps* caps = attributes->getCaps()) reportLength = caps->outputReportLength;
     }
-    auto* output = dynamic_cast<IDeviceSettings*>(decorator_.getHostCommand());
+    auto* output = dm::interfaceOf<IDeviceSettings, BaseHostCommand2>(decorator_.getHostCommand());
     encoder_ = std::make_unique<HidPipeDataEncode>(reportLength, output, reportId);
     if (decorator_.getDeviceAttributes()) {
         deviceEvents_ = decorator_.getDeviceEvents();
@@ -90,13 +92,13 @@ void BaseDisplayDeviceListener2::detach() {
 void BaseDisplayDeviceListener2::RegisterForDisplayEvents() {
     if (!deviceEvents_) return;
     dm::listeners::subscribeToDeviceEvents(deviceEvents_, this);
-    if (auto* pipe = dynamic_cast<IHIDPipeEvents*>(deviceEvents_)) pipe->regCbHIDPipeEvents(this);
+    if (auto* pipe = dm::interfaceOf<IHIDPipeEvents, BaseDeviceEvents2>(deviceEvents_)) pipe->regCbHIDPipeEvents(this);
 }
 
 void BaseDisplayDeviceListener2::UnregisterForDisplayEvents() {
     if (!deviceEvents_) return;
     dm::listeners::unsubscribeFromDeviceEvents(deviceEvents_, this);
-    if (auto* pipe = dynamic_cast<IHIDPipeEvents*>(deviceEvents_)) pipe->unregCbHIDPipeEvents(this);
+    if (auto* pipe = dm::interfaceOf<IHIDPipeEvents, BaseDeviceEvents2>(deviceEvents_)) pipe->unregCbHIDPipeEvents(this);
 }
 
 void BaseDisplayDeviceListener2::Release() {
@@ -134,7 +136,7 @@ int BaseDisplayDeviceListener2::getMute(bool* muted) {
 int BaseDisplayDeviceListener2::setMute(bool mute) {
     return DM_xcptnet([&] {
         if (!decorator_.getDeviceAttributes()) return int(DM_RESULT_FAIL);
-        auto* ext = dynamic_cast<IHostCommandExt*>(hostCommand_);
+        auto* ext = dm::interfaceOf<IHostCommandExt, BaseHostCommand2>(hostCommand_);
         return ext ? ext->setDeviceMute(mute) : int(DM_RESULT_NOT_SUPPORTED);
     });
 }
@@ -152,7 +154,7 @@ int BaseDisplayDeviceListener2::setDefaultLine(int) { return DM_RESULT_NOT_SUPPO
 
 int BaseDisplayDeviceListener2::inCall(bool active) {
     return DM_xcptnet([&] {
-        if (auto* call = dynamic_cast<IVOIPCall*>(hostCommand_)) {
+        if (auto* call = dm::interfaceOf<IVOIPCall, BaseHostCommand2>(hostCommand_)) {
             boost::lock_guard<boost::mutex> lock(listenerMutex_);
             call->setVOIPCallActive(active);
         }
@@ -164,7 +166,7 @@ int BaseDisplayDeviceListener2::inCall(bool active) {
 template <class I, class Call>
 int BaseDisplayDeviceListener2::forwardExt(int castFails, Call call) {
     return DM_xcptnet([&] {
-        auto* ext = dynamic_cast<I*>(decorator_.getHostCommand());
+        auto* ext = dm::interfaceOf<I, BaseHostCommand2>(decorator_.getHostCommand());
         return ext ? call(*ext) : castFails;
     });
 }
@@ -288,7 +290,7 @@ void BaseDisplayDeviceListener2::onBaseEventReceived(const BaseEventRecord* reco
         case 17: events_.fire(Category::Presence, 4); break;
         case 18: events_.fire(Category::Presence, 5); break;
         case 26:
-            if (auto* internal = dynamic_cast<IHostCommandInternal*>(hostCommand_))
+            if (auto* internal = dm::interfaceOf<IHostCommandInternal, BaseHostCommand2>(hostCommand_))
                 dm::listeners::dispatchDialedKey(internal, events_.devicePath());
             break;
         default: break;

@@ -3,6 +3,8 @@
 // every record carries. Shared by the call-control and the display listener.
 #pragma once
 
+#include "events/device_events.h"
+#include "frame/live_objects.h"
 #include "frame/observable.h"
 #include "frame/text.h"
 #include "events_interfaces.h"
@@ -55,17 +57,17 @@ private:
 template <class Listener>
 void subscribeToDeviceEvents(IDeviceEvents* events, Listener* self) {
     events->regCbDeviceEvents(self);
-    if (auto* ext = dynamic_cast<IDeviceEventsExt*>(events)) ext->regCbDeviceEventsExt(self);
-    if (auto* base = dynamic_cast<IBaseEvents*>(events)) base->regCbBaseEvents(self);
-    if (auto* presence = dynamic_cast<IMobilePresenceEvents*>(events)) presence->regCbMobilePresenceEvents(self);
+    if (auto* ext = dm::interfaceOf<IDeviceEventsExt, BaseDeviceEvents2>(events)) ext->regCbDeviceEventsExt(self);
+    if (auto* base = dm::interfaceOf<IBaseEvents, BaseDeviceEvents2>(events)) base->regCbBaseEvents(self);
+    if (auto* presence = dm::interfaceOf<IMobilePresenceEvents, BaseDeviceEvents2>(events)) presence->regCbMobilePresenceEvents(self);
 }
 
 template <class Listener>
 void unsubscribeFromDeviceEvents(IDeviceEvents* events, Listener* self) {
     events->unregCbDeviceEvents(self);
-    if (auto* ext = dynamic_cast<IDeviceEventsExt*>(events)) ext->unregCbDeviceEventsExt(self);
-    if (auto* base = dynamic_cast<IBaseEvents*>(events)) base->unregCbBaseEvents(self);
-    if (auto* presence = dynamic_cast<IMobilePresenceEvents*>(events)) presence->unregCbMobilePresenceEvents(self);
+    if (auto* ext = dm::interfaceOf<IDeviceEventsExt, BaseDeviceEvents2>(events)) ext->unregCbDeviceEventsExt(self);
+    if (auto* base = dm::interfaceOf<IBaseEvents, BaseDeviceEvents2>(events)) base->unregCbBaseEvents(self);
+    if (auto* presence = dm::interfaceOf<IMobilePresenceEvents, BaseDeviceEvents2>(events)) presence->unregCbMobilePresenceEvents(self);
 }
 
 }  // namespace dm::listeners

@@ -24,6 +24,7 @@ void setThreadName(const char* name);
 bool windowsVersion(uint32_t& major, uint32_t& minor);
 
 namespace test {
+// Tests only (platform_testseam.cpp, which the shipped library does not hold).
 // Makes the first (length) or second (text) locale call fail with error 87; 0 clears.
 void failLocaleCall(int which);
 // Makes windowsVersion answer the given version, or fail for a negative major;

@@ -32,12 +32,11 @@ constexpr LocaleRow localeRows[] = {
 };
 
 thread_local uint32_t lastErrorValue = 0;
-std::atomic<int> failingCall{0};
 }  // namespace
 
 int getLocaleInfo(uint32_t locale, uint32_t item, DMChar* buffer, int capacity) {
     int which = capacity == 0 ? 1 : 2;
-    if (failingCall.load() == which) {
+    if (detail::failingLocaleCall.load() == which) {
         lastErrorValue = ERROR_INVALID_PARAMETER;
         return 0;
     }
@@ -78,10 +77,6 @@ bool systemVersion(uint32_t& major, uint32_t& minor) {
     return true;
 }
 }  // namespace detail
-
-namespace test {
-void failLocaleCall(int which) { failingCall.store(which); }
-}  // namespace test
 
 }  // namespace dm::platform
 #endif

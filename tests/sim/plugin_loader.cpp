@@ -97,31 +97,42 @@ bool rvaToOffset(const std::vector<PeSection>& sections, uint32_t rva, uint64_t*
 }
 }  // namespace
 
-std::map<std::string, unsigned> peExportOrdinals(const std::vector<unsigned char>& f) {
-    std::map<std::string, unsigned> result;
+namespace {
+// The sections of a PE file and the address of one of its data directories
+// (0 exports, 1 imports); false for anything else or a missing directory.
+bool peDirectory(const std::vector<unsigned char>& f, unsigned index, std::vector<PeSection>& sections,
+                 uint32_t& directoryRva) {
     bool ok = true;
-    if (f.size() < 2 || f[0] != 'M' || f[1] != 'Z') return result;
+    if (f.size() < 2 || f[0] != 'M' || f[1] != 'Z') return false;
     uint64_t pe = le32(f, 0x3C, &ok);
-    if (!ok || le32(f, pe, &ok) != 0x00004550u || !ok) return result;  // "PE\0\0"
+    if (!ok || le32(f, pe, &ok) != 0x00004550u || !ok) return false;  // "PE\0\0"
     uint64_t coff = pe + 4;
     uint16_t sectionCount = le16(f, coff + 2, &ok);
     uint16_t optionalSize = le16(f, coff + 16, &ok);
     uint64_t optional = coff + 20;
     uint16_t magic = le16(f, optional, &ok);
-    if (!ok || (magic != 0x10B && magic != 0x20B)) return result;
+    if (!ok || (magic != 0x10B && magic != 0x20B)) return false;
     uint64_t directories = optional + (magic == 0x10B ? 96 : 112);  // PE32 or PE32+
     uint32_t directoryCount = le32(f, directories - 4, &ok);
-    if (!ok || directoryCount == 0 || directories + 8 > optional + optionalSize) return result;
-    uint32_t exportRva = le32(f, directories, &ok);
-    if (!ok || exportRva == 0) return result;
-
-    std::vector<PeSection> sections;
+    if (!ok || directoryCount <= index || directories + 8 * (index + 1) > optional + optionalSize) return false;
+    directoryRva = le32(f, directories + 8 * index, &ok);
+    if (!ok || directoryRva == 0) return false;
     uint64_t table = optional + optionalSize;
     for (unsigned i = 0; i < sectionCount && ok; ++i) {
         uint64_t at = table + uint64_t{i} * 40;
         PeSection s{le32(f, at + 12, &ok), le32(f, at + 8, &ok), le32(f, at + 16, &ok), le32(f, at + 20, &ok)};
         if (ok) sections.push_back(s);
     }
+    return ok;
+}
+}  // namespace
+
+std::map<std::string, unsigned> peExportOrdinals(const std::vector<unsigned char>& f) {
+    std::map<std::string, unsigned> result;
+    bool ok = true;
+    std::vector<PeSection> sections;
+    uint32_t exportRva = 0;
+    if (!peDirectory(f, 0, sections, exportRva)) return result;
     uint64_t dir = 0;
     if (!ok || !rvaToOffset(sections, exportRva, &dir)) return result;
     uint32_t base = le32(f, dir + 16, &ok);
@@ -144,6 +155,44 @@ std::map<std::string, unsigned> peExportOrdinals(const std::vector<unsigned char
 }
 
 std::map<std::string, unsigned> exportedOrdinals(const std::string& path) { return peExportOrdinals(readFile(path)); }
+
+std::map<std::string, std::vector<std::string>> peImports(const std::vector<unsigned char>& f) {
+    std::map<std::string, std::vector<std::string>> result;
+    std::vector<PeSection> sections;
+    uint32_t importRva = 0;
+    if (!peDirectory(f, 1, sections, importRva)) return result;
+    uint64_t descriptor = 0;
+    if (!rvaToOffset(sections, importRva, &descriptor)) return result;
+    // Import descriptors of 20 bytes up to an empty one; each names a DLL and
+    // a table of 32-bit entries: an ordinal (high bit) or a hint and a name.
+    for (;; descriptor += 20) {
+        bool ok = true;
+        uint32_t lookup = le32(f, descriptor, &ok), nameRva = le32(f, descriptor + 12, &ok);
+        uint32_t thunks = le32(f, descriptor + 16, &ok);
+        if (!ok || (lookup == 0 && nameRva == 0 && thunks == 0)) break;
+        uint64_t nameAt = 0, table = 0;
+        std::string dll;
+        if (!rvaToOffset(sections, nameRva, &nameAt) || !readText(f, nameAt, &dll)) break;
+        if (!rvaToOffset(sections, lookup ? lookup : thunks, &table)) break;
+        auto& names = result[dll];
+        for (uint64_t entry = table;; entry += 4) {
+            uint32_t value = le32(f, entry, &ok);
+            if (!ok || value == 0) break;
+            std::string name;
+            uint64_t hintAt = 0;
+            if (value & 0x80000000u)
+                name = "#" + std::to_string(value & 0xFFFF);
+            else if (!rvaToOffset(sections, value, &hintAt) || !readText(f, hintAt + 2, &name))
+                break;
+            names.push_back(name);
+        }
+    }
+    return result;
+}
+
+std::map<std::string, std::vector<std::string>> importedFunctions(const std::string& path) {
+    return peImports(readFile(path));
+}
 
 #if defined(_WIN32)
 std::vector<std::string> exportedNames(const std::string& path) {

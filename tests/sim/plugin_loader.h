@@ -36,4 +36,9 @@ std::map<std::string, unsigned> exportedOrdinals(const std::string& path);
 // The same from a PE image in memory; every field is checked against its size.
 std::map<std::string, unsigned> peExportOrdinals(const std::vector<unsigned char>& image);
 
+// The functions a PE file imports, by DLL name as the file writes it (an
+// ordinal as "#n"); empty for anything else.
+std::map<std::string, std::vector<std::string>> importedFunctions(const std::string& path);
+std::map<std::string, std::vector<std::string>> peImports(const std::vector<unsigned char>& image);
+
 }  // namespace sim

@@ -1,0 +1,54 @@
+// The reader of the other compiler's run-time type data over a memory image
+// the input chooses: locators, hierarchies, base descriptors, names and
+// virtual-base tables in any state. It may answer anything, but must never
+// read outside the image, loop without end, or crash.
+//
+// Input: a 4-byte little-endian offset of the object in the image, one byte
+// choosing the base name looked for, then the image itself, mapped at a fixed
+// 32-bit address; every other address is unreadable.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "platform/msvc_type_data.h"
+
+namespace {
+constexpr uint32_t kBase = 0x00410000;
+
+class ImageMemory final : public dm::platform::msvc::Memory {
+public:
+    ImageMemory(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(static_cast<uint32_t>(size)) {}
+    bool read(uint32_t address, void* out, uint32_t size) const override {
+        if (address < kBase || size > size_ || address - kBase > size_ - size) return false;
+        std::memcpy(out, bytes_ + (address - kBase), size);
+        return true;
+    }
+
+private:
+    const uint8_t* bytes_;
+    uint32_t size_;
+};
+
+constexpr std::string_view kNames[] = {"IDeviceExt", "IDeviceExtInternal", "IDeviceBaseExt", "IHostCommand",
+                                       "IDeviceSettings", "A", ""};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 5 || size > (1u << 20)) return 0;
+    const uint32_t offset = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 | uint32_t{data[3]} << 24;
+    const std::string_view name = kNames[data[4] % (sizeof kNames / sizeof kNames[0])];
+    const ImageMemory memory(data + 5, size - 5);
+    const uint32_t object = kBase + offset;
+    namespace msvc = dm::platform::msvc;
+    if (msvc::hasLocator(memory, object)) {
+        const uint32_t found = msvc::findBase(memory, object, name);
+        if (found != 0) {
+            uint32_t vtable = 0;
+            // A base is only answered where its table pointer can be read.
+            if (!memory.read(found, &vtable, 4)) __builtin_trap();
+        }
+    }
+    (void)msvc::hasItaniumTypeInfo(memory, object);
+    return 0;
+}
