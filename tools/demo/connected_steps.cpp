@@ -93,13 +93,13 @@ bool releaseBase(Context&) {
 
 std::vector<Step> connectedDeviceSteps() {
     return {
-        {"device 5 (a base with headsets behind it): GetHostCommand, GetDeviceEvents, InitDevice", openBase},
+        {"device 6 (a base with headsets behind it): GetHostCommand, GetDeviceEvents, InitDevice", openBase},
         {"a headset connects behind the base: one connected device, connected", headsetConnects},
         {"read the headset's VOIP ring through its settings facade: " + std::to_string(kHeadsetRing),
          readThroughFacade},
         {"read the headset's product name: Demo Headset", readProductName},
         {"the headset disconnects: no connected device left", headsetDisconnects},
-        {"release device 5's objects", releaseBase},
+        {"release device 6's objects", releaseBase},
     };
 }
 
