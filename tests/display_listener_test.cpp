@@ -16,6 +16,7 @@
 #include "listeners/dialed_keys.h"
 #include "listeners/display_listener.h"
 #include "sim/display_peer.h"
+#include "sim/incoming_call.h"
 #include "sim/listener_road.h"
 #include "sim/log_recorder.h"
 
@@ -37,24 +38,6 @@ Bytes displayText(uint8_t value, const std::u16string& text, int total = -1) {
     r.resize(64, 0);
     return r;
 }
-
-struct Entry : IDisplayCallEntry {
-    void callEntrySlot0() override {}
-    const uint8_t* callEntrySlot1(uint8_t* id) override {
-        for (int i = 0; i < 16; ++i) id[i] = uint8_t(0xC0 + i);
-        return id;
-    }
-    void callEntrySlot2() override {}
-    uint32_t callEntrySlot3() override { return 0x0102; }
-    void callEntrySlot4() override {}
-    uint8_t callEntrySlot5() override { return 1; }
-    void callEntrySlot6() override {}
-    uint8_t callEntrySlot7() override { return 2; }
-    void callEntrySlot8() override {}
-    const DMChar* callEntrySlot9() override { return DM_TEXT("Alice"); }
-    void callEntrySlot10() override {}
-    const DMChar* callEntrySlot11() override { return DM_TEXT("Team"); }
-};
 
 class DisplayListenerRoad : public ::testing::Test {
 protected:
@@ -90,7 +73,7 @@ TEST_F(DisplayListenerRoad, QueryFindsTheDisplayInterface) {
 
 TEST_F(DisplayListenerRoad, CallEntryWithCallerIdReachesTheDisplay) {
     sim::DisplayPeer peer(*road.road.device->hid);
-    Entry entry;
+    sim::IncomingCall entry;
     IDisplayCallEntry* entries[] = {&entry};
     EXPECT_EQ(display->SetMultiCallState(1, entries), 0);
     EXPECT_EQ(display->SetLocale(0x0407), 0);

@@ -8,6 +8,7 @@
 
 #include "demo.h"
 #include "sim/display_peer.h"
+#include "sim/incoming_call.h"
 
 namespace demo {
 namespace {
@@ -68,26 +69,6 @@ bool openDisplay(Context& c) {
                 expect("regCbDeviceListener", c.display->listener->regCbDeviceListener(&host()), 0)});
 }
 
-// An incoming call as the host's call list holds it: call id C0..CF, caller
-// "Alice" of the group "Team".
-struct IncomingCall : IDisplayCallEntry {
-    void callEntrySlot0() override {}
-    const uint8_t* callEntrySlot1(uint8_t* id) override {
-        for (int i = 0; i < 16; ++i) id[i] = uint8_t(0xC0 + i);
-        return id;
-    }
-    void callEntrySlot2() override {}
-    uint32_t callEntrySlot3() override { return 0x0102; }
-    void callEntrySlot4() override {}
-    uint8_t callEntrySlot5() override { return 1; }
-    void callEntrySlot6() override {}
-    uint8_t callEntrySlot7() override { return 2; }
-    void callEntrySlot8() override {}
-    const DMChar* callEntrySlot9() override { return DM_TEXT("Alice"); }
-    void callEntrySlot10() override {}
-    const DMChar* callEntrySlot11() override { return DM_TEXT("Team"); }
-};
-
 // Shows the display data written since the last call: each report, then the
 // messages they carry, decoded by the simulated display.
 std::vector<sim::DisplayMessage> takeDisplayData(Context& c) {
@@ -101,7 +82,7 @@ std::vector<sim::DisplayMessage> takeDisplayData(Context& c) {
 bool hostShowsIncomingCall(Context& c) {
     IDisplayDeviceListener* display = displayOf(c);
     if (!display || !c.displayPeer) return expect("display listener", 0, 1);
-    IncomingCall call;
+    sim::IncomingCall call;
     IDisplayCallEntry* calls[] = {&call};
     const int status = display->SetMultiCallState(1, calls);
     std::printf("      SetMultiCallState(1 call) -> %d\n", status);
