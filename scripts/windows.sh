@@ -25,6 +25,14 @@ say "start a Wine prefix for this run in $WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >"$scratch/wineserver.log" 2>&1
 wine wineboot --init </dev/null >"$scratch/wineboot.log" 2>&1
+# As the runner gives its own prefix (cmake/wine-run.sh): the null graphics
+# driver, so that windows can be made without a display (the multimedia
+# mixer's hidden window), and a home whose ALSA null device gives Wine's mixers
+# a device to attach to.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >"$scratch/reg.log" 2>&1
+winehome=$scratch/home
+mkdir -p "$winehome"
+printf 'pcm.!default { type null }\n' >"$winehome/.asoundrc"
 
 say "configure $dir (mingw-w64 i686; the first time, this fetches Boost.Thread's sources)"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
@@ -33,5 +41,5 @@ say "build $dir: the DLL, the demo host and the tests (listing the tests runs th
 cmake --build "$dir"
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 say "run the tests of $dir under Wine with ctest, $jobs at a time; [done/total] per test"
-ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+HOME=$winehome ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 say "tests of $dir passed under Wine"
