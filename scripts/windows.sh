@@ -30,6 +30,11 @@ wine wineboot --init </dev/null >"$scratch/wineboot.log" 2>&1
 # mixer's hidden window), and a home whose ALSA null device gives Wine's mixers
 # a device to attach to.
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >"$scratch/reg.log" 2>&1
+# The desktop keeps the driver it started with: start the prefix's services again.
+wineserver -k
+wineserver -w
+wineserver -p </dev/null >>"$scratch/wineserver.log" 2>&1
+wine wineboot </dev/null >>"$scratch/wineboot.log" 2>&1
 winehome=$scratch/home
 mkdir -p "$winehome"
 printf 'pcm.!default { type null }\n' >"$winehome/.asoundrc"
