@@ -46,5 +46,8 @@ say "build $dir: the DLL, the demo host and the tests (listing the tests runs th
 cmake --build "$dir"
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 say "run the tests of $dir under Wine with ctest, $jobs at a time; [done/total] per test"
-HOME=$winehome ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+# Under Wine a test process now and then hangs at its exit after its test has
+# passed (a different one each run, more often under load); a test that fails
+# or times out is run once more, and fails the stage only when it fails again.
+HOME=$winehome ctest --test-dir "$dir" --output-on-failure -j "$jobs" --repeat until-pass:2
 say "tests of $dir passed under Wine"
