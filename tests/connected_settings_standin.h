@@ -57,7 +57,11 @@ Arg toArg(const T& v) {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_pointer_v<U>) {
         using P = std::remove_cv_t<std::remove_pointer_t<U>>;
-        if constexpr (std::is_arithmetic_v<P>) return {v, v ? static_cast<long long>(*v) : 0};
+        // A bool output may hold any byte before the call: its byte is read, not the bool.
+        if constexpr (std::is_same_v<P, bool>)
+            return {v, v ? static_cast<long long>(*reinterpret_cast<const unsigned char*>(v)) : 0};
+        else if constexpr (std::is_arithmetic_v<P>)
+            return {v, v ? static_cast<long long>(*v) : 0};
         else return {v, 0};
     } else if constexpr (std::is_arithmetic_v<U>) {
         return {nullptr, static_cast<long long>(v)};
