@@ -22,8 +22,8 @@ struct ConnectedFacadeUse : FacadeFixture {
     // Counts the idle calls after the removal, and on which thread they came.
     void watchIdle() {
         facade->setIdleAfterRemoval([this](bool onWorker) {
+            idleOnWorker = onWorker;  // before the count that the test waits for
             ++idleCalls;
-            idleOnWorker = onWorker;
         });
     }
     // The worker's jobs may wait on the latches: they end first.
