@@ -31,7 +31,7 @@ namespace {
 
 using fuzzin::Input;
 
-ZTConnectedDevice* const kConnected = reinterpret_cast<ZTConnectedDevice*>(0x1000);
+bool hasConnectedDevice(const ZTAddressPtr& a) { return a && !a->getBytes().empty() && (a->getBytes()[0] & 1); }
 
 // Identifiers the base lists, so that the readers get past their support checks.
 constexpr uint16_t kListed[] = {0x0F16, 0x0F02, 0x0F1A, 0x0C04, 0x0F12, 0x0A1E, 0x0E22, 0x0301, 0x0A04,
@@ -57,12 +57,10 @@ struct Harness {
         dm::test::setTiming(t);
         dm::zt::ConnectedDeviceHooks hooks;
         // Every other route has a connected device.
-        hooks.find = [](const ZTAddressPtr& a, IDevice*) {
-            return a && !a->getBytes().empty() && (a->getBytes()[0] & 1) ? kConnected : nullptr;
+        hooks.deliverMetadata = [](const ZTAddressPtr& a, IDevice*, const DeviceMetadata&) {
+            return hasConnectedDevice(a);
         };
-        hooks.setMetadata = [](ZTConnectedDevice* d, const DeviceMetadata&) {
-            if (d != kConnected) __builtin_trap();
-        };
+        hooks.metadataArrived = [](const ZTAddressPtr& a, IDevice*) { return hasConnectedDevice(a); };
         dm::zt::setConnectedDeviceHooks(hooks);
         device = sim::makeZtDevice();
         // The device answers a request while its last fragment is written, so a
