@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frame/timing.h"
-#include "sim/sim_base.h"
+#include "sim/device/sim_base.h"
 
 namespace benchsupport {
 

@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "connected/address.h"
+#include "zt/session/connected_address.h"
 #include "connected/connected_device.h"
 #include "frame/exports.h"
 #include "frame/timing.h"
 #include "hostcommand/host_command.h"
-#include "sim/connected_road.h"
+#include "sim/rigs/connected_road.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "connected/connected_device_settings.h"
 #include "frame/exports.h"
 #include "hostcommand/host_command.h"
-#include "sim/host_command_road.h"
+#include "sim/rigs/host_command_road.h"
 
 namespace {
 

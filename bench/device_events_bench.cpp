@@ -9,9 +9,9 @@
 
 #include "events/device_events.h"
 #include "hostcommand/host_command.h"
-#include "sim/sim_base.h"
-#include "sim/sim_zt.h"
-#include "sim/test_device.h"
+#include "sim/device/sim_base.h"
+#include "sim/device/sim_zt.h"
+#include "sim/host/test_device.h"
 
 namespace {
 

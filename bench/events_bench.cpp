@@ -2,7 +2,7 @@
 // host's logger a no-op.
 #include <benchmark/benchmark.h>
 
-#include "events_test_support.h"
+#include "support/events_test_support.h"
 
 namespace {
 using namespace events_test;

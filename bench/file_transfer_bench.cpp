@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "sim/file_store.h"
-#include "sim/zt_rig.h"
+#include "sim/device/file_store.h"
+#include "sim/rigs/zt_rig.h"
 
 namespace {
 

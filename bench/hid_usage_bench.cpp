@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "hostcommand/hid_pipe.h"
-#include "sim/vendor_usages.h"
+#include "sim/host/vendor_usages.h"
 
 namespace {
 std::vector<sim::UsageDecl> usages() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/exports.h"
-#include "sim/listener_road.h"
+#include "sim/rigs/listener_road.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -13,7 +13,7 @@
 #include "frame/exports.h"
 #include "frame/timing.h"
 #include "hostcommand_interfaces.h"
-#include "sim/host_command_road.h"
+#include "sim/rigs/host_command_road.h"
 
 namespace {
 

@@ -19,15 +19,15 @@
 #include <thread>
 #include <vector>
 
-#include "connected/address.h"
+#include "zt/session/connected_address.h"
 #include "connected/connected_device.h"
-#include "events_test_support.h"
+#include "support/events_test_support.h"
 #include "frame/exports.h"
 #include "frame/log.h"
 #include "frame/timing.h"
 #include "hostcommand/host_command.h"
-#include "sim/host_command_road.h"
-#include "sim/wait.h"
+#include "sim/rigs/host_command_road.h"
+#include "support/wait.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Serialising and parsing of typical ZT packets, one core.
 #include <benchmark/benchmark.h>
 
-#include "zt/packet.h"
+#include "zt/wire/packet.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "bench_support.h"
-#include "sim/wait.h"
-#include "sim/zt_rig.h"
+#include "support/wait.h"
+#include "sim/rigs/zt_rig.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include <memory>
 #include <vector>
 
-#include "connected/address.h"
+#include "zt/session/connected_address.h"
 #include "events/device_events.h"
 #include "hostcommand/host_command.h"
-#include "sim/sim_base.h"
-#include "sim/test_device_ext.h"
-#include "sim/test_manager.h"
-#include "sim/vendor_usages.h"
-#include "zt/connected_device_data.h"
+#include "sim/device/sim_base.h"
+#include "sim/host/test_device_ext.h"
+#include "sim/host/test_manager.h"
+#include "sim/host/vendor_usages.h"
+#include "zt/session/connected_device_data.h"
 
 namespace {
 

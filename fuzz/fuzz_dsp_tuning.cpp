@@ -14,8 +14,8 @@
 
 #include "fuzz_input.h"
 #include "hostcommand/host_command.h"
-#include "sim/test_device.h"
-#include "zt/device_settings.h"
+#include "sim/host/test_device.h"
+#include "zt/session/device_settings.h"
 
 namespace {
 

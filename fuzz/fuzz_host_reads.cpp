@@ -19,8 +19,8 @@
 #include "frame/timing.h"
 #include "fuzz_input.h"
 #include "hostcommand/host_command.h"
-#include "sim/test_device.h"
-#include "sim/vendor_usages.h"
+#include "sim/host/test_device.h"
+#include "sim/host/vendor_usages.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 
 #include "frame/timing.h"
 #include "fuzz_input.h"
-#include "sim/sim_base.h"
-#include "zt/controller.h"
-#include "zt/device_settings.h"
-#include "zt/process_state.h"
+#include "sim/device/sim_base.h"
+#include "zt/session/controller.h"
+#include "zt/session/device_settings.h"
+#include "zt/session/process_state.h"
 #include "zt/settings/version_text.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "events_test_support.h"
+#include "support/events_test_support.h"
 
 namespace {
 using namespace events_test;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "zt/packet.h"
+#include "zt/wire/packet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ZTByteQueue queue(data, data + size);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "zt/packet.h"
+#include "zt/wire/packet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ZTByteQueue queue(data, data + size);

@@ -19,12 +19,12 @@
 
 #include "frame/timing.h"
 #include "fuzz_input.h"
-#include "sim/sim_base.h"
-#include "sim/sim_zt.h"
-#include "zt/connected_hooks.h"
-#include "zt/controller.h"
-#include "zt/device_settings.h"
-#include "zt/process_state.h"
+#include "sim/device/sim_base.h"
+#include "sim/device/sim_zt.h"
+#include "zt/session/connected_hooks.h"
+#include "zt/session/controller.h"
+#include "zt/session/device_settings.h"
+#include "zt/session/process_state.h"
 #include "zt/settings/accessor_frame.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "zt/packet.h"
-#include "zt_test_util.h"
+#include "zt/wire/packet.h"
+#include "support/zt_test_util.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "frame/xcptnet.h"
 #include "hostcommand/device_queries.h"
 #include "hostcommand/host_command.h"
-#include "zt/device_settings.h"
-#include "zt/input_thread.h"
-#include "zt/process_state.h"
+#include "zt/session/device_settings.h"
+#include "zt/session/input_thread.h"
+#include "zt/session/process_state.h"
 
 namespace {
 constexpr const char* kCreate = "ZTConnectedDevice::createConnectedDevice";

@@ -14,14 +14,14 @@
 #include <boost/thread/condition_variable.hpp>
 #include <boost/thread/recursive_mutex.hpp>
 
-#include "connected/address.h"
+#include "zt/session/connected_address.h"
 #include "connected/connected_device_settings.h"
 #include "connected_interfaces.h"
 #include "events/event_lists.h"
 #include "frame/lifetime.h"
 #include "frame/live_objects.h"
 #include "frame/text.h"
-#include "zt/metadata.h"
+#include "zt/session/metadata.h"
 
 class BaseHostCommand2;
 

@@ -1,7 +1,7 @@
 #include "connected/connected_device_settings.h"
 
 #include "hostcommand/host_command.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 
 namespace dm::connected {
 

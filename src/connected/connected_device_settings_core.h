@@ -8,10 +8,10 @@
 #include <memory>
 #include <mutex>
 
-#include "connected/address.h"
+#include "zt/session/connected_address.h"
 #include "connected_interfaces.h"
 #include "frame/active_obj.h"
-#include "zt/connected_device_data.h"
+#include "zt/session/connected_device_data.h"
 
 // In-use and use-count bookkeeping, metadata and the worker: everything of
 // the facade but its slots.

@@ -3,10 +3,10 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "connected/address.h"
+#include "zt/session/connected_address.h"
 #include "connected/connected_device.h"
-#include "zt/connected_hooks.h"
-#include "zt/process_state.h"
+#include "zt/session/connected_hooks.h"
+#include "zt/session/process_state.h"
 
 namespace dm::connected {
 namespace {

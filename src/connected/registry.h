@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "host_device.h"
-#include "zt/address.h"
-#include "zt/metadata.h"
+#include "zt/wire/address.h"
+#include "zt/session/metadata.h"
 
 class ZTConnectedDevice;
 class ZTConnectedDeviceAddress;

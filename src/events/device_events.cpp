@@ -11,8 +11,8 @@
 #include "frame/live_objects.h"
 #include "frame/xcptnet.h"
 #include "hostcommand/host_command.h"
-#include "zt/input_thread.h"
-#include "zt/packet.h"
+#include "zt/session/input_thread.h"
+#include "zt/wire/packet.h"
 
 using namespace dm::events;
 

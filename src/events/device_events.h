@@ -13,7 +13,7 @@
 #include "events/display_decoder.h"
 #include "events/event_lists.h"
 #include "events_interfaces.h"
-#include "events/reassembly.h"
+#include "zt/session/reassembly.h"
 #include "frame/active_obj.h"
 #include "frame/interface_query.h"
 #include "frame/live_objects.h"

@@ -7,7 +7,7 @@
 #include "events/record_builders.h"
 #include "frame/text.h"
 #include "hostcommand/host_command.h"
-#include "zt/packet.h"
+#include "zt/wire/packet.h"
 
 using namespace dm::events;
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "events/reassembly.h"
+#include "zt/session/reassembly.h"
 
 namespace dm::events {
 

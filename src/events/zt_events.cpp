@@ -4,15 +4,15 @@
 #include <iterator>
 #include <vector>
 
-#include "connected/address.h"
+#include "zt/session/connected_address.h"
 #include "events/device_events.h"
 #include "events/record_builders.h"
 #include "frame/live_objects.h"
 #include "frame/xcptnet.h"
 #include "hostcommand/device_queries.h"
 #include "hostcommand/host_command.h"
-#include "zt/battery_bars.h"
-#include "zt/packet.h"
+#include "zt/wire/battery_bars.h"
+#include "zt/wire/packet.h"
 
 using namespace dm::events;
 

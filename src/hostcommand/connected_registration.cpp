@@ -3,11 +3,11 @@
 // the connected mobile phone that call control addresses.
 #include <vector>
 
-#include "connected/address.h"
+#include "zt/session/connected_address.h"
 #include "frame/live_objects.h"
 #include "frame/xcptnet.h"
 #include "hostcommand/host_command.h"
-#include "zt/address.h"
+#include "zt/wire/address.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "frame/xcptnet.h"
 #include "hostcommand/settings_facade_slots.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 
 // The status of IAdvanceSettingsExt's four reserved slots.
 inline constexpr int kReservedAdvanceSettingExtResult = 9;

@@ -20,7 +20,7 @@
 #include "hostcommand/identity.h"
 #include "hostcommand/mobile_phone.h"
 #include "hostcommand/serial_numbers.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 
 namespace dm::test {
 // Tests only: the next identity slot (identifiers, device type, feature

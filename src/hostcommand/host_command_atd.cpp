@@ -7,7 +7,7 @@
 // holding the exchange lock.
 #include <vector>
 
-#include "connected/address.h"
+#include "zt/session/connected_address.h"
 #include "connected_interfaces.h"
 #include "frame/xcptnet.h"
 #include "hostcommand/host_command.h"

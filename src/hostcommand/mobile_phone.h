@@ -6,8 +6,8 @@
 #include <memory>
 #include <mutex>
 
-#include "zt/address.h"
-#include "zt/connected_device_data.h"
+#include "zt/wire/address.h"
+#include "zt/session/connected_device_data.h"
 #include "zt_target.h"
 
 namespace dm {

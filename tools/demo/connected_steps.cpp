@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "demo.h"
-#include "sim/connected_road.h"
+#include "sim/rigs/connected_road.h"
 
 namespace demo {
 namespace {

@@ -14,10 +14,10 @@
 
 #include "dm_types.h"
 #include "hostcommand_interfaces.h"
-#include "sim/display_peer.h"
-#include "sim/host_command_road.h"
-#include "sim/listener_road.h"
-#include "sim/vendor_usages.h"
+#include "sim/device/display_peer.h"
+#include "sim/rigs/host_command_road.h"
+#include "sim/rigs/listener_road.h"
+#include "sim/host/vendor_usages.h"
 
 namespace demo {
 

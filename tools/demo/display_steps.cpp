@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "demo.h"
-#include "sim/display_peer.h"
-#include "sim/incoming_call.h"
+#include "sim/device/display_peer.h"
+#include "sim/rigs/incoming_call.h"
 
 namespace demo {
 namespace {

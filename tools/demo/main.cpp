@@ -8,7 +8,7 @@
 #include <string>
 
 #include "demo.h"
-#include "sim/plugin_loader.h"
+#include "sim/host/plugin_loader.h"
 
 namespace {
 bool trace = false;

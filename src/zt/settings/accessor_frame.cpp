@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "zt/device_settings.h"
-#include "zt/packet.h"
+#include "zt/session/device_settings.h"
+#include "zt/wire/packet.h"
 
 namespace zt::settings {
 

@@ -61,7 +61,7 @@
 #include <vector>
 
 #include "dm_types.h"
-#include "zt/connected_device_data.h"
+#include "zt/session/connected_device_data.h"
 
 class ZTDeviceSettings;
 class ZTPacket;

@@ -1,7 +1,7 @@
 // Acoustic exposure reporting: acoustic incidents with their thresholds, and
 // the time-weighted average with its period.
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 
 using namespace zt::settings;

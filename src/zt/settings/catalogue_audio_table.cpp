@@ -1,7 +1,7 @@
 // The base's per-line audio bandwidth table and the orientation of the
 // headset's volume control.
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 
 using namespace zt::settings;

@@ -5,7 +5,7 @@
 
 #include "frame/log.h"
 #include "frame/xcptnet.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 #include "zt/settings/identity_lists.h"
 

@@ -1,7 +1,7 @@
 // Battery level and information, headset call status and headset state.
 #include "frame/log.h"
-#include "zt/device_settings.h"
-#include "zt/packet.h"
+#include "zt/session/device_settings.h"
+#include "zt/wire/packet.h"
 #include "zt/settings/accessor_frame.h"
 #include "zt/settings/battery.h"
 

@@ -1,7 +1,7 @@
 // Bluetooth settings: interface, auto-connect, ACL polling and voice
 // commands on the base, A2DP on the base or a headset.
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 
 using namespace zt::settings;

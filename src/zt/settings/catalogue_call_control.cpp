@@ -4,7 +4,7 @@
 
 #include "frame/log.h"
 #include "frame/text.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 
 using namespace zt::settings;

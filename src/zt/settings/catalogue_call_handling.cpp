@@ -2,7 +2,7 @@
 // tone, audio sensing, answer on don, auto transfer, hook-switch lock, auto
 // pause, voice prompt and active-call audio on doff.
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 
 using namespace zt::settings;

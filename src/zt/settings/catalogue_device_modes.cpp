@@ -1,7 +1,7 @@
 // Device modes and power: model identifier, OTA, Quickraise, power mode,
 // password flag, device power state and OTA DFU readiness.
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 
 using namespace zt::settings;

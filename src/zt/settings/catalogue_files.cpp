@@ -10,8 +10,8 @@
 
 #include "frame/log.h"
 #include "frame/xcptnet.h"
-#include "zt/device_settings.h"
-#include "zt/packet.h"
+#include "zt/session/device_settings.h"
+#include "zt/wire/packet.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 #include "zt/settings/identity_lists.h"
 

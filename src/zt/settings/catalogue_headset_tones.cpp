@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "frame/log.h"
-#include "zt/device_settings.h"
-#include "zt/packet.h"
+#include "zt/session/device_settings.h"
+#include "zt/wire/packet.h"
 #include "zt/settings/accessor_frame.h"
 #include "zt/settings/accessor_shapes.h"
 

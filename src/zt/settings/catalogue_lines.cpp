@@ -2,7 +2,7 @@
 // lines. Each line has its own identifier per setting; older bases keep every
 // line's value in one shared list, addressed by the line byte.
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 
 using namespace zt::settings;

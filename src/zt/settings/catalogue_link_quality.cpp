@@ -1,7 +1,7 @@
 // Sidetone, the link-quality reports of both ends of the radio link (fixed
 // part: the base, portable part: the headset), the ANC timeout and vibration.
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 #include "zt/settings/accessor_shapes.h"
 

@@ -1,7 +1,7 @@
 // Product name texts, and the operations of the state and cookie interfaces
 // that answer with a fixed status without any exchange.
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 
 using namespace zt::settings;

@@ -4,7 +4,7 @@
 // mute-tone behaviour); the setters of a pair send the same request, the
 // getters keep different values.
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 #include "zt/settings/accessor_shapes.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 
 using namespace zt::settings;

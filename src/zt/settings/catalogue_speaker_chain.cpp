@@ -2,7 +2,7 @@
 // bases and the audio settings (equaliser, transmit level meter, reconnect
 // distance, all-call announcement) of the base or a headset.
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 #include "zt/settings/accessor_shapes.h"
 

@@ -1,7 +1,7 @@
 // Tone volumes, the ring heard during an active call, and acoustic protection
 // (anti-startle, audio limit, G616, extended range).
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 
 using namespace zt::settings;

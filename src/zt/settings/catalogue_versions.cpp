@@ -1,7 +1,7 @@
 // Bootloader, language and component versions.
 #include "frame/log.h"
-#include "zt/device_settings.h"
-#include "zt/packet.h"
+#include "zt/session/device_settings.h"
+#include "zt/wire/packet.h"
 #include "zt/settings/accessor_frame.h"
 #include "zt/settings/version_text.h"
 

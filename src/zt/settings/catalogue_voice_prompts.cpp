@@ -4,7 +4,7 @@
 // a device offers, the SCO tone, the wearing sensor and voice-recognition
 // reject/answer.
 #include "frame/log.h"
-#include "zt/device_settings.h"
+#include "zt/session/device_settings.h"
 #include "zt/settings/accessor_frame.h"
 
 using namespace zt::settings;

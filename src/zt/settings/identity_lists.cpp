@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "frame/text.h"
-#include "zt/device_settings.h"
-#include "zt/packet.h"
+#include "zt/session/device_settings.h"
+#include "zt/wire/packet.h"
 
 namespace zt::settings {
 

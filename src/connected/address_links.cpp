@@ -1,0 +1,35 @@
+// The connected-device address's links upward: the device it makes and the
+// base's host command it finds. The address itself is a ZT-level value that
+// lower rooms hand around; these two need the rooms above it.
+#include "zt/session/connected_address.h"
+
+#include "connected/connected_device.h"
+#include "hostcommand/host_command.h"
+
+#include "frame/live_objects.h"
+#include "frame/log.h"
+#include "frame/xcptnet.h"
+
+IConnectedDevice* ZTConnectedDeviceAddress::createConnectedDevice() {
+    return xcptnet([&]() -> IConnectedDevice* {
+        DM_TRACE("ZTConnectedDeviceAddress::createConnectedDevice");
+        if (!own_ || !creator_) return nullptr;
+        return ZTConnectedDevice::createConnectedDevice(this);
+    });
+}
+
+BaseHostCommand2* ZTConnectedDeviceAddress::getHostCommand() const { return hostCommandOf(hostDevice_.load()); }
+
+BaseHostCommand2* ZTConnectedDeviceAddress::hostCommandOf(IDevice* hostDevice) {
+    constexpr const char* kFunction = "ZTConnectedDeviceAddress::getHostCommand";
+    if (!hostDevice) {
+        dm::logLine(2, " Invalid Device", kFunction);
+        dm::logLine(2, " Invalid BaseHostCommand2", kFunction);
+        return nullptr;
+    }
+    IHostCommand* hostCommand = nullptr;
+    BaseHostCommand2* own = nullptr;
+    if (hostDevice->getHostCommand(&hostCommand) == 0) own = dm::ownObject<BaseHostCommand2>(hostCommand);
+    if (!own) dm::logLine(2, " Invalid BaseHostCommand2", kFunction);
+    return own;
+}

@@ -1,0 +1,71 @@
+// The address of a device behind a base, as the host is handed it: the
+// device's ZT route, the base's host device, the plug-in object that made it,
+// its upstream parent's route and the port below that parent. A ZT-level value
+// that the events object and the host command hand out; the two members that
+// reach the rooms above (createConnectedDevice, the host-command lookup) are
+// defined in connected/address_links.cpp.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "connected_interfaces.h"
+#include "frame/live_objects.h"
+#include "zt/wire/address.h"
+
+class BaseHostCommand2;
+
+class ZTConnectedDeviceAddress final : public IConnectedDeviceExternalAddress {
+public:
+    // Clones `own` and, when given, `parent`; the caller's addresses stay its own.
+    ZTConnectedDeviceAddress(BaseHostCommand2* creator, IDevice* hostDevice, const ZTAddressPtr& own,
+                             const ZTAddressPtr& parent, uint8_t port);
+    // Registry key: a clone of the address and nothing else.
+    explicit ZTConnectedDeviceAddress(const ZTAddressPtr& own);
+    ZTConnectedDeviceAddress(const ZTConnectedDeviceAddress& other);
+    ZTConnectedDeviceAddress& operator=(const ZTConnectedDeviceAddress&) = delete;
+    ~ZTConnectedDeviceAddress() = default;
+
+    void Release() override;                                            // 0
+    bool isEqual(IConnectedDeviceAddress* other) override;              // 1
+    bool contains(IConnectedDeviceAddress* other) override;             // 2
+    IConnectedDeviceAddress* clone() override;                          // 3
+    uint8_t getAddressFlag1() override;                                 // 4
+    IDevice* getHostDevice() override;                                  // 5
+    IDevice* getAlternateDevice() override;                             // 6
+    void setAlternateDevice(IDevice* device) override;                  // 7
+    IConnectedDevice* createConnectedDevice() override;                 // 8
+    uint8_t getPort() override;                                         // 9
+    IConnectedDeviceAddress* getUpStreamParentAddress() override;       // 10
+    void* deletingDestructor(unsigned flags) override;                  // 11
+
+    const ZTAddressPtr& ztAddress() const { return own_; }
+    const ZTAddressPtr& parentAddress() const { return parent_; }
+    BaseHostCommand2* creator() const { return creator_; }
+    void setAddressFlag1(uint8_t flag) { flag_ = flag; }
+
+    // The plug-in's object behind the host device (never the alternate one),
+    // or null after logging why.
+    BaseHostCommand2* getHostCommand() const;
+    static BaseHostCommand2* hostCommandOf(IDevice* hostDevice);
+    // The host device as given at construction, without the alternate one.
+    IDevice* ownHostDevice() const { return hostDevice_.load(); }
+    // A removed device's address: every later operation sees no host device.
+    void forgetHostDevices() {
+        hostDevice_.store(nullptr);
+        alternate_.store(nullptr);
+    }
+
+private:
+    dm::LiveObject live_{this};  // first: known as ours for the whole life
+    ZTAddressPtr own_;
+    // Cleared by a removal on one thread while the device's operations read
+    // them on others.
+    std::atomic<IDevice*> alternate_{nullptr};
+    std::atomic<IDevice*> hostDevice_{nullptr};
+    BaseHostCommand2* creator_ = nullptr;
+    uint8_t flag_ = 0;
+    uint8_t port_ = 0;
+    ZTAddressPtr parent_;
+};

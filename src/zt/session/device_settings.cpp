@@ -1,0 +1,294 @@
+#include "zt/session/device_settings.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "zt/session/reassembly.h"
+#include "frame/log.h"
+#include "frame/xcptnet.h"
+#include "zt/session/controller.h"
+#include "zt/session/input_thread.h"
+#include "zt/session/process_state.h"
+
+namespace {
+constexpr uint16_t kZTUsagePage = 0xFFA2;
+constexpr uint16_t kZTUsage = 0xBE;
+// Negotiation with a connected device: checks after the first wait.
+constexpr int kNegotiationChecks = 7;
+
+void info(const char* message, const char* function) { dm::logLine(4, message, function); }
+void error(const char* message, const char* function) { dm::logLine(2, message, function); }
+
+// deviceOperationMutex, except on the input-report thread, which must never wait
+// for a lock that is held across an exchange.
+class OperationLock {
+public:
+    OperationLock() : lock_(dm::zt::state().deviceOperationMutex, std::defer_lock) {
+        if (!dm::zt::onInputReportThread()) lock_.lock();
+    }
+
+private:
+    std::unique_lock<dm::zt::OperationMutex> lock_;
+};
+}  // namespace
+
+ZTDeviceSettings::ZTDeviceSettings(IDevice* device) : hostDevice(device) {
+    rootAddress = std::make_shared<ZTType1Address>();
+    std::lock_guard<dm::zt::OperationMutex> operation(dm::zt::state().deviceOperationMutex);
+    dm::zt::controllerFor(device);
+    if (device) {
+        IDeviceAttributes* attributes = nullptr;
+        if (device->getDeviceAttributes(&attributes) == 0 && attributes)
+            ztOutputReport = attributes->createReport(HID_REPORT_OUTPUT);
+        ztReportPresent = ztOutputReport && ztOutputReport->findReportId(kZTUsagePage, kZTUsage, &ztReportId) == 0;
+        DMChar buffer[dm::zt::kDevicePathCapacity] = {};
+        if (device->getDevicePath(buffer, dm::zt::kDevicePathCapacity) == 0)
+            devicePath = boundedWide(buffer, dm::zt::kDevicePathCapacity);
+    }
+    responseReceived = &dm::zt::responseReceivedFor(devicePath);
+}
+
+ZTDeviceSettings* ZTDeviceSettings::createStandalone(IDevice* device) {
+    auto* settings = new ZTDeviceSettings(device);
+    settings->standalone_ = true;
+    return settings;
+}
+
+ZTDeviceSettings::~ZTDeviceSettings() {
+    DM_TRACE("ZTDeviceSettings::~ZTDeviceSettings");
+    if (ztOutputReport) ztOutputReport->release();
+}
+
+void ZTDeviceSettings::Release() {
+    // The embedded instance belongs to its host-command object.
+    if (standalone_) delete this;
+}
+
+void* ZTDeviceSettings::deletingDestructor(unsigned flags) {
+    if (!standalone_) return this;
+    if (flags & 1) {
+        delete this;
+    } else {
+        this->~ZTDeviceSettings();
+    }
+    return this;
+}
+
+bool ZTDeviceSettings::hasZTInputRoom() {
+    IDeviceAttributes* attributes = nullptr;
+    if (!hostDevice || hostDevice->getDeviceAttributes(&attributes) != 0 || !attributes) return false;
+    const DeviceCaps* caps = attributes->getCaps();
+    return caps && dm::events::ZTReassembly::capFor(caps->inputReportLength) > 0;
+}
+
+bool ZTDeviceSettings::isZTSupported() {
+    DM_TRACE("ZTDeviceSettings::isZTSupported");
+    if (!hostDevice) return false;
+    IDeviceAttributes* attributes = nullptr;
+    return hostDevice->getDeviceAttributes(&attributes) == 0 && attributes &&
+           attributes->hasUsage(kZTUsagePage, kZTUsage);
+}
+
+void ZTDeviceSettings::ZTEnable(bool enable) {
+    DM_TRACE("ZTDeviceSettings::ZTEnable");
+    xcptnet([&] {
+        auto controller = dm::zt::controller();
+        if (enable) {
+            controller->enableZTCommunication(devicePath);
+        } else {
+            controller->disableZTCommunication(devicePath);
+        }
+    });
+}
+
+int ZTDeviceSettings::InitDevice() {
+    DM_TRACE("ZTDeviceSettings::InitDevice");
+    return DM_xcptnet([&] {
+        const char* fn = "ZTDeviceSettings::InitDevice";
+        OperationLock operation;
+        auto controller = dm::zt::controller();
+        if (controller->isDeviceInited(devicePath)) {
+            info("Init: ZT Device already inited.", fn);
+            return 0;
+        }
+        if (!controller->isZTEnabled(devicePath)) {
+            info("Init: ZT Device disabled.", fn);
+            return 1;
+        }
+        info("Init: ZT Device needs init.", fn);
+        if (!isZTSupported()) return 5;
+        // Without room for a fragment's payload no reply could ever be joined:
+        // every request would wait its whole limit.
+        if (!hasZTInputRoom()) {
+            error("Init: ZT input report too short for fragments.", fn);
+            return 1;
+        }
+        return ZTHostVersionNegotiation(&protocolVersion, nullptr);
+    });
+}
+
+int ZTDeviceSettings::ExitDevice() {
+    return DM_xcptnet([&] {
+        const char* fn = "ZTDeviceSettings::ExitDevice";
+        OperationLock operation;
+        auto controller = dm::zt::controller();
+        if (!controller->isZTEnabled(devicePath)) {
+            info("Exit: ZT Device disabled.", fn);
+            return 1;
+        }
+        if (controller->isDeviceInited(devicePath)) {
+            controller->onDeviceClose(devicePath);
+            return 0;
+        }
+        dm::logLine(3, "Closing a closed device", fn);
+        return 1;
+    });
+}
+
+int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTAddress> address) {
+    const char* fn = "ZTDeviceSettings::ZTHostVersionNegotiation";
+    if (dm::zt::onInputReportThread()) {
+        error("Init: refused on the input-report thread.", fn);
+        return 1;
+    }
+    auto& s = dm::zt::state();
+    std::lock_guard<dm::zt::OperationMutex> operation(s.deviceOperationMutex);
+    DeviceWaitingAdder waiting(this);
+
+    ZTPacket request(address);
+    request.setType(1);
+    request.addElement(ZTElement<uint8_t>::create(1));
+    request.addElement(ZTElement<uint8_t>::create(2));
+    request.addElement(ZTElement<uint8_t>::create(0));
+    std::deque<uint8_t> queue;
+    if (!serialize(request, queue)) return 1;
+
+    const dm::Millis step = dm::timing().negotiationStep;
+    const bool root = !address;
+    uint64_t seen = lockedStoreCount(root);
+    sendPacket(11, queue);
+    std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
+    bool stored = waitForStore(response, root, seen, step);
+
+    ZTPacket& matched = s.matchedResponsePacket;
+    if (!address) {
+        if (!stored) {
+            error("Init: Protocol response not received. for root address ", fn);
+            return 6;
+        }
+        std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
+        matched = s.rootPacketsByPath[devicePath];
+    } else {
+        std::shared_ptr<ZTAddress> key = address;
+        bool found = false;
+        for (int check = 0; check < kNegotiationChecks && !found; ++check) {
+            {
+                std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
+                seen = storeCount(false);
+                auto it = packetsByAddress.find(key);
+                if (it == packetsByAddress.end()) {
+                    error("Init: Protocol response vector not found in receivedPacketForAddress", fn);
+                } else {
+                    auto& packets = it->second.packets;
+                    auto reply = std::find_if(packets.begin(), packets.end(),
+                                              [](const ZTPacket& p) { return p.getType() == 8; });
+                    if (reply != packets.end()) {
+                        matched = *reply;
+                        packets.erase(reply);
+                        found = true;
+                        break;
+                    }
+                    error("Init: Protocol response not received in receivedPacketForAddress ", fn);
+                }
+            }
+            waitForStore(response, false, seen, step);
+        }
+        // What arrived during the last wait is not looked at.
+        if (!found) return 5;
+    }
+
+    if (matched.getType() != 8) return 6;
+    const auto lowestSent = matched.carriedValue<uint8_t>(0);
+    const auto highestSent = matched.carriedValue<uint8_t>(1);
+    // A reply that ended before its versions agrees on nothing.
+    if (!lowestSent || !highestSent) return 1;
+    int lowest = *lowestSent;
+    int highest = *highestSent;
+    int agreed = (highest < 1 || lowest > 2) ? -1 : std::min(highest, 2);
+    if (version) *version = agreed;
+    if (agreed == -1) return 5;
+
+    if (!address) {
+        // The base's metadata marks the path inited; it may have come already.
+        auto controller = dm::zt::controller();
+        bool inited =
+            dm::zt::waitForResponse(*responseReceived, response, step, [&] { return controller->isDeviceInited(devicePath); });
+        if (!inited) {
+            error("Init: Metadata not received.", fn);
+            return 1;
+        }
+        return 0;
+    }
+    // Metadata that came in the same burst as the version reply has already
+    // been handed to the waiting device: no wait for a notification then.
+    const auto arrived = dm::zt::connectedDeviceHooks().metadataArrived;
+    const bool metadata =
+        arrived ? dm::zt::waitForResponse(*responseReceived, response, step, [&] { return arrived(address, hostDevice); })
+                : dm::zt::waitForResponse(*responseReceived, response, step);
+    if (!metadata) {
+        error("Init: Metadata not received.", fn);
+        return 1;
+    }
+    return 0;
+}
+
+int ZTDeviceSettings::ZTCloseSession(ZTTarget target) {
+    return DM_xcptnet([&] {
+        std::shared_ptr<ZTAddress> address = target && target->address ? target->address : rootAddress;
+        dm::whenLogging([&] {
+            std::ostringstream line;
+            line << "Sending ZT Close session to address." << static_cast<const void*>(address.get());
+            logStreamInfo(line, "ZTDeviceSettings::ZTCloseSession", "<>");
+        });
+        DeviceWaitingAdder waiting(this);
+        ZTPacket packet(address);
+        packet.setType(11);
+        std::deque<uint8_t> queue;
+        if (!serialize(packet, queue)) return 1;
+        std::vector<uint8_t> bytes(queue.begin(), queue.end());
+        return setZTData(11, bytes.data(), static_cast<int>(bytes.size()));
+    });
+}
+
+std::shared_ptr<ZTAddress> ZTDeviceSettings::getRootAddress() const { return rootAddress; }
+
+void ZTDeviceSettings::addWaitingDevice() {
+    auto& s = dm::zt::state();
+    std::lock_guard<std::recursive_mutex> lock(s.waitingDevicesMutex);
+    s.waitingDevices.push_back(hostDevice);
+}
+
+void ZTDeviceSettings::removeWaitingDevice() {
+    auto& s = dm::zt::state();
+    std::lock_guard<std::recursive_mutex> lock(s.waitingDevicesMutex);
+    auto it = std::find(s.waitingDevices.begin(), s.waitingDevices.end(), hostDevice);
+    if (it != s.waitingDevices.end()) s.waitingDevices.erase(it);
+}
+
+bool ZTDeviceSettings::isDeviceWaiting() {
+    auto& s = dm::zt::state();
+    std::lock_guard<std::recursive_mutex> lock(s.waitingDevicesMutex);
+    return std::find(s.waitingDevices.begin(), s.waitingDevices.end(), hostDevice) != s.waitingDevices.end();
+}
+
+int ZTDeviceSettings::Add(int, int, int) {
+    DM_TRACE("ZTDeviceSettings::Add");
+    return 5;
+}
+
+int ZTDeviceSettings::Remove(int) {
+    DM_TRACE("ZTDeviceSettings::Remove");
+    return 5;
+}
+
+int ZTDeviceSettings::reservedCookieOperation() { return 5; }

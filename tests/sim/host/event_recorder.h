@@ -1,0 +1,121 @@
+// A host's subscriber of every callback kind of the events object (and of a
+// connected device's list). Records live only during the call, so each is
+// copied there, with the slot, its place in the order of every recorder's
+// calls and the thread it came on.
+//
+//   sim::EventRecorder rec;
+//   rec.subscribe(*events);               // every register slot of the object
+//   base.setInputUsage(0xB7, true);
+//   ASSERT_TRUE(rec.waitFor(2));
+//   EXPECT_EQ(rec.slots(), (std::vector<std::string>{"onTalkButtonPressed", "onButtonPressed"}));
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "connected_interfaces.h"
+#include "events_interfaces.h"
+#include "frame/timing.h"
+#include "support/wait.h"
+
+namespace sim {
+
+struct FiredEvent {
+    std::string slot;          // the slot's name
+    int index = 0;             // the slot's index in its interface
+    std::vector<uint8_t> bytes;  // the record; a DFU record: its kind, then its data bytes
+    std::thread::id thread;
+    uint64_t order = 0;        // across every recorder of the process
+
+    template <class R>
+    R as() const {
+        R r;
+        std::memset(&r, 0, sizeof r);
+        std::memcpy(&r, bytes.data(), std::min(sizeof r, bytes.size()));
+        return r;
+    }
+};
+
+class EventRecorder : public IDeviceEventsCallback,
+                      public IDeviceEventsExtCallback,
+                      public IBaseEventsCallback,
+                      public IMobilePresenceEventsCallback,
+                      public IMOCEventsCallback,
+                      public IAudioSenseEventsCallback,
+                      public IHIDPipeEventsCallback,
+                      public IAudioIntelligenceEventsCallback,
+                      public ILinkQualityEventsCallback,
+                      public IDFUEventsCallback,
+                      public IMOCEventsExtCallback,
+                      public IConnectedDeviceCallback {
+public:
+    // Every register slot of the events object, through its interfaces as a host reaches them.
+    void subscribe(IDeviceEvents& events);
+    void unsubscribe(IDeviceEvents& events);
+
+    std::vector<FiredEvent> all() const;
+    std::vector<std::string> slots() const;
+    size_t size() const;
+    // True once at least `count` calls are in; false after the limit.
+    bool waitFor(size_t count, std::chrono::milliseconds limit = kWaitLimit) const;
+    void clear();
+
+    void onTalkButtonPressed(const ButtonEventRecord* r) override { add("onTalkButtonPressed", 0, r); }
+    void onButtonPressed(const ButtonEventRecord* r) override { add("onButtonPressed", 1, r); }
+    void onMuteStateChanged(const ButtonEventRecord* r) override { add("onMuteStateChanged", 2, r); }
+    void onAudioStateChanged(const ButtonEventRecord* r) override { add("onAudioStateChanged", 3, r); }
+    void onFlashButtonPressed(const ButtonEventRecord* r) override { add("onFlashButtonPressed", 4, r); }
+    void onSmartButtonPressed(const ButtonEventRecord* r) override { add("onSmartButtonPressed", 5, r); }
+    void onBatteryLevelChanged(const int* level) override { add("onBatteryLevelChanged", 0, level); }
+    void onHeadsetStateChanged(const DeviceEventRecord* r) override { add("onHeadsetStateChanged", 1, r); }
+    void onBaseEventReceived(const BaseEventRecord* r) override { add("onBaseEventReceived", 0, r); }
+    void onPresenceChanged(const MobilePresenceRecord* r) override { add("onPresenceChanged", 0, r); }
+    void mocEventsCallbackSlot0() override { add<char>("mocEventsCallbackSlot0", 0, nullptr); }
+    void mocEventsCallbackSlot1() override { add<char>("mocEventsCallbackSlot1", 1, nullptr); }
+    void mocEventsCallbackSlot2(const MOCEventRecord* r) override { add("mocEventsCallbackSlot2", 2, r); }
+    void onHIDPipeEvent(const HIDPipeEventRecord* r) override { add("onHIDPipeEvent", 0, r); }
+    void onAALAcousticIncidentReportRecieved(const AALAcousticIncidentRecord* r) override {
+        add("onAALAcousticIncidentReportRecieved", 0, r);
+    }
+    void onAALTWAReportRecieved(const AALTWARecord* r) override { add("onAALTWAReportRecieved", 1, r); }
+    void audioIntelligenceCallbackSlot2(const TalkweaveReportRecord* r) override {
+        add("audioIntelligenceCallbackSlot2", 2, r);
+    }
+    void linkQualityEventsCallbackSlot0(const LinkQualityRecord* r) override {
+        add("linkQualityEventsCallbackSlot0", 0, r);
+    }
+    void dfuEventsCallbackSlot0(const DFUEventRecord* r) override;
+    void mocEventsExtCallbackSlot0(const DisplayEvent* e) override { add("mocEventsExtCallbackSlot0", 0, e); }
+    void connectedDeviceCallbackSlot0() override { add<char>("connectedDeviceCallbackSlot0", 0, nullptr); }
+    void connectedDeviceCallbackSlot1() override { add<char>("connectedDeviceCallbackSlot1", 1, nullptr); }
+    void connectedDeviceCallbackSlot2(const DeviceEventRecord* r) override {
+        add("connectedDeviceCallbackSlot2", 2, r);
+    }
+    void connectedDeviceCallbackSlot3(const BaseEventRecord* r) override {
+        add("connectedDeviceCallbackSlot3", 3, r);
+    }
+    void connectedDeviceCallbackSlot4() override { add<char>("connectedDeviceCallbackSlot4", 4, nullptr); }
+    void connectedDeviceCallbackSlot5(const DeviceNotifyRecord* r) override {
+        add("connectedDeviceCallbackSlot5", 5, r);
+    }
+
+private:
+    template <class R>
+    void add(const char* slot, int index, const R* r) {
+        std::vector<uint8_t> bytes;
+        if (r) bytes.assign(reinterpret_cast<const uint8_t*>(r), reinterpret_cast<const uint8_t*>(r) + sizeof(R));
+        push(slot, index, std::move(bytes));
+    }
+    void push(const char* slot, int index, std::vector<uint8_t> bytes);
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
+    std::vector<FiredEvent> fired_;
+};
+
+}  // namespace sim
