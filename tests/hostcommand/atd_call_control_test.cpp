@@ -19,6 +19,7 @@
 #include "zt/wire/address.h"
 #include "zt/session/connected_device_data.h"
 #include "support/zt_test_util.h"
+#include "support/sim_requests.h"
 
 namespace szt = sim::zt;
 
@@ -63,13 +64,7 @@ struct AtdRoad : ::testing::Test {
         road.base.clearRecords();
     }
     // The get-setting and perform-command requests the base received, as hex.
-    std::vector<std::string> requests() const {
-        std::vector<std::string> out;
-        for (const auto& r : road.base.requests())
-            if (r.packet.type == szt::GetSetting || r.packet.type == szt::PerformCommand)
-                out.push_back(zttest::toHex(r.bytes));
-        return out;
-    }
+    std::vector<std::string> requests() const { return zttest::settingRequests(road.base); }
 
     sim::LogRecorder log;  // outlives the road's threads
     sim::HostCommandRoad road;

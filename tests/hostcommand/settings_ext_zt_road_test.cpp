@@ -17,6 +17,7 @@
 #include "support/wait.h"
 #include "zt/session/device_settings.h"
 #include "support/zt_test_util.h"
+#include "support/sim_requests.h"
 
 namespace szt = sim::zt;
 
@@ -200,13 +201,7 @@ protected:
         ASSERT_TRUE(query->queryDeviceSettingsExt(&ext));
         road.base.clearRecords();
     }
-    std::vector<std::string> requests() const {
-        std::vector<std::string> out;
-        for (const auto& r : road.base.requests())
-            if (r.packet.type == szt::GetSetting || r.packet.type == szt::PerformCommand)
-                out.push_back(zttest::toHex(r.bytes));
-        return out;
-    }
+    std::vector<std::string> requests() const { return zttest::settingRequests(road.base); }
     sim::LogRecorder log;  // outlives the road's threads
     sim::HostCommandRoad road;
     IDeviceSettingsExt* ext = nullptr;

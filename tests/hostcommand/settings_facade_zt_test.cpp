@@ -12,6 +12,7 @@
 #include "sim/host/log_recorder.h"
 #include "support/slot_check.h"
 #include "support/zt_test_util.h"
+#include "support/sim_requests.h"
 
 namespace szt = sim::zt;
 
@@ -88,13 +89,7 @@ protected:
         ASSERT_EQ(road.command->InitDevice(), 0);
         road.base.clearRecords();
     }
-    std::vector<std::string> requests() const {
-        std::vector<std::string> out;
-        for (const auto& r : road.base.requests())
-            if (r.packet.type == szt::GetSetting || r.packet.type == szt::PerformCommand)
-                out.push_back(zttest::toHex(r.bytes));
-        return out;
-    }
+    std::vector<std::string> requests() const { return zttest::settingRequests(road.base); }
     sim::LogRecorder log;  // outlives the road's threads
     sim::HostCommandRoad road;
 };
@@ -132,11 +127,7 @@ TEST(FacadeOverZtSingle, OLIFeature) {
     EXPECT_EQ((ext->*slots::atIndex<int (IDeviceSettingsExt::*)(bool*)>(53))(&on), 0);
     EXPECT_TRUE(on);
     EXPECT_EQ((ext->*slots::atIndex<int (IDeviceSettingsExt::*)(bool)>(52))(true), 0);
-    std::vector<std::string> wire;
-    for (const auto& r : road.base.requests())
-        if (r.packet.type == szt::GetSetting || r.packet.type == szt::PerformCommand)
-            wire.push_back(zttest::toHex(r.bytes));
-    EXPECT_EQ(wire, (std::vector<std::string>{"10 06 00 00 00 02 04 09", "10 07 00 00 00 05 04 09 01"}));
+    EXPECT_EQ(zttest::settingRequests(road.base), (std::vector<std::string>{"10 06 00 00 00 02 04 09", "10 07 00 00 00 05 04 09 01"}));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/slot_check.h"
 #include "support/zt_session_fixture.h"
 #include "support/zt_test_util.h"
+#include "support/sim_requests.h"
 
 namespace cattest {
 
@@ -150,13 +151,7 @@ inline Arrange all(std::vector<Arrange> steps) {
 
 class CatalogueTest : public SessionTest {
 protected:
-    std::vector<std::string> requests() const {
-        std::vector<std::string> out;
-        for (const auto& r : rig.base.requests())
-            if (r.packet.type == sim::zt::GetSetting || r.packet.type == sim::zt::PerformCommand)
-                out.push_back(toHex(r.bytes));
-        return out;
-    }
+    std::vector<std::string> requests() const { return zttest::settingRequests(rig.base); }
     void run(const CatalogueCase& c) {
         c.base(rig.base.root());
         rig.initWithMetadata();

@@ -8,6 +8,7 @@
 #include "zt/settings/accessor_frame.h"
 #include "support/zt_session_fixture.h"
 #include "support/zt_test_util.h"
+#include "support/sim_requests.h"
 
 using namespace zttest;
 using sim::Fault;
@@ -20,12 +21,7 @@ constexpr uint16_t kToneControl = 0x0F1A;
 constexpr int kUntouched = 77;
 
 // Requests the base took after the negotiation.
-std::vector<std::string> settingRequests(const ZtRig& rig) {
-    std::vector<std::string> out;
-    for (const auto& r : rig.base.requests())
-        if (r.packet.type == szt::GetSetting || r.packet.type == szt::PerformCommand) out.push_back(toHex(r.bytes));
-    return out;
-}
+std::vector<std::string> settingRequests(const ZtRig& rig) { return zttest::settingRequests(rig.base); }
 
 struct AccessorCase {
     const char* name;

@@ -6,6 +6,7 @@
 #include "zt/settings/accessor_frame.h"
 #include "support/zt_session_fixture.h"
 #include "support/zt_test_util.h"
+#include "support/sim_requests.h"
 
 using namespace zttest;
 using namespace zt::settings;
@@ -21,12 +22,7 @@ constexpr uint16_t kText = 0x0A00;  // string
 constexpr uint16_t kTextCommand = 0x0E0C;
 constexpr uint16_t kWithSelector = 0x0814;  // u8, u16
 
-std::vector<std::string> requests(const ZtRig& rig) {
-    std::vector<std::string> out;
-    for (const auto& r : rig.base.requests())
-        if (r.packet.type == szt::GetSetting || r.packet.type == szt::PerformCommand) out.push_back(toHex(r.bytes));
-    return out;
-}
+std::vector<std::string> requests(const ZtRig& rig) { return zttest::settingRequests(rig.base); }
 
 class ShapesTest : public SessionTest {
 protected:
