@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -37,18 +38,29 @@ DeviceMetadata headsetMetadata() {
     return m;
 }
 
-void BM_ConnectedFacadeGetAutoPause(benchmark::State& state) {
+// The plug-in on a simulated base with a headset behind it whose auto-pause
+// reads 3, and the headset's facade with a headset's metadata.
+struct FacadeRoad {
+    FacadeRoad() {
+        road.base.root().setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
+        road.base.node(kHeadset).setSetting(0x020A, {sim::zt::boolean(true)});
+        if (!road.open(&GetHostCommand, &GetDeviceEvents) || road.command->InitDevice() != 0) return;
+        base = dynamic_cast<BaseHostCommand2*>(road.command);
+        auto own = std::make_shared<ZTType1Address>(ZTBytes(kHeadset.begin(), kHeadset.end()));
+        auto address = std::make_shared<ZTConnectedDeviceAddress>(base, road.device.get(), own, nullptr, 0);
+        facade = std::make_unique<ZTConnectedDeviceSettings>(address);
+        facade->setMetadata(headsetMetadata());
+    }
+    ~FacadeRoad() { facade.reset(); }
     sim::HostCommandRoad road;
-    road.base.root().setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
-    road.base.node(kHeadset).setSetting(0x020A, {sim::zt::boolean(true)});
-    if (!road.open(&GetHostCommand, &GetDeviceEvents) || road.command->InitDevice() != 0)
-        return state.SkipWithError("no host command");
-    auto own = std::make_shared<ZTType1Address>(ZTBytes(kHeadset.begin(), kHeadset.end()));
-    auto address = std::make_shared<ZTConnectedDeviceAddress>(dynamic_cast<BaseHostCommand2*>(road.command),
-                                                              road.device.get(), own, nullptr, 0);
-    ZTConnectedDeviceSettings facade(address);
-    facade.setMetadata(headsetMetadata());
-    IConnectedDeviceSettings* host = &facade;
+    BaseHostCommand2* base = nullptr;
+    std::unique_ptr<ZTConnectedDeviceSettings> facade;
+};
+
+void BM_ConnectedFacadeGetAutoPause(benchmark::State& state) {
+    FacadeRoad rig;
+    if (!rig.facade) return state.SkipWithError("no host command");
+    IConnectedDeviceSettings* host = rig.facade.get();
     std::vector<double> us;
     for (auto _ : state) {
         int value = 0;
@@ -68,38 +80,34 @@ BENCHMARK(BM_ConnectedFacadeGetAutoPause)->UseRealTime()->Repetitions(3)->Report
 // straight through the base's ZT object (with a target made once), so both
 // see the same load: added_us is the difference of the two medians.
 void BM_ConnectedFacadeGetterAddedCost(benchmark::State& state) {
-    sim::HostCommandRoad road;
-    road.base.root().setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
-    road.base.node(kHeadset).setSetting(0x020A, {sim::zt::boolean(true)});
-    if (!road.open(&GetHostCommand, &GetDeviceEvents) || road.command->InitDevice() != 0)
-        return state.SkipWithError("no host command");
-    auto* base = dynamic_cast<BaseHostCommand2*>(road.command);
-    auto own = std::make_shared<ZTType1Address>(ZTBytes(kHeadset.begin(), kHeadset.end()));
-    auto address = std::make_shared<ZTConnectedDeviceAddress>(base, road.device.get(), own, nullptr, 0);
-    ZTConnectedDeviceSettings facade(address);
-    facade.setMetadata(headsetMetadata());
-    IConnectedDeviceSettings* host = &facade;
-    ZTDeviceSettings& zt = base->ztDeviceSettings();
-    const ZTTarget target = facade.makeTarget();
+    FacadeRoad rig;
+    if (!rig.facade) return state.SkipWithError("no host command");
+    IConnectedDeviceSettings* host = rig.facade.get();
+    ZTDeviceSettings& zt = rig.base->ztDeviceSettings();
+    const ZTTarget target = rig.facade->makeTarget();
     std::vector<double> viaFacade, direct;
-    bool facadeFirst = false;
+    bool facadeFirst = false, failed = false;
     for (auto _ : state) {
         facadeFirst = !facadeFirst;
-        for (int turn = 0; turn < 2; ++turn) {
+        for (int turn = 0; turn < 2 && !failed; ++turn) {
             const bool throughFacade = (turn == 0) == facadeFirst;
             int value = 0;
             const auto t0 = dm::Clock::now();
             const int status = throughFacade ? host->getAutoPause(&value) : zt.getAutoPauseX(&value, target);
             (throughFacade ? viaFacade : direct).push_back(Micros(dm::Clock::now() - t0).count());
-            if (status != 0 || value != 3) return state.SkipWithError("the read failed");
+            failed = status != 0 || value != 3;
+        }
+        if (failed) {
+            state.SkipWithError("the read failed");
+            break;
         }
     }
-    std::vector<double> copy = direct;
-    reportLatency(state, copy);
-    state.counters["direct_median_us"] = state.counters["median_us"];
+    reportLatency(state, direct);
+    const double directMedian = state.counters["median_us"];
+    state.counters["direct_median_us"] = directMedian;
     state.counters["direct_p99_us"] = state.counters["p99_us"];
     reportLatency(state, viaFacade);
-    state.counters["added_us"] = state.counters["median_us"] - state.counters["direct_median_us"];
+    state.counters["added_us"] = state.counters["median_us"] - directMedian;
     state.SetLabel("median_us, p99_us: through the facade");
 }
 BENCHMARK(BM_ConnectedFacadeGetterAddedCost)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
