@@ -3,11 +3,14 @@
 // the base answers on its own thread through the events object, the reply
 // wakes the caller. BM_ConnectedRoundTripAlone is the test host's own share of
 // the same round trip; the plug-in's overhead is the difference of the
-// medians. BM_ConnectedFacadeFrame is the facade's own frame alone (guard,
-// host command, target) in front of an accessor that answers at once.
+// medians. BM_ConnectedFacadeGetterAddedCost compares the facade with the
+// same read straight through the ZT object. BM_ConnectedFacadeFrame is the
+// facade's own frame alone (guard, host command, target) in front of an
+// accessor that answers at once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "frame/exports.h"
 #include "hostcommand/host_command.h"
 #include "sim/rigs/host_command_road.h"
+#include "zt/session/device_settings.h"
 
 namespace {
 
@@ -34,18 +38,29 @@ DeviceMetadata headsetMetadata() {
     return m;
 }
 
-void BM_ConnectedFacadeGetAutoPause(benchmark::State& state) {
+// The plug-in on a simulated base with a headset behind it whose auto-pause
+// reads 3, and the headset's facade with a headset's metadata.
+struct FacadeRoad {
+    FacadeRoad() {
+        road.base.root().setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
+        road.base.node(kHeadset).setSetting(0x020A, {sim::zt::boolean(true)});
+        if (!road.open(&GetHostCommand, &GetDeviceEvents) || road.command->InitDevice() != 0) return;
+        base = dynamic_cast<BaseHostCommand2*>(road.command);
+        auto own = std::make_shared<ZTType1Address>(ZTBytes(kHeadset.begin(), kHeadset.end()));
+        auto address = std::make_shared<ZTConnectedDeviceAddress>(base, road.device.get(), own, nullptr, 0);
+        facade = std::make_unique<ZTConnectedDeviceSettings>(address);
+        facade->setMetadata(headsetMetadata());
+    }
+    ~FacadeRoad() { facade.reset(); }
     sim::HostCommandRoad road;
-    road.base.root().setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
-    road.base.node(kHeadset).setSetting(0x020A, {sim::zt::boolean(true)});
-    if (!road.open(&GetHostCommand, &GetDeviceEvents) || road.command->InitDevice() != 0)
-        return state.SkipWithError("no host command");
-    auto own = std::make_shared<ZTType1Address>(ZTBytes(kHeadset.begin(), kHeadset.end()));
-    auto address = std::make_shared<ZTConnectedDeviceAddress>(dynamic_cast<BaseHostCommand2*>(road.command),
-                                                              road.device.get(), own, nullptr, 0);
-    ZTConnectedDeviceSettings facade(address);
-    facade.setMetadata(headsetMetadata());
-    IConnectedDeviceSettings* host = &facade;
+    BaseHostCommand2* base = nullptr;
+    std::unique_ptr<ZTConnectedDeviceSettings> facade;
+};
+
+void BM_ConnectedFacadeGetAutoPause(benchmark::State& state) {
+    FacadeRoad rig;
+    if (!rig.facade) return state.SkipWithError("no host command");
+    IConnectedDeviceSettings* host = rig.facade.get();
     std::vector<double> us;
     for (auto _ : state) {
         int value = 0;
@@ -60,6 +75,42 @@ void BM_ConnectedFacadeGetAutoPause(benchmark::State& state) {
     reportLatency(state, us);
 }
 BENCHMARK(BM_ConnectedFacadeGetAutoPause)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The facade's added cost per getter, sampled in turn with the same read made
+// straight through the base's ZT object (with a target made once), so both
+// see the same load: added_us is the difference of the two medians.
+void BM_ConnectedFacadeGetterAddedCost(benchmark::State& state) {
+    FacadeRoad rig;
+    if (!rig.facade) return state.SkipWithError("no host command");
+    IConnectedDeviceSettings* host = rig.facade.get();
+    ZTDeviceSettings& zt = rig.base->ztDeviceSettings();
+    const ZTTarget target = rig.facade->makeTarget();
+    std::vector<double> viaFacade, direct;
+    bool facadeFirst = false, failed = false;
+    for (auto _ : state) {
+        facadeFirst = !facadeFirst;
+        for (int turn = 0; turn < 2 && !failed; ++turn) {
+            const bool throughFacade = (turn == 0) == facadeFirst;
+            int value = 0;
+            const auto t0 = dm::Clock::now();
+            const int status = throughFacade ? host->getAutoPause(&value) : zt.getAutoPauseX(&value, target);
+            (throughFacade ? viaFacade : direct).push_back(Micros(dm::Clock::now() - t0).count());
+            failed = status != 0 || value != 3;
+        }
+        if (failed) {
+            state.SkipWithError("the read failed");
+            break;
+        }
+    }
+    reportLatency(state, direct);
+    const double directMedian = state.counters["median_us"];
+    state.counters["direct_median_us"] = directMedian;
+    state.counters["direct_p99_us"] = state.counters["p99_us"];
+    reportLatency(state, viaFacade);
+    state.counters["added_us"] = state.counters["median_us"] - directMedian;
+    state.SetLabel("median_us, p99_us: through the facade");
+}
+BENCHMARK(BM_ConnectedFacadeGetterAddedCost)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same request's report written to the device and its reply joined on the
 // base's thread, without the plug-in.

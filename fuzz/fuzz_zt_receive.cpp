@@ -117,10 +117,12 @@ Harness& harness() {
 ZTTarget targetFrom(Input& in) {
     auto target = std::make_shared<ZTConnectedDeviceData>();
     target->address = std::make_shared<ZTType1Address>(ZTBytes{in.byte(), in.byte(), 0, 0});
+    DeviceMetadata metadata;
     for (uint16_t id : kListed) {
-        target->metadata.settings.insert(id);
-        target->metadata.commands.insert(id);
+        metadata.settings.insert(id);
+        metadata.commands.insert(id);
     }
+    target->metadata = std::make_shared<const DeviceMetadata>(std::move(metadata));
     return target;
 }
 
@@ -260,8 +262,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 3: {  // a zero-time exchange with a connected device, looking through its packets
                 ZTTarget target = targetFrom(in);
                 uint16_t id = in.word();
-                target->metadata.settings.insert(id);
-                target->metadata.commands.insert(id);
+                DeviceMetadata metadata = *target->metadata;
+                metadata.settings.insert(id);
+                metadata.commands.insert(id);
+                target->metadata = std::make_shared<const DeviceMetadata>(std::move(metadata));
                 ZTPacket packet(target->address);
                 packet.setType(op & 8 ? ZT_MSG_PERFORM_COMMAND : ZT_MSG_GET_SETTING);
                 packet.addElement(ZTElement<uint16_t>::create(id));

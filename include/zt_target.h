@@ -6,6 +6,6 @@
 class ZTPacket;
 class ZTAddress;
 
-// A connected device's metadata copy and address; empty target = the base itself.
+// A connected device's metadata snapshot and address; empty target = the base itself.
 struct ZTConnectedDeviceData;
 using ZTTarget = std::shared_ptr<ZTConnectedDeviceData>;

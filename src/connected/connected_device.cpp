@@ -138,7 +138,7 @@ ZTConnectedDevice* ZTConnectedDevice::createConnectedDevice(ZTConnectedDeviceAdd
         if (phone) {
             // The base's call-control commands address the phone from now on.
             if (BaseHostCommand2* own = device->baseHostCommand(usage)) own->setATDTarget(device->settings_.makeTarget());
-        } else if (!listed(device->settings_.metadata().settings, kUsbProductIdSetting)) {
+        } else if (!listed(device->settings_.metadata()->settings, kUsbProductIdSetting)) {
             host->ztDeviceSettings().ZTCloseSession(device->settings_.makeTarget());
             logCreation(2, "Discovered ZT node that is not a HS or mobile phone or dongle at" + text +
                                ".Could not connect to device");
@@ -443,11 +443,11 @@ bool ZTConnectedDevice::IsConnected() {
 bool ZTConnectedDevice::isMobilePhone() {
     return xcptnet([&] {
         if (getProductID() != 0) return false;
-        const DeviceMetadata metadata = settings_.metadata();
-        const auto& c = metadata.commands;
+        const MetadataSnapshot metadata = settings_.metadata();
+        const auto& c = metadata->commands;
         const bool callControl = listed(c, 0x0E04) && listed(c, 0x0E06) &&
                                  ((listed(c, 0x0E0C) && listed(c, 0x0E0E)) || listed(c, 0x0E08));
-        return callControl && !listed(metadata.settings, kUsbProductIdSetting);
+        return callControl && !listed(metadata->settings, kUsbProductIdSetting);
     });
 }
 

@@ -14,14 +14,18 @@ struct PendingToken {
 }  // namespace
 
 ConnectedSettingsCore::ConnectedSettingsCore(std::shared_ptr<ZTConnectedDeviceAddress> address)
-    : address_(std::move(address)), worker_(std::make_unique<ActiveObjExt>()) {
-    if (address_) data_.address = address_->ztAddress();
+    : address_(std::move(address)),
+      metadata_(std::make_shared<const DeviceMetadata>()),
+      worker_(std::make_unique<ActiveObjExt>()) {
+    if (address_) ztAddress_ = address_->ztAddress();
 }
 
 ConnectedSettingsCore::~ConnectedSettingsCore() {
     joinWorker();
+    // Targets still held elsewhere keep their snapshot; the facade lets its own go.
+    MetadataSnapshot last;
     std::lock_guard<std::mutex> lock(metadataMutex_);
-    data_.metadata = DeviceMetadata{};
+    last.swap(metadata_);
 }
 
 void ConnectedSettingsCore::joinWorker() {
@@ -55,20 +59,22 @@ ConnectedSettingsCore::ZTConnectedDeviceSettingsUsage::~ZTConnectedDeviceSetting
 }
 
 void ConnectedSettingsCore::setMetadata(const DeviceMetadata& metadata) {
+    // Copied once, outside the lock; the old snapshot goes (when no target
+    // holds it) after the lock is released.
+    MetadataSnapshot next = std::make_shared<const DeviceMetadata>(metadata);
     std::lock_guard<std::mutex> lock(metadataMutex_);
-    data_.metadata = metadata;
+    metadata_.swap(next);
 }
 
-DeviceMetadata ConnectedSettingsCore::metadata() const {
+MetadataSnapshot ConnectedSettingsCore::metadata() const {
     std::lock_guard<std::mutex> lock(metadataMutex_);
-    return data_.metadata;
+    return metadata_;
 }
 
 ZTTarget ConnectedSettingsCore::makeTarget() const {
     auto target = std::make_shared<ZTConnectedDeviceData>();
-    std::lock_guard<std::mutex> lock(metadataMutex_);
-    target->metadata = data_.metadata;
-    if (data_.address) target->address = data_.address->clone();
+    if (ztAddress_) target->address = ztAddress_->clone();
+    target->metadata = metadata();
     return target;
 }
 

@@ -47,11 +47,13 @@ public:
         IDevice* ownHostDevice_ = nullptr;
     };
 
-    // The metadata store of the device's setZTMetaData.
+    // The metadata store of the device's setZTMetaData: a new snapshot
+    // replaces the current one, which targets already made keep.
     void setMetadata(const DeviceMetadata& metadata);
-    DeviceMetadata metadata() const;
-    // A target of this device: a copy of the metadata as it is now and a
-    // clone of the ZT address.
+    // The metadata as it is now; never null.
+    MetadataSnapshot metadata() const;
+    // A target of this device: the metadata snapshot as it is now (shared,
+    // not copied) and a clone of the ZT address.
     ZTTarget makeTarget() const;
 
     // getDeviceSettings raises the use count; slot 0 lowers it (never below 0).
@@ -100,8 +102,9 @@ private:
     std::mutex countMutex_;
     int32_t useCount_ = 0;
     std::shared_ptr<ZTConnectedDeviceAddress> address_;
-    mutable std::mutex metadataMutex_;  // the device data's metadata: written on the input-report thread
-    ZTConnectedDeviceData data_;
+    std::shared_ptr<ZTAddress> ztAddress_;  // set at construction only
+    mutable std::mutex metadataMutex_;      // metadata_: replaced on the input-report thread
+    MetadataSnapshot metadata_;
     std::atomic<int> pendingJobs_{0};
     std::atomic<bool> workerStopped_{false};
     std::function<void(bool)> idleHook_;  // inUseMutex_

@@ -372,7 +372,7 @@ TEST_F(ConnectedDeviceRoad, MetadataReachesOnlyTheDeviceOfItsOwnBase) {
     ASSERT_TRUE(sim::ready(created));
     ZTConnectedDevice* headset = created.get();
     ASSERT_NE(headset, nullptr) << log.dump();
-    EXPECT_EQ(headset->settings().metadata().settings, (std::set<uint16_t>{0x0A02, 0x0A00}));
+    EXPECT_EQ(headset->settings().metadata()->settings, (std::set<uint16_t>{0x0A02, 0x0A00}));
     EXPECT_EQ(dm::connected::registeredCount(), 0u);
 }
 

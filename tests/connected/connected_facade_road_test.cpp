@@ -4,12 +4,16 @@
 // route, not the base's, and its answers come back through the events object.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "connected/connected_device_settings.h"
 #include "frame/exports.h"
 #include "hostcommand/host_command.h"
 #include "sim/rigs/host_command_road.h"
 #include "sim/host/log_recorder.h"
 #include "support/slot_check.h"
+#include "support/wait.h"
 #include "zt/session/device_settings.h"
 #include "support/zt_test_util.h"
 
@@ -123,6 +127,65 @@ TEST_F(ConnectedFacadeRoad, HeadsetsFailureComesBackAsItIs) {
     EXPECT_EQ((host->*at<int (I::*)(uint16_t*)>(48))(&language), 1);
     EXPECT_EQ(language, 77);
     EXPECT_EQ(sent(), (std::vector<std::string>{"10 06 21 00 00 02 0E 1A"}));
+}
+
+// New metadata replaces the old while getters run on two other threads. A
+// call made wholly after an arrival answers by that metadata: listed, the
+// headset's value from the wire; not listed, 5 without a request.
+TEST_F(ConnectedFacadeRoad, MetadataReplacedWhileGettersRunIsFollowedOnceItHasArrived) {
+    headset().setSetting(0x020A, {szt::boolean(true)});
+    open({0x020A});
+    DeviceMetadata listed, unlisted;
+    listed.settings = {0x020A};
+    unlisted.settings = {0x0202};
+    unlisted.commands = {0x0208};
+    // Even: arrival round / 2 is in place (the even arrivals list the
+    // setting); odd: an arrival is under way.
+    std::atomic<unsigned> round{0};
+    std::atomic<bool> stop{false};
+    std::atomic<int> checked{0}, wrong{0}, odd{0}, read{0};
+    auto getter = [&] {
+        while (!stop) {
+            const unsigned before = round.load();
+            int value = 0;
+            const int status = (host->*at<int (I::*)(int*)>(6))(&value);
+            const unsigned after = round.load();
+            if (status == 0 && value == 3) {
+                ++read;
+            } else if (status != 5) {
+                ++odd;
+            }
+            if (before != after || before % 2 != 0) continue;
+            const bool isListed = before / 2 % 2 == 0;
+            if (status != (isListed ? 0 : 5)) ++wrong;
+            ++checked;
+        }
+    };
+    std::thread first(getter), second(getter);
+    constexpr int kArrivals = 60;
+    for (int i = 0; i < kArrivals; ++i) {
+        ++round;
+        facade->setMetadata(i % 2 == 0 ? unlisted : listed);
+        const int seen = checked.load();
+        ++round;
+        // A call or two under each metadata before the next arrives.
+        if (!sim::eventually([&] { return checked.load() >= seen + 2; })) break;
+    }
+    stop = true;
+    first.join();
+    second.join();
+    EXPECT_GE(checked.load(), 2 * kArrivals);
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(odd.load(), 0);
+    // Only the listed reads reached the wire, each at the headset's route.
+    const auto requests = sent();
+    EXPECT_EQ(requests.size(), static_cast<size_t>(read.load()));
+    for (const auto& r : requests) ASSERT_EQ(r, "10 06 21 00 00 02 02 0A");
+    // The last arrival lists the setting again.
+    int value = 0;
+    EXPECT_EQ((host->*at<int (I::*)(int*)>(6))(&value), 0);
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(sent().size(), requests.size() + 1);
 }
 
 TEST_F(ConnectedFacadeRoad, RemovedDeviceSendsNothing) {

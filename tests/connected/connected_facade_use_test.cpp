@@ -230,19 +230,30 @@ TEST_F(ConnectedFacadeUse, DestructionJoinsTheWorkerAndDropsQueuedReads) {
     EXPECT_EQ(standIn.calls.size(), 1u);
 }
 
-TEST_F(ConnectedFacadeUse, TargetsCopyTheMetadataAndCloneTheAddress) {
+// A target keeps the metadata of the moment it was made; targets made
+// between two arrivals share one snapshot instead of each copying the lists.
+TEST_F(ConnectedFacadeUse, TargetsKeepTheMetadataOfTheirMomentAndCloneTheAddress) {
     DeviceMetadata m;
     m.settings = {0x0A02};
     m.commands = {0x0E04};
     facade->setMetadata(m);
     ZTTarget first = facade->makeTarget();
+    ZTTarget alongside = facade->makeTarget();
     m.settings = {0x0F16};
+    EXPECT_EQ(first->metadata->settings, (std::set<uint16_t>{0x0A02}));  // the caller's later change is not seen
     facade->setMetadata(m);
     ZTTarget second = facade->makeTarget();
-    EXPECT_EQ(first->metadata.settings, (std::set<uint16_t>{0x0A02}));
-    EXPECT_EQ(second->metadata.settings, (std::set<uint16_t>{0x0F16}));
-    EXPECT_EQ(second->metadata.commands, (std::set<uint16_t>{0x0E04}));
-    EXPECT_EQ(facade->metadata(), m);
+    ASSERT_TRUE(first->metadata && alongside->metadata && second->metadata);
+    EXPECT_EQ(first->metadata->settings, (std::set<uint16_t>{0x0A02}));
+    EXPECT_TRUE(first->isSettingSupported(0x0A02));
+    EXPECT_FALSE(first->isSettingSupported(0x0F16));
+    EXPECT_EQ(second->metadata->settings, (std::set<uint16_t>{0x0F16}));
+    EXPECT_EQ(second->metadata->commands, (std::set<uint16_t>{0x0E04}));
+    EXPECT_TRUE(second->isSettingSupported(0x0F16));
+    EXPECT_TRUE(second->isCommandSupported(0x0E04));
+    EXPECT_EQ(*facade->metadata(), m);
+    EXPECT_EQ(first->metadata.get(), alongside->metadata.get());
+    EXPECT_NE(first->metadata.get(), second->metadata.get());
     ASSERT_TRUE(first->address && second->address);
     EXPECT_NE(first->address.get(), second->address.get());
     EXPECT_NE(first->address.get(), address->ztAddress().get());

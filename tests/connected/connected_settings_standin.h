@@ -206,7 +206,7 @@ private:
     static void add(Call& call, const T& v) {
         using U = std::remove_cvref_t<T>;
         if constexpr (std::is_same_v<U, ZTTarget>) {
-            if (v) call.metadata = v->metadata;
+            if (v && v->metadata) call.metadata = *v->metadata;
             if (v && v->address) call.address = v->address->getBytes();
         } else if constexpr (std::is_same_v<U, SignalStrengthConfiguration>) {
             call.record = v;

@@ -31,7 +31,9 @@ const szt::Route kPhone{0x21, 0, 0, 0};
 ZTTarget phoneAt(ZTBytes route) {
     auto data = std::make_shared<ZTConnectedDeviceData>();
     data->address = std::make_shared<ZTType1Address>(route);
-    data->metadata.commands = {0x0E04, 0x0E06, 0x0E0C, 0x0E0E};
+    DeviceMetadata metadata;
+    metadata.commands = {0x0E04, 0x0E06, 0x0E0C, 0x0E0E};
+    data->metadata = std::make_shared<const DeviceMetadata>(std::move(metadata));
     return data;
 }
 

@@ -48,7 +48,7 @@ inline ZTAddressPtr address(std::vector<uint8_t> bytes) { return std::make_share
 inline ZTTarget target(const ZTAddressPtr& address, DeviceMetadata metadata = {}) {
     auto t = std::make_shared<ZTConnectedDeviceData>();
     t->address = address;
-    t->metadata = std::move(metadata);
+    t->metadata = std::make_shared<const DeviceMetadata>(std::move(metadata));
     return t;
 }
 
