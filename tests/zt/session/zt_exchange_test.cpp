@@ -252,7 +252,7 @@ TEST_F(SessionTest, ACallbackOnTheReceivePathThatStartsAnExchangeIsRefused) {
 
 namespace {
 const std::vector<uint8_t> kHeadsetRoute{0x21, 0, 0, 0};
-const szt::Route kHeadset{0x21, 0, 0, 0};
+using szt::kHeadset;
 DeviceMetadata headsetMetadata() {
     DeviceMetadata m;
     m.settings = {kSetting};
