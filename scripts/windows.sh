@@ -47,8 +47,15 @@ say "build $dir: the DLL, the demo host and the tests (listing the tests runs th
 build "$dir"
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 say "run the tests of $dir under Wine with ctest, $jobs at a time; [done/total] per test"
-# Under Wine a test process now and then hangs at its exit after its test has
-# passed (a different one each run, more often under load); a test that fails
-# or times out is run once more, and fails the stage only when it fails again.
-HOME=$winehome ctest --test-dir "$dir" --output-on-failure -j "$jobs" --repeat until-pass:2
+# Each test runs once. The runner (cmake/wine-run.sh) ends a test process that
+# still lives well after printing its PASSED line and runs that test once more
+# (a hang in Wine's process exit); the tests that needed it are named here.
+hangs=$scratch/exit-hangs
+: >"$hangs"
+rc=0
+HOME=$winehome DM_EXIT_HANG_LOG=$hangs ctest --test-dir "$dir" --output-on-failure -j "$jobs" || rc=$?
+if [ -s "$hangs" ]; then
+  say "passed, then hung at their exit (ended and run once more): $(sort "$hangs" | tr '\n' ' ')"
+fi
+((rc == 0)) || exit "$rc"
 say "tests of $dir passed under Wine"
