@@ -45,9 +45,13 @@ inline void roundTripAlone(benchmark::State& state, sim::TestDevice& device, sim
     IDeviceAttributes* attributes = nullptr;
     device.getDeviceAttributes(&attributes);
     IReport* out = attributes->createReport(HID_REPORT_OUTPUT);
-    std::vector<uint8_t> report{base.outputReportId(), 1, 1};
-    report.insert(report.end(), packet.begin(), packet.end());
-    report.resize(base.outputLength(), 0);
+    // The report at its whole length, then filled: a packet inserted behind a
+    // three-byte vector makes GCC 12 see an overrun in the move (-Warray-bounds).
+    std::vector<uint8_t> report(std::max<size_t>(base.outputLength(), 3), 0);
+    report[0] = base.outputReportId();
+    report[1] = 1;  // fragment 1
+    report[2] = 1;  // of 1
+    std::copy_n(packet.begin(), std::min(packet.size(), report.size() - 3), report.begin() + 3);
     std::vector<double> us;
     for (auto _ : state) {
         uint64_t before;

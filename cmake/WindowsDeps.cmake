@@ -58,7 +58,10 @@ target_compile_options(dm_boost_thread PRIVATE -w)
 add_compile_definitions(_WIN32_WINNT=0x0501 WINVER=0x0501)
 
 # Boost 1.74's asio uses std::exchange without including <utility> under C++20.
-target_compile_options(dm_boost INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include utility>")
+# A target with precompiled headers has <utility> first in them instead: GCC
+# uses a precompiled header only when nothing comes before it.
+target_compile_options(dm_boost INTERFACE
+  "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<BOOL:$<TARGET_PROPERTY:DM_PRECOMPILED>>>>:SHELL:-include utility>")
 target_link_libraries(dm_boost INTERFACE dm_boost_thread ws2_32 mswsock)
 
 # Programs run under Wine without the compiler's runtime DLLs.

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. BUILD_DIR and DM_SANITIZE select a variant;
-# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the jobs (default: every core).
+# DM_WERROR=ON makes warnings fail the build. CMAKE_BUILD_PARALLEL_LEVEL and
+# CTEST_PARALLEL_LEVEL limit the jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SAY_TAG=test; source scripts/say.sh
 bash scripts/setup.sh
 dir=${BUILD_DIR:-build}
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
-say "configure $dir (${DM_SANITIZE:-no sanitizer}, RelWithDebInfo)"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDM_SANITIZE="${DM_SANITIZE:-}" >/dev/null
+say "configure $dir (${DM_SANITIZE:-no sanitizer}, RelWithDebInfo${DM_WERROR:+, -Werror})"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDM_SANITIZE="${DM_SANITIZE:-}" \
+  -DDM_WERROR="${DM_WERROR:-OFF}" >/dev/null
 say "build $dir: the plug-in, the demo host and the tests; [done/total] steps follow"
-cmake --build "$dir"
+build "$dir"
 say "run the tests of $dir with ctest, $jobs at a time; [done/total] per test"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 say "tests of $dir passed"

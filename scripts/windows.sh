@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the 32-bit Windows DLL with mingw-w64 and runs the whole test suite on it
 # under Wine, in a fresh Wine prefix that the run creates and removes.
-# BUILD_DIR selects the build folder (default build-win32).
+# BUILD_DIR selects the build folder (default build-win32); DM_WERROR=ON makes
+# warnings fail the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SAY_TAG=windows; source scripts/say.sh
@@ -41,13 +42,20 @@ printf 'pcm.!default { type null }\n' >"$winehome/.asoundrc"
 
 say "configure $dir (mingw-w64 i686; the first time, this fetches Boost.Thread's sources)"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDM_WERROR="${DM_WERROR:-OFF}" >/dev/null
 say "build $dir: the DLL, the demo host and the tests (listing the tests runs them under Wine); [done/total] steps follow"
-cmake --build "$dir"
+build "$dir"
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 say "run the tests of $dir under Wine with ctest, $jobs at a time; [done/total] per test"
-# Under Wine a test process now and then hangs at its exit after its test has
-# passed (a different one each run, more often under load); a test that fails
-# or times out is run once more, and fails the stage only when it fails again.
-HOME=$winehome ctest --test-dir "$dir" --output-on-failure -j "$jobs" --repeat until-pass:2
+# Each test runs once. The runner (cmake/wine-run.sh) ends a test process that
+# still lives well after printing its PASSED line and runs that test once more
+# (a hang in Wine's process exit); the tests that needed it are named here.
+hangs=$scratch/exit-hangs
+: >"$hangs"
+rc=0
+HOME=$winehome DM_EXIT_HANG_LOG=$hangs ctest --test-dir "$dir" --output-on-failure -j "$jobs" || rc=$?
+if [ -s "$hangs" ]; then
+  say "passed, then hung at their exit (ended and run once more): $(sort "$hangs" | tr '\n' ' ')"
+fi
+((rc == 0)) || exit "$rc"
 say "tests of $dir passed under Wine"

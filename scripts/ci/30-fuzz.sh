@@ -24,7 +24,7 @@ say "configure $dir (clang, libFuzzer, ASan and UBSan)"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDM_BUILD_FUZZ=ON -DDM_SANITIZE=address,undefined -DDM_BUILD_TESTS=OFF -DDM_BUILD_BENCH=OFF >/dev/null
 say "build ${#targets[@]} targets in $dir; [done/total] steps follow"
-cmake --build "$dir" --target "${targets[@]}"
+build "$dir" --target "${targets[@]}"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -64,7 +64,12 @@ int BaseHostCommand2::sendDspTuningPayload(const std::vector<uint8_t>& request, 
     if (request.size() < 2) return int(DM_RESULT_ILLEGAL_ARGUMENT);  // no identifier
     const uint16_t id = word(request, 0);
     dm::whenLogging([&] {
-        dm::logBuilt(5, std::string(kSendFunction) + ", commandID=" + std::to_string(id), kSendFunction);
+        // Appended in place: a chain of + on temporaries makes GCC 12 warn of
+        // an overrun in their moves (-Warray-bounds).
+        std::string line = kSendFunction;
+        line += ", commandID=";
+        line += std::to_string(id);
+        dm::logBuilt(5, line, kSendFunction);
     });
     std::vector<uint8_t> reply(kAnswerCapacity, 0);
     uint32_t replyLength = kAnswerCapacity;

@@ -55,7 +55,12 @@ void DelayedMute::writeNow(bool value) {
 void DelayedMute::request(bool value) {
     boost::unique_lock<boost::mutex> lock(mutex_);
     dm::whenLogging([&] {
-        dm::logBuilt(4, std::string("Enter ") + kRequestBody + " value: " + (value ? "1" : "0"), kRequestBody);
+        // Appended in place, as in sendDspTuningPayload (GCC 12, -Warray-bounds).
+        std::string line = "Enter ";
+        line += kRequestBody;
+        line += " value: ";
+        line += value ? "1" : "0";
+        dm::logBuilt(4, line, kRequestBody);
     });
     const Clock::time_point now = now_();
     const bool current = device_.currentMute();

@@ -38,7 +38,7 @@ constexpr bool kFeatureLockBuilt = requires(S& s, uint16_t* list, uint32_t* coun
     s.setFeatureLockX(list, 0u, ZTTarget{});
 };
 
-const szt::Route kHeadset{0x21, 0, 0, 0};
+using szt::kHeadset;
 
 struct ConnectedFacadeRoad : ::testing::Test {
     ConnectedFacadeRoad() {

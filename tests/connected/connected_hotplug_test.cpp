@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -127,7 +128,9 @@ TEST_F(HotPlug, AHeadsetComesGoesAndComesBackWhileASecondKeepsWorking) {
             if (readRing(*headsetB, &value) != 0 || value != 3) ++secondFailures;
             if (writeRing(*headsetB, 3) != 0) ++secondFailures;
             DMChar name[16];
-            if (headsetB->getProductName(name, 16) != 0 || DMString(name) != DMString(DM_TEXT("Second")))
+            // Compared as a view: two string temporaries here made GCC 12 see a
+            // free of a stack object (-Wfree-nonheap-object, i686).
+            if (headsetB->getProductName(name, 16) != 0 || std::basic_string_view<DMChar>(name) != DM_TEXT("Second"))
                 ++secondFailures;
             ++secondReads;
         }

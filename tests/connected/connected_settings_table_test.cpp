@@ -40,16 +40,16 @@ std::remove_cvref_t<P> makeValue(size_t i, int seed, Scratch& scratch) {
     }
 }
 
-struct Outcome {
+struct SlotOutcome {
     int result;
     std::vector<Arg> given;
 };
 
 template <class R, class... P, size_t... I>
-Outcome callWith(IConnectedDeviceSettings* host, long index, [[maybe_unused]] int seed, [[maybe_unused]] Scratch& scratch,
+SlotOutcome callWith(IConnectedDeviceSettings* host, long index, [[maybe_unused]] int seed, [[maybe_unused]] Scratch& scratch,
                  std::index_sequence<I...>) {
     std::tuple<std::remove_cvref_t<P>...> values{makeValue<P>(I, seed, scratch)...};
-    Outcome out{0, {toArg(std::get<I>(values))...}};
+    SlotOutcome out{0, {toArg(std::get<I>(values))...}};
     auto slot = slots::atIndex<R (IConnectedDeviceSettings::*)(P...)>(index);
     out.result = static_cast<int>((host->*slot)(std::get<I>(values)...));
     return out;
@@ -57,7 +57,7 @@ Outcome callWith(IConnectedDeviceSettings* host, long index, [[maybe_unused]] in
 
 // Calls whatever stands at the index with the member's signature.
 template <class R, class... P>
-Outcome callAt(IConnectedDeviceSettings* host, long index, int seed, Scratch& scratch, R (IConnectedDeviceSettings::*)(P...)) {
+SlotOutcome callAt(IConnectedDeviceSettings* host, long index, int seed, Scratch& scratch, R (IConnectedDeviceSettings::*)(P...)) {
     return callWith<R, P...>(host, index, seed, scratch, std::index_sequence_for<P...>{});
 }
 
@@ -65,7 +65,7 @@ struct PlainCase {
     long slot;
     const char* name;
     const char* accessor;
-    std::function<Outcome(IConnectedDeviceSettings*, int, Scratch&)> call;
+    std::function<SlotOutcome(IConnectedDeviceSettings*, int, Scratch&)> call;
 };
 
 void PrintTo(const PlainCase& c, std::ostream* out) { *out << c.slot << " " << c.name; }
@@ -287,7 +287,7 @@ TEST_P(ConnectedFacadePlain, RunTheirAccessorWithTheirArgumentsForThisDevice) {
         standIn.calls.clear();
         standIn.result = statuses[seed];
         Scratch scratch;
-        Outcome out = c.call(host, seed, scratch);
+        SlotOutcome out = c.call(host, seed, scratch);
         EXPECT_EQ(out.result, statuses[seed]);
         ASSERT_EQ(standIn.calls.size(), 1u);
         EXPECT_EQ(standIn.calls[0].name, c.accessor);

@@ -19,7 +19,7 @@ namespace szt = sim::zt;
 namespace {
 constexpr uint16_t kSetting = 0x0F16;
 constexpr uint16_t kFeatureLock = 0x0F12;
-const szt::Route kHeadset{0x21, 0, 0, 0};
+using szt::kHeadset;
 const char* kZTDataReceived = "BaseDeviceEvents2::setInputReportZTData received";
 
 class EventsRoad : public SessionTest {

@@ -18,6 +18,7 @@
 #include "sim/host/log_recorder.h"
 #include "sim/host/test_device_ext.h"
 #include "sim/host/test_manager.h"
+#include "support/case_names.h"
 #include "zt/wire/address.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace {
 namespace szt = sim::zt;
 using namespace events_expect;
 
-constexpr szt::Route kHeadset{0x21, 0, 0, 0};   // a device the host knows
+using szt::kHeadset;  // a device the host knows
 constexpr szt::Route kStranger{0x31, 0, 0, 0};  // one it does not
 constexpr int32_t kHeadsetProductId = 0x0AB1;
 const std::string kPath = "\\\\?\\hid#vid_047f&pid_0001#1";
@@ -331,7 +332,14 @@ namespace {
 
 // Events the base sends just before or just after its answer to a request:
 // the request still gets its reply, and each event reaches the subscribers.
-struct EventAroundReply : ::testing::TestWithParam<sim::Fault> {};
+struct AroundCase {
+    const char* name;
+    sim::Fault fault;
+};
+void PrintTo(const AroundCase& c, std::ostream* os) { *os << c.name; }
+const AroundCase kAround[] = {{"Before", sim::Fault::EventBefore}, {"After", sim::Fault::EventAfter}};
+
+struct EventAroundReply : ::testing::TestWithParam<AroundCase> {};
 
 TEST_P(EventAroundReply, FiresAndTheReplyStillArrives) {
     sim::LogRecorder log;
@@ -344,7 +352,7 @@ TEST_P(EventAroundReply, FiresAndTheReplyStillArrives) {
     auto* events = dynamic_cast<IDeviceEvents*>(road.events);
     rec.subscribe(*events);
     road.base.root().setFaultEvent(0x0E03, {szt::boolean(true)});
-    road.base.root().injectFault(sim::FaultPlan(GetParam()).forId(0x0F16).times(1));
+    road.base.root().injectFault(sim::FaultPlan(GetParam().fault).forId(0x0F16).times(1));
     int ring = 77;
     EXPECT_EQ(road.settings->getVOIPRing(&ring), 0);
     EXPECT_EQ(ring, 2);
@@ -359,10 +367,7 @@ TEST_P(EventAroundReply, FiresAndTheReplyStillArrives) {
     road.close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, EventAroundReply, ::testing::Values(sim::Fault::EventBefore, sim::Fault::EventAfter),
-                         [](const auto& info) {
-                             return std::string(info.param == sim::Fault::EventBefore ? "Before" : "After");
-                         });
+INSTANTIATE_TEST_SUITE_P(Faults, EventAroundReply, ::testing::ValuesIn(kAround), dmtest::byName);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/log_texts.h"
 #include "host_command_rig.h"
 #include "support/slot_check.h"
 
@@ -16,7 +17,7 @@ using namespace sim;
 
 namespace {
 
-constexpr const char* kNoAttributes = "DeviceAttributes are not initialized";
+using dmtest::kNoAttributes;
 
 // What a slot's value is in the host's hands.
 enum class Kind { Int, Word, Flag };

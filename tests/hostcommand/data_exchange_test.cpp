@@ -13,21 +13,21 @@ using namespace sim;
 using dm::DataExchange;
 
 namespace {
-constexpr uint8_t kOut = 0x05;
-constexpr uint8_t kIn = 0x06;
+constexpr uint8_t kDataOut = 0x05;
+constexpr uint8_t kDataIn = 0x06;
 
-Bytes report(Bytes head) {
+Bytes dataReport(Bytes head) {
     head.resize(64, 0);
     return head;
 }
 
 struct DataExchangeTest : ::testing::Test {
     DataExchangeTest() {
-        std::vector<UsageDecl> usages = hidPipe(kOut, kIn);
+        std::vector<UsageDecl> usages = hidPipe(kDataOut, kDataIn);
         usages.push_back(featureButton(0xCE));
         device = std::make_unique<VendorDevice>(usages);
         hid.attach(device->attributes());
-        peer = std::make_unique<HidPipePeer>(*device->hid, kOut, kIn);
+        peer = std::make_unique<HidPipePeer>(*device->hid, kDataOut, kDataIn);
     }
     dm::ZtDataPort port() {
         dm::ZtDataPort p;
@@ -83,7 +83,7 @@ struct DataExchangeTest : ::testing::Test {
 
 TEST_F(DataExchangeTest, GetDataTypes) {
     EXPECT_EQ(data.getData(1), 0);
-    EXPECT_EQ(peer->frames(), (std::vector<Bytes>{report({kIn, 0x11})}));
+    EXPECT_EQ(peer->frames(), (std::vector<Bytes>{dataReport({kDataIn, 0x11})}));
     for (int type : {0, 3, 4, 5, 6, 7, 8, 9, 10, 11}) EXPECT_EQ(data.getData(type), 1) << type;
     EXPECT_EQ(peer->frames().size(), 1u);
     EXPECT_TRUE(log.containsInOrder({{6, "entry", "BaseHostCommand2::getData", "<>"},
@@ -148,10 +148,10 @@ TEST_F(DataExchangeTest, PipeTypes) {
     EXPECT_EQ(data.setData(9, five.data(), 5), 0);
     EXPECT_EQ(data.setData(7, five.data(), 5), 0);
     EXPECT_EQ(data.setData(8, five.data(), 5), 0);
-    EXPECT_EQ(peer->frames(), (std::vector<Bytes>{report({kIn, 0x10, 5, 1, 2, 3, 4, 5}), report({1, 2, 3, 4, 5}),
-                                                  report({kOut, 1, 2, 3, 4, 5}), report({kOut, 0x53, 1, 2, 3, 4, 5}),
-                                                  report({kOut, 0x51, 1, 2, 3, 4, 5})}));
-    Bytes read{kIn, 4};
+    EXPECT_EQ(peer->frames(), (std::vector<Bytes>{dataReport({kDataIn, 0x10, 5, 1, 2, 3, 4, 5}), dataReport({1, 2, 3, 4, 5}),
+                                                  dataReport({kDataOut, 1, 2, 3, 4, 5}), dataReport({kDataOut, 0x53, 1, 2, 3, 4, 5}),
+                                                  dataReport({kDataOut, 0x51, 1, 2, 3, 4, 5})}));
+    Bytes read{kDataIn, 4};
     EXPECT_EQ(data.setData(4, read.data(), 2), 0);
     EXPECT_EQ(eventsOf(*device->hid, ReportEvent::ReadRaw).size(), 1u);
 }
@@ -209,6 +209,6 @@ TEST_F(DataExchangeTest, SerialNumberAndRawReadKeepTheirAnswersToANegativeLength
 
 TEST_F(DataExchangeTest, EmptyBuffersAreNotIllegal) {
     EXPECT_EQ(data.setData(3, nullptr, 0), 0);
-    EXPECT_EQ(peer->frames(), (std::vector<Bytes>{report({})}));
+    EXPECT_EQ(peer->frames(), (std::vector<Bytes>{dataReport({})}));
     EXPECT_EQ(data.setData(8, nullptr, 0), 2);
 }

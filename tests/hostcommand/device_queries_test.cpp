@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "support/log_texts.h"
 #include "hostcommand/device_queries.h"
 #include "sim/host/log_recorder.h"
 #include "sim/host/vendor_usages.h"
@@ -14,7 +15,7 @@ using namespace sim;
 using dm::DeviceQueries;
 
 namespace {
-const char* const kNoAttributes = "DeviceAttributes are not initialized";
+using dmtest::kNoAttributes;
 
 // The device's usages that make it wireless.
 std::vector<UsageDecl> wireless() { return {outValue(0x54), featureValue(0xA5), inButton(0xA0)}; }

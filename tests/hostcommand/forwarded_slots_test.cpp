@@ -49,7 +49,7 @@ int at(H& host, long slot, A&&... a) {
     return (table->*pmf)(std::forward<A>(a)...);
 }
 
-struct Case {
+struct ForwardedCase {
     const char* interfaceName;
     long slot;
     int (*call)(H&, Outs&);
@@ -57,56 +57,56 @@ struct Case {
     Args (*args)(Outs&);
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.interfaceName << " slot " << c.slot; }
+void PrintTo(const ForwardedCase& c, std::ostream* os) { *os << c.interfaceName << " slot " << c.slot; }
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+std::string caseName(const ::testing::TestParamInfo<ForwardedCase>& info) {
     return std::string(info.param.interfaceName) + "_" + std::to_string(info.param.slot);
 }
 
 // A getter with one output of type T in the Outs field F.
 #define OUT(I, N, T, F, OP) \
-    Case{#I, N, [](H& h, Outs& o) { return at<I, int(T*)>(h, N, &o.F); }, OP, [](Outs& o) { return Args{pointerArg(&o.F)}; }}
+    ForwardedCase{#I, N, [](H& h, Outs& o) { return at<I, int(T*)>(h, N, &o.F); }, OP, [](Outs& o) { return Args{pointerArg(&o.F)}; }}
 // A setter of one value V of type T, which the operation receives as E.
 #define IN(I, N, T, V, OP, E) \
-    Case{#I, N, [](H& h, Outs&) { return at<I, int(T)>(h, N, static_cast<T>(V)); }, OP, [](Outs&) { return Args{valueArg(E)}; }}
-#define NONE(I, N, OP) Case{#I, N, [](H& h, Outs&) { return at<I, int()>(h, N); }, OP, [](Outs&) { return Args{}; }}
+    ForwardedCase{#I, N, [](H& h, Outs&) { return at<I, int(T)>(h, N, static_cast<T>(V)); }, OP, [](Outs&) { return Args{valueArg(E)}; }}
+#define NONE(I, N, OP) ForwardedCase{#I, N, [](H& h, Outs&) { return at<I, int()>(h, N); }, OP, [](Outs&) { return Args{}; }}
 #define ANY(I, N, OP) IN(I, N, int, 77, OP, 77)
 #define EMPTY_TARGET valueArg(0)
 
-const Case kCases[] = {
+const ForwardedCase kForwardedRows[] = {
     // IHostCommandDisposable
     OUT(IHostCommandDisposable, 3, uint8_t, bytes[0], "getCallStatus"),
     NONE(IHostCommandDisposable, 4, "clearTombstone"),
     NONE(IHostCommandDisposable, 5, "callAnswer"),
     NONE(IHostCommandDisposable, 6, "callEnd"),
     IN(IHostCommandDisposable, 7, bool, true, "setTestInterface", 1),
-    Case{"IHostCommandDisposable", 8,
+    ForwardedCase{"IHostCommandDisposable", 8,
          [](H& h, Outs& o) {
              return at<IHostCommandDisposable, int(uint16_t, const IndirectEventSimulationRecord*)>(
                  h, 8, uint16_t{0x0A1C}, &o.simulation);
          },
          "setIndirectEventSimulation", [](Outs& o) { return Args{valueArg(0x0A1C), pointerArg(&o.simulation)}; }},
     OUT(IHostCommandDisposable, 9, uint16_t, words[0], "getUSBPID"),
-    Case{"IHostCommandDisposable", 10,
+    ForwardedCase{"IHostCommandDisposable", 10,
          [](H& h, Outs& o) { return at<IHostCommandDisposable, int(uint8_t*, uint32_t*)>(h, 10, o.bytes, &o.counts[0]); },
          "getMorelGUID", [](Outs& o) { return Args{pointerArg(o.bytes), pointerArg(&o.counts[0])}; }},
-    Case{"IHostCommandDisposable", 11,
+    ForwardedCase{"IHostCommandDisposable", 11,
          [](H& h, Outs& o) {
              return at<IHostCommandDisposable, int(const uint8_t*, uint32_t)>(h, 11, o.bytes, uint32_t{5});
          },
          "setMorelGUID", [](Outs& o) { return Args{pointerArg(o.bytes), valueArg(5)}; }},
-    Case{"IHostCommandDisposable", 13,
+    ForwardedCase{"IHostCommandDisposable", 13,
          [](H& h, Outs& o) {
              return at<IHostCommandDisposable, int(const uint8_t*, uint32_t)>(h, 13, o.bytes, uint32_t{4});
          },
          "setHeadsetMorelSerialNumber", [](Outs& o) { return Args{pointerArg(o.bytes), valueArg(4)}; }},
-    Case{"IHostCommandDisposable", 14,
+    ForwardedCase{"IHostCommandDisposable", 14,
          [](H& h, Outs& o) { return at<IHostCommandDisposable, int(DMChar*, uint32_t)>(h, 14, o.text, uint32_t{8}); },
          "getDeviceText", [](Outs& o) { return Args{pointerArg(o.text), valueArg(8)}; }},
-    Case{"IHostCommandDisposable", 15,
+    ForwardedCase{"IHostCommandDisposable", 15,
          [](H& h, Outs& o) { return at<IHostCommandDisposable, int(std::vector<uint8_t>&)>(h, 15, o.byteList); },
          "getTombstone", [](Outs& o) { return Args{pointerArg(&o.byteList)}; }},
-    Case{"IHostCommandDisposable", 16,
+    ForwardedCase{"IHostCommandDisposable", 16,
          [](H& h, Outs& o) { return at<IHostCommandDisposable, int(std::vector<uint16_t>&)>(h, 16, o.wordList); },
          "getLedStatus", [](Outs& o) { return Args{pointerArg(&o.wordList)}; }},
     OUT(IHostCommandDisposable, 17, bool, flag, "isVOIPSupported"),
@@ -135,7 +135,7 @@ const Case kCases[] = {
     IN(IAdvanceSettings, 18, int, 3, "setVoicePrompt", 3),
 
     // IDeviceSettingsExt
-    Case{"IDeviceSettingsExt", 8,
+    ForwardedCase{"IDeviceSettingsExt", 8,
          [](H& h, Outs& o) {
              return at<IDeviceSettingsExt, int(uint16_t*, uint16_t*, uint16_t*, uint16_t*)>(
                  h, 8, &o.words[0], &o.words[1], &o.words[2], &o.words[3]);
@@ -158,10 +158,10 @@ const Case kCases[] = {
     IN(IDeviceSettingsExt, 23, uint16_t, 0xBEEF, "setMutePromptInterval", 0xBEEF),
     OUT(IDeviceSettingsExt, 24, bool, flag, "getCallButtonLock"),
     IN(IDeviceSettingsExt, 25, bool, true, "setCallButtonLock", 1),
-    Case{"IDeviceSettingsExt", 26,
+    ForwardedCase{"IDeviceSettingsExt", 26,
          [](H& h, Outs& o) { return at<IDeviceSettingsExt, int(uint16_t*, uint32_t*)>(h, 26, o.words, &o.counts[0]); },
          "getSupportedLanguages", [](Outs& o) { return Args{pointerArg(o.words), pointerArg(&o.counts[0])}; }},
-    Case{"IDeviceSettingsExt", 27,
+    ForwardedCase{"IDeviceSettingsExt", 27,
          [](H& h, Outs& o) {
              o.signal.leadingValue = 3;
              o.signal.flags[1] = o.signal.flags[5] = true;
@@ -171,7 +171,7 @@ const Case kCases[] = {
              return at<IDeviceSettingsExt, int(SignalStrengthConfiguration)>(h, 27, o.signal);
          },
          "setSignalStrengthEvents", [](Outs& o) { return Args{valueArg(packed(o.signal))}; }},
-    Case{"IDeviceSettingsExt", 28,
+    ForwardedCase{"IDeviceSettingsExt", 28,
          [](H& h, Outs& o) {
              return at<IDeviceSettingsExt, int(uint8_t, uint8_t*, uint8_t*, int*)>(h, 28, uint8_t{2}, &o.bytes[0],
                                                                                     &o.bytes[1], &o.number);
@@ -180,7 +180,7 @@ const Case kCases[] = {
          [](Outs& o) { return Args{valueArg(2), pointerArg(&o.bytes[0]), pointerArg(&o.bytes[1]), pointerArg(&o.number)}; }},
     IN(IDeviceSettingsExt, 29, bool, true, "setPairingMode", 1),
     OUT(IDeviceSettingsExt, 30, bool, flag, "getPairingMode"),
-    Case{"IDeviceSettingsExt", 31,
+    ForwardedCase{"IDeviceSettingsExt", 31,
          [](H& h, Outs& o) {
              return at<IDeviceSettingsExt, int(uint8_t*, uint32_t*, uint8_t*, uint32_t*, uint8_t*)>(
                  h, 31, &o.bytes[0], &o.counts[0], &o.bytes[1], &o.counts[1], &o.bytes[2]);
@@ -190,12 +190,12 @@ const Case kCases[] = {
              return Args{pointerArg(&o.bytes[0]), pointerArg(&o.counts[0]), pointerArg(&o.bytes[1]),
                          pointerArg(&o.counts[1]), pointerArg(&o.bytes[2])};
          }},
-    Case{"IDeviceSettingsExt", 32,
+    ForwardedCase{"IDeviceSettingsExt", 32,
          [](H& h, Outs& o) {
              return at<IDeviceSettingsExt, int(uint8_t, SignalStrengthConfiguration*)>(h, 32, uint8_t{1}, &o.signal);
          },
          "getSignalStrengthConfiguration", [](Outs& o) { return Args{valueArg(1), pointerArg(&o.signal)}; }},
-    Case{"IDeviceSettingsExt", 33,
+    ForwardedCase{"IDeviceSettingsExt", 33,
          [](H& h, Outs& o) {
              return at<IDeviceSettingsExt, int(uint8_t*, uint8_t*, uint8_t*, uint8_t*)>(h, 33, &o.bytes[0], &o.bytes[1],
                                                                                        &o.bytes[2], &o.bytes[3]);
@@ -208,7 +208,7 @@ const Case kCases[] = {
     IN(IDeviceSettingsExt, 36, bool, true, "setFindHeadsetLEDAlert", 1),
     OUT(IDeviceSettingsExt, 37, bool, flag, "getFindHeadsetLEDAlert"),
     IN(IDeviceSettingsExt, 38, uint16_t, 0x8001, "setAudioTransmitGain", 0x8001),
-    Case{"IDeviceSettingsExt", 39,
+    ForwardedCase{"IDeviceSettingsExt", 39,
          [](H& h, Outs&) { return at<IDeviceSettingsExt, int(bool, uint16_t)>(h, 39, true, uint16_t{0x0102}); },
          "setSpeakerVolume", [](Outs&) { return Args{valueArg(1), valueArg(0x0102)}; }},
     OUT(IDeviceSettingsExt, 40, bool, flag, "getWearingSensorEnabled"),
@@ -221,9 +221,9 @@ const Case kCases[] = {
     IN(IDeviceSettingsExt, 47, bool, true, "setAutoMuteCall", 1),
     OUT(IDeviceSettingsExt, 48, bool, flag, "getAutoMuteCall"),
     OUT(IDeviceSettingsExt, 51, int, number, "getVoiceSilenceDetectionMode"),
-    Case{"IDeviceSettingsExt", 54, [](H& h, Outs& o) { return at<IDeviceSettingsExt, int(bool*)>(h, 54, &o.flag); },
+    ForwardedCase{"IDeviceSettingsExt", 54, [](H& h, Outs& o) { return at<IDeviceSettingsExt, int(bool*)>(h, 54, &o.flag); },
          "getExtendedRangeModeEnabledX", [](Outs& o) { return Args{pointerArg(&o.flag), EMPTY_TARGET}; }},
-    Case{"IDeviceSettingsExt", 55, [](H& h, Outs&) { return at<IDeviceSettingsExt, int(bool)>(h, 55, true); },
+    ForwardedCase{"IDeviceSettingsExt", 55, [](H& h, Outs&) { return at<IDeviceSettingsExt, int(bool)>(h, 55, true); },
          "setExtendedRangeModeEnabledX", [](Outs&) { return Args{valueArg(1), EMPTY_TARGET}; }},
     IN(IDeviceSettingsExt, 60, bool, true, "setVibrateOnRing", 1),
     OUT(IDeviceSettingsExt, 61, bool, flag, "getVibrateOnRing"),
@@ -237,13 +237,13 @@ const Case kCases[] = {
     IN(IDeviceSettingsExt, 69, bool, true, "setRingtoneModeMobile", 1),
 
     // IDeviceExtendedInfo
-    Case{"IDeviceExtendedInfo", 5,
+    ForwardedCase{"IDeviceExtendedInfo", 5,
          [](H& h, Outs&) {
              return at<IDeviceExtendedInfo, int(uint16_t, uint16_t, uint16_t, uint16_t)>(
                  h, 5, uint16_t{1}, uint16_t{2}, uint16_t{3}, uint16_t{0xFFFF});
          },
          "setSetID", [](Outs&) { return Args{valueArg(1), valueArg(2), valueArg(3), valueArg(0xFFFF)}; }},
-    Case{"IDeviceExtendedInfo", 6,
+    ForwardedCase{"IDeviceExtendedInfo", 6,
          [](H& h, Outs& o) {
              return at<IDeviceExtendedInfo, int(uint16_t*, uint16_t*, uint16_t*, uint16_t*)>(
                  h, 6, &o.words[0], &o.words[1], &o.words[2], &o.words[3]);
@@ -255,23 +255,23 @@ const Case kCases[] = {
          }},
     IN(IDeviceExtendedInfo, 7, bool, true, "setSetIDWriteMode", 1),
     OUT(IDeviceExtendedInfo, 8, bool, flag, "getSetIDWriteMode"),
-    Case{"IDeviceExtendedInfo", 9,
+    ForwardedCase{"IDeviceExtendedInfo", 9,
          [](H& h, Outs&) {
              return at<IDeviceExtendedInfo, int(uint16_t, uint16_t)>(h, 9, uint16_t{7}, uint16_t{0x0900});
          },
          "setBootloaderVersion", [](Outs&) { return Args{valueArg(7), valueArg(0x0900)}; }},
-    Case{"IDeviceExtendedInfo", 10,
+    ForwardedCase{"IDeviceExtendedInfo", 10,
          [](H& h, Outs& o) {
              return at<IDeviceExtendedInfo, int(uint16_t*, uint16_t*)>(h, 10, &o.words[0], &o.words[1]);
          },
          "getBootloaderVersion", [](Outs& o) { return Args{pointerArg(&o.words[0]), pointerArg(&o.words[1])}; }},
     // The same operation as slot 10.
-    Case{"IDeviceExtendedInfo", 11,
+    ForwardedCase{"IDeviceExtendedInfo", 11,
          [](H& h, Outs& o) {
              return at<IDeviceExtendedInfo, int(uint16_t*, uint16_t*)>(h, 11, &o.words[2], &o.words[3]);
          },
          "getBootloaderVersion", [](Outs& o) { return Args{pointerArg(&o.words[2]), pointerArg(&o.words[3])}; }},
-    Case{"IDeviceExtendedInfo", 12,
+    ForwardedCase{"IDeviceExtendedInfo", 12,
          [](H& h, Outs& o) {
              return at<IDeviceExtendedInfo, int(uint8_t*, uint16_t*, uint16_t*)>(h, 12, &o.bytes[0], &o.words[0],
                                                                                 &o.words[1]);
@@ -280,7 +280,7 @@ const Case kCases[] = {
          [](Outs& o) { return Args{pointerArg(&o.bytes[0]), pointerArg(&o.words[0]), pointerArg(&o.words[1])}; }},
 
     // IHostCommandExt
-    Case{"IHostCommandExt", 14,
+    ForwardedCase{"IHostCommandExt", 14,
          [](H& h, Outs& o) {
              int* i = o.ints;
              return at<IHostCommandExt, int(int*, int*, int*, int*, int*, int*)>(h, 14, i, i + 1, i + 2, i + 3, i + 4,
@@ -292,7 +292,7 @@ const Case kCases[] = {
              return Args{pointerArg(i), pointerArg(i + 1), pointerArg(i + 2),
                          pointerArg(i + 3), pointerArg(i + 4), pointerArg(i + 5)};
          }},
-    Case{"IHostCommandExt", 15,
+    ForwardedCase{"IHostCommandExt", 15,
          [](H& h, Outs& o) {
              int* i = o.ints;
              return at<IHostCommandExt, int(int*, int*, int*, int*)>(h, 15, i, i + 1, i + 2, i + 3);
@@ -302,7 +302,7 @@ const Case kCases[] = {
              int* i = o.ints;
              return Args{pointerArg(i), pointerArg(i + 1), pointerArg(i + 2), pointerArg(i + 3)};
          }},
-    Case{"IHostCommandExt", 16,
+    ForwardedCase{"IHostCommandExt", 16,
          [](H& h, Outs& o) {
              int* i = o.ints;
              return at<IHostCommandExt, int(int*, int*, int*)>(h, 16, i, i + 1, i + 2);
@@ -366,9 +366,9 @@ const Case kCases[] = {
     IN(IAdvanceSettingsExt, 69, uint8_t, 12, "setEqualizer", 12),
     OUT(IAdvanceSettingsExt, 70, bool, flag, "getTxAudioLevelMeter"),
     IN(IAdvanceSettingsExt, 71, bool, true, "setTxAudioLevelMeter", 1),
-    Case{"IAdvanceSettingsExt", 74, [](H& h, Outs& o) { return at<IAdvanceSettingsExt, int(int*)>(h, 74, &o.number); },
+    ForwardedCase{"IAdvanceSettingsExt", 74, [](H& h, Outs& o) { return at<IAdvanceSettingsExt, int(int*)>(h, 74, &o.number); },
          "getReconnectDistanceX", [](Outs& o) { return Args{pointerArg(&o.number), EMPTY_TARGET}; }},
-    Case{"IAdvanceSettingsExt", 75,
+    ForwardedCase{"IAdvanceSettingsExt", 75,
          [](H& h, Outs&) { return at<IAdvanceSettingsExt, int(uint8_t)>(h, 75, uint8_t{2}); },
          "setReconnectDistanceX", [](Outs&) { return Args{valueArg(2), EMPTY_TARGET}; }},
     OUT(IAdvanceSettingsExt, 76, bool, flag, "getStandbyDisconnectBluetooth"),
@@ -395,14 +395,14 @@ struct ForwardingFixture {
     BaseHostCommand2* command = nullptr;
 };
 
-struct ForwardedSlot : ::testing::TestWithParam<Case> {
+struct ForwardedSlot : ::testing::TestWithParam<ForwardedCase> {
     ForwardingFixture f;
 };
 
 }  // namespace
 
 TEST_P(ForwardedSlot, ReachesItsOperationOnceAndReturnsItsStatus) {
-    const Case& c = GetParam();
+    const ForwardedCase& c = GetParam();
     Outs outs;
     f.recorder.result = 37;  // no status the object would make itself
     EXPECT_EQ(c.call(*f.command, outs), 37);
@@ -411,11 +411,14 @@ TEST_P(ForwardedSlot, ReachesItsOperationOnceAndReturnsItsStatus) {
     EXPECT_EQ(f.recorder.calls[0].args, c.args(outs));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRow, ForwardedSlot, ::testing::ValuesIn(kCases), caseName);
+// Through a lambda: with other files' caseName beside it (a unity batch) the
+// bare name is an overload set, which the macro cannot take.
+INSTANTIATE_TEST_SUITE_P(EveryRow, ForwardedSlot, ::testing::ValuesIn(kForwardedRows),
+                         [](const ::testing::TestParamInfo<ForwardedCase>& info) { return caseName(info); });
 
 TEST(ForwardedSlots, TheTableNamesEachSlotOnce) {
     std::set<std::pair<std::string, long>> seen;
-    for (const Case& c : kCases) EXPECT_TRUE(seen.insert({c.interfaceName, c.slot}).second) << c.interfaceName << c.slot;
+    for (const ForwardedCase& c : kForwardedRows) EXPECT_TRUE(seen.insert({c.interfaceName, c.slot}).second) << c.interfaceName << c.slot;
     EXPECT_EQ(seen.size(), 151u);
 }
 

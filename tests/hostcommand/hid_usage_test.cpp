@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include "support/wait.h"
+#include "support/log_texts.h"
 #include <thread>
 
 #include "cached_report.h"
@@ -16,7 +17,7 @@ using dm::HidUsage;
 using dm::kVendorPage;
 
 namespace {
-const char* const kNoAttributes = "DeviceAttributes are not initialized";
+using dmtest::kNoAttributes;
 
 struct HidUsageTest : ::testing::Test {
     void make(std::vector<UsageDecl> usages) {

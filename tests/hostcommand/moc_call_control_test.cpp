@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/log_texts.h"
 #include "frame/dllwrap.h"
 #include "hostcommand/host_command.h"
 #include "sim/host/log_recorder.h"
@@ -19,9 +20,9 @@ using namespace sim;
 
 namespace {
 
-constexpr const char* kNoAttributes = "DeviceAttributes are not initialized";
-constexpr int kSendSlot = 34;         // IReport::send
-constexpr int kReadFeatureSlot = 39;  // IReport::readFeature
+using dmtest::kNoAttributes;
+using sim::kReadFeatureSlot;
+using sim::kSendSlot;
 
 struct MocCommands : ::testing::Test {
     void make(std::vector<UsageDecl> usages, bool attributes = true) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/case_names.h"
+#include "support/log_texts.h"
 #include "frame/dllwrap.h"
 #include "hostcommand/host_command.h"
 #include "recording_device_settings.h"
@@ -22,7 +23,7 @@ using namespace sim;
 
 namespace {
 
-constexpr const char* kNoAttributes = "DeviceAttributes are not initialized";
+using dmtest::kNoAttributes;
 
 struct OwnSettings : ::testing::Test {
     void make(std::vector<UsageDecl> usages, bool attributes = true) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/log_texts.h"
 #include "fake_connected_settings.h"
 #include "frame/exports.h"
 #include "host_command_rig.h"
@@ -24,9 +25,9 @@ namespace szt = sim::zt;
 
 namespace {
 
-constexpr const char* kNoAttributes = "DeviceAttributes are not initialized";
-constexpr int kSendSlot = 34;         // IReport::send
-constexpr int kReadFeatureSlot = 39;  // IReport::readFeature
+using dmtest::kNoAttributes;
+using sim::kReadFeatureSlot;
+using sim::kSendSlot;
 
 struct Peripheral : ::testing::Test, HostCommandRig {
     void make(std::vector<UsageDecl> usages, bool attributes = true) {

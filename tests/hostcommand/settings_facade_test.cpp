@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/fake_device_settings.h"
+#include "support/log_texts.h"
 #include "frame/exports.h"
 #include "hostcommand/host_command.h"
 #include "hostcommand/settings_facade.h"
@@ -26,7 +27,7 @@ namespace facade = dm::facade;
 
 namespace {
 
-const char* const kNoAttributes = "DeviceAttributes are not initialized";
+using dmtest::kNoAttributes;
 using Form = dm::VendorForm;
 
 // One own setting of IDeviceSettings as the table of the facade gives it: the

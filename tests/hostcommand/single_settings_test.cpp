@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/log_texts.h"
 #include "frame/dllwrap.h"
 #include "hostcommand/host_command.h"
 #include "recording_device_settings.h"
@@ -24,7 +25,7 @@ using namespace sim;
 
 namespace {
 
-constexpr const char* kNoAttributes = "DeviceAttributes are not initialized";
+using dmtest::kNoAttributes;
 constexpr uint16_t kSupportBits = 0xA1;  // feature byte whose bits 0-3 gate the packed settings
 
 struct SingleSettings : ::testing::Test {

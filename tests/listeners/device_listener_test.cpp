@@ -253,7 +253,7 @@ TEST_F(ListenerTest, SlotsCalledByIndexReachTheListener) {
 
 namespace {
 // Records which callback interfaces are subscribed, with the pointers given.
-struct RecordingEvents : IDeviceEvents, IDeviceEventsExt, IBaseEvents, IMobilePresenceEvents, IAudioIntelligenceEvents {
+struct RecordingListenerEvents : IDeviceEvents, IDeviceEventsExt, IBaseEvents, IMobilePresenceEvents, IAudioIntelligenceEvents {
     IDeviceEventsQuery* getInterfaceQuery() override { return nullptr; }
     int regCbDeviceEvents(IDeviceEventsCallback* c) override { return note("reg events", c); }
     int unregCbDeviceEvents(IDeviceEventsCallback* c) override { return note("unreg events", c); }
@@ -284,7 +284,7 @@ struct PlainEvents : IDeviceEvents {
 }  // namespace
 
 TEST_F(ListenerTest, SubscribesToFourEventListsAndCancelsThemWhenDestroyed) {
-    RecordingEvents events;
+    RecordingListenerEvents events;
     device.deviceEvents = &events;
     auto* listener = new BaseDeviceListener2(&device);
     EXPECT_EQ(events.calls, (std::vector<std::string>{"reg events", "reg ext", "reg base", "reg presence"}));

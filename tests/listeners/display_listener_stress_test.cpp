@@ -17,7 +17,6 @@
 namespace {
 
 using namespace listener_test;
-const DMChar kDisplayName[] = DM_TEXT("BaseDisplayDeviceListener2");
 
 std::vector<uint8_t> displayText(uint8_t value) {
     std::vector<uint8_t> r{sim::kPipeReportId, 0xFF, 1, 0x0F, 1, 5, 0, 5, 0, value, 'A', 0, 'B', 0};

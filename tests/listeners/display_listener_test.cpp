@@ -24,7 +24,6 @@ namespace {
 
 using namespace listener_test;
 using Bytes = std::vector<uint8_t>;
-const DMChar kDisplayName[] = DM_TEXT("BaseDisplayDeviceListener2");
 
 Bytes displayText(uint8_t value, const std::u16string& text, int total = -1) {
     Bytes data{value};

@@ -15,6 +15,7 @@
 
 #include "frame/text.h"
 #include "frame/timing.h"
+#include "support/foreign_host_command.h"
 #include "hostcommand/host_command.h"
 #include "listener_interfaces.h"
 #include "sim/host/test_device.h"
@@ -187,16 +188,9 @@ private:
     std::vector<std::string> calls_;
 };
 
-// Another implementation of the host-command interface: no other table.
-struct ForeignHostCommand : IHostCommand {
-    IHostCommandQuery* getInterfaceQuery() override { return nullptr; }
-    int setRing(bool) override { return 11; }
-    int getAudioState(int*) override { return 12; }
-    int setAudioState(int) override { return 13; }
-    int getMute(bool*) override { return 14; }
-    int registerCommand(int) override { return 0; }
-    int getVersion(int, DMChar*, int) override { return 0; }
-    bool isSupported(int) override { return false; }
-};
+using dmtest::ForeignHostCommand;
+
+// The listener name that gives the display listener.
+inline const DMChar kDisplayName[] = DM_TEXT("BaseDisplayDeviceListener2");
 
 }  // namespace listener_test

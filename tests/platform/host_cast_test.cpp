@@ -50,6 +50,7 @@ struct Layout {
     const char* name;
     std::function<std::vector<Cast>(Image&)> build;
 };
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
 
 // struct HostDeviceExt : IDeviceBaseExt { int data; }  (single inheritance)
 std::vector<Cast> single(Image& m) {
@@ -195,8 +196,7 @@ TEST_P(OtherCompilerLayout, FindsTheBaseOrNone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HostCast, OtherCompilerLayout, ::testing::ValuesIn(layouts),
-                         [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HostCast, OtherCompilerLayout, ::testing::ValuesIn(layouts), dmtest::byName);
 
 // A locator is told from this toolchain's type_info: the one never passes for
 // the other.

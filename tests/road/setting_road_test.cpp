@@ -30,7 +30,7 @@ std::vector<LogLine> callLines(const sim::LogRecorder& log) {
 }
 
 // A report cut after its first n bytes.
-std::string head(const sim::Bytes& report, size_t n) {
+std::string hexHead(const sim::Bytes& report, size_t n) {
     return zttest::toHex(sim::Bytes(report.begin(), report.begin() + std::min(n, report.size())));
 }
 
@@ -69,7 +69,7 @@ TEST_F(VendorRoad, WriteSendsTheValuePlusOneInAnOutputReport) {
     // Report id 0, then the value of 0xE4, the one output usage, as 16 bits little-endian.
     const auto sent = sim::sentReports(*device.hid);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(head(sent[0], 3), "00 02 00");
+    EXPECT_EQ(hexHead(sent[0], 3), "00 02 00");
     EXPECT_EQ(callLines(log), (std::vector<LogLine>{{6, "entry", "BaseHostCommand2::setVOIPRing", "<>"},
                                                  {6, "entry", "BaseHostCommand2::setOutputValue", "<>"},
                                                  {5, "exit ", "BaseHostCommand2::setOutputValue", "<>"},
@@ -90,7 +90,7 @@ struct ZtRoad : ::testing::Test {
     // The ZT output reports written since open, each cut after n bytes.
     std::vector<std::string> written(size_t n) {
         std::vector<std::string> out;
-        for (const auto& r : road.base.outputReports()) out.push_back(head(r, n));
+        for (const auto& r : road.base.outputReports()) out.push_back(hexHead(r, n));
         return out;
     }
     sim::LogRecorder log;  // outlives the road's threads
@@ -171,9 +171,9 @@ TEST_F(ZtRoad, JournalHoldsTheReplyWhenTheReadReturns) {
         const auto crossed = road.crossings();  // no wait for the input thread
         ASSERT_EQ(crossed.size(), 2u) << "read " << i;
         EXPECT_EQ(crossed[0].way, Way::Out);
-        EXPECT_EQ(head(crossed[0].report, 11), "09 01 01 10 06 00 00 00 02 0F 16");
+        EXPECT_EQ(hexHead(crossed[0].report, 11), "09 01 01 10 06 00 00 00 02 0F 16");
         EXPECT_EQ(crossed[1].way, Way::In);
-        EXPECT_EQ(head(crossed[1].report, 12), "09 01 01 10 07 00 00 00 03 0F 16 02");
+        EXPECT_EQ(hexHead(crossed[1].report, 12), "09 01 01 10 07 00 00 00 03 0F 16 02");
         road.clearCrossings();
     }
 }

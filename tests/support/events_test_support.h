@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "events/device_events.h"
+#include "support/foreign_host_command.h"
 #include "hostcommand/host_command.h"
 #include "sim/device/sim_zt.h"
 #include "sim/host/test_device.h"
@@ -71,17 +72,7 @@ public:
     std::function<void()> onSetData;
 };
 
-// Another implementation of the host's host-command interface.
-struct ForeignHostCommand : IHostCommand {
-    IHostCommandQuery* getInterfaceQuery() override { return nullptr; }
-    int setRing(bool) override { return 0; }
-    int getAudioState(int*) override { return 0; }
-    int setAudioState(int) override { return 0; }
-    int getMute(bool*) override { return 0; }
-    int registerCommand(int) override { return 0; }
-    int getVersion(int, DMChar*, int) override { return 0; }
-    bool isSupported(int) override { return false; }
-};
+using dmtest::ForeignHostCommand;
 
 // One subscriber of every kind; records slot name and record bytes in order.
 class Subscriber : public IDeviceEventsCallback,

@@ -3,6 +3,7 @@
 // a virtual member is 1 + the slot's byte offset in the vtable.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,19 +20,19 @@ struct MemberPointerRep {
 template <class PMF>
 long indexOf(PMF pmf) {
     static_assert(sizeof(PMF) == sizeof(MemberPointerRep), "Itanium member pointer layout");
-    MemberPointerRep rep;
-    std::memcpy(&rep, &pmf, sizeof rep);
+    const auto rep = std::bit_cast<MemberPointerRep>(pmf);
     if ((rep.ptr & 1) == 0 || rep.adj != 0) return -1;  // not a virtual of the primary table
     return static_cast<long>((rep.ptr - 1) / sizeof(void*));
 }
 
 // A member pointer of the given signature that calls whatever stands at slot N.
+// Made by bit_cast, not copied into an uninitialised one: the optimiser then
+// sees every byte of it set (a memcpy into it leaves GCC warning at each call).
 template <class PMF>
 PMF atIndex(long index) {
-    MemberPointerRep rep{static_cast<std::uintptr_t>(1 + index * static_cast<long>(sizeof(void*))), 0};
-    PMF pmf;
-    std::memcpy(&pmf, &rep, sizeof pmf);
-    return pmf;
+    static_assert(sizeof(PMF) == sizeof(MemberPointerRep), "Itanium member pointer layout");
+    return std::bit_cast<PMF>(
+        MemberPointerRep{static_cast<std::uintptr_t>(1 + index * static_cast<long>(sizeof(void*))), 0});
 }
 
 struct Row {

@@ -16,6 +16,8 @@ using Bytes = std::vector<uint8_t>;
 // Seven route nibbles, one per hop from the base; the eighth nibble is always 0.
 using Route = std::array<uint8_t, 4>;
 inline constexpr Route kRoot{};
+// The first headset behind the base.
+inline constexpr Route kHeadset{0x21, 0, 0, 0};
 
 enum PacketKind : uint8_t { KindType1 = 1, KindType2 = 2, KindFileTransfer = 3 };
 

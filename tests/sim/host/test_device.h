@@ -16,6 +16,10 @@
 
 namespace sim {
 
+// IReport slots that tests make fail.
+inline constexpr int kSendSlot = 34;         // IReport::send
+inline constexpr int kReadFeatureSlot = 39;  // IReport::readFeature
+
 using Bytes = std::vector<uint8_t>;
 using WString = std::basic_string<DMChar>;
 

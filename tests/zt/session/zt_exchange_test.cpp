@@ -42,7 +42,7 @@ void listed(sim::Node& n) {
     n.setCommand(kCommand);
 }
 void nothing(ZtRig&) {}
-void disable(ZtRig& r) { r.settings->ZTEnable(false); }
+void disableZt(ZtRig& r) { r.settings->ZTEnable(false); }
 void failWrites(ZtRig& r) { r.device->hid->failSlot(35); }
 auto listedWith(FaultPlan plan) {
     return [plan](sim::Node& n) { listed(n), n.injectFault(plan); };
@@ -59,13 +59,13 @@ const OutcomeCase kOutcomes[] = {
     {"SettingTwice", false, listedWith(Fault::Duplicate), nothing, 0, 1, 0, nullptr},
     {"SettingNotListed", false, [](sim::Node& n) { n.setSetting(kSetting, {szt::u8(2)}, false); }, nothing, 5, 0, 0,
      nullptr},
-    {"SettingDisabled", false, listed, disable, 1, 0, 0, "Response: ZT Device disabled."},
+    {"SettingDisabled", false, listed, disableZt, 1, 0, 0, "Response: ZT Device disabled."},
     {"SettingSendFails", false, listed, failWrites, 1, 0, 0, "setData failed."},
     {"CommandSuccess", true, listed, nothing, 0, 1, 0, nullptr},
     {"CommandException", true, [](sim::Node& n) { n.failCommand(kCommand); }, nothing, 1, 1, 0, nullptr},
     {"CommandNoAnswer", true, listedWith(Fault::NoAnswer), nothing, 1, 1, 4, nullptr},
     {"CommandNotListed", true, [](sim::Node& n) { n.setCommand(kCommand, {}, false); }, nothing, 5, 0, 0, nullptr},
-    {"CommandDisabled", true, listed, disable, 1, 0, 0, "Request: ZT Device disabled."},
+    {"CommandDisabled", true, listed, disableZt, 1, 0, 0, "Request: ZT Device disabled."},
     // The command exchange does not look at the send result: it waits its time.
     {"CommandSendFails", true, listed, failWrites, 1, 0, 4, nullptr},
 };
@@ -252,7 +252,7 @@ TEST_F(SessionTest, ACallbackOnTheReceivePathThatStartsAnExchangeIsRefused) {
 
 namespace {
 const std::vector<uint8_t> kHeadsetRoute{0x21, 0, 0, 0};
-const szt::Route kHeadset{0x21, 0, 0, 0};
+using szt::kHeadset;
 DeviceMetadata headsetMetadata() {
     DeviceMetadata m;
     m.settings = {kSetting};

@@ -149,7 +149,7 @@ TEST_F(SessionTest, RootMetadataWithoutAnyDeviceManagerMarksTheDeviceInited) {
 }
 
 namespace {
-const szt::Route kHeadset{0x21, 0, 0, 0};
+using szt::kHeadset;
 }
 
 TEST_F(SessionTest, ConnectedDeviceNegotiation) {

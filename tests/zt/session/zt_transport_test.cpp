@@ -213,7 +213,7 @@ namespace {
 szt::Packet from(szt::Route route, uint8_t type, std::vector<szt::Element> elements, uint8_t kind = szt::KindType1) {
     return {kind, type, route, std::move(elements)};
 }
-const szt::Route kHeadset{0x21, 0, 0, 0};
+using szt::kHeadset;
 const szt::Route kHeadsetShifted{0x02, 0x10, 0, 0};
 }  // namespace
 

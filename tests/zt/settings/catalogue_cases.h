@@ -73,6 +73,11 @@ constexpr T untouched() {
 
 using ZT = ZTDeviceSettings;
 
+// A call through the ZT command interface that gives only its status.
+inline Call zc(std::function<int(IZTCommands&)> f) {
+    return [=](ZT& zt) { return Outcome{f(zt), ""}; };
+}
+
 // X getter with an empty target.
 template <class T>
 Call xget(int (ZT::*f)(T*, ZTTarget), T start = untouched<T>()) {

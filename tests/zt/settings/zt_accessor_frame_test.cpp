@@ -164,7 +164,7 @@ TEST_F(FrameTest, NullOutputIsRefusedWithoutSending) {
 
 // --- connected-device targets ----------------------------------------------
 
-const szt::Route kHeadset{0x21, 0, 0, 0};
+using szt::kHeadset;
 
 TEST_F(FrameTest, TargetIsAddressedAndAnsweredByItsOwnLists) {
     arrange([](sim::Node&) {});

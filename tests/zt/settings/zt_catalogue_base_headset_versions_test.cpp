@@ -65,9 +65,6 @@ ListSetter rootSetList(int (ZT::*f)(const uint8_t*, uint32_t)) {
     return [=](ZT& zt, const uint8_t* b, uint32_t n) { return (zt.*f)(b, n); };
 }
 
-Call zc(std::function<int(ZC&)> f) {
-    return [=](ZT& zt) { return Outcome{f(zt), ""}; };
-}
 template <class F>
 Call outputs(F f) {
     return [=](ZT& zt) { return f(zt); };

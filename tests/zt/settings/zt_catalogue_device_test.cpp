@@ -250,9 +250,6 @@ Call partitionInfo(uint16_t partition) {
         return Outcome{s, show(p, b, c, d)};
     };
 }
-Call zc(std::function<int(ZC&)> f) {
-    return [=](ZT& zt) { return Outcome{f(zt), ""}; };
-}
 
 const CatalogueCase kPartitions[] = {
     {"Info_ReplyReplacesPartition", partitionInfo(3),

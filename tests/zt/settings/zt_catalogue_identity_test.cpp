@@ -64,9 +64,6 @@ Call setStorage(std::vector<uint8_t> bytes, uint32_t length, bool withBytes = tr
         return Outcome{static_cast<ZC&>(zt).setUserDefinedStorage(withBytes ? bytes.data() : nullptr, length), ""};
     };
 }
-Call zc(std::function<int(ZC&)> f) {
-    return [=](ZT& zt) { return Outcome{f(zt), ""}; };
-}
 
 std::vector<szt::Element> sixteen() {
     return {szt::bytes({'G', 'U', 'I', 'D', 0, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})};

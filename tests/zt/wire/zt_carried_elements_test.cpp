@@ -7,7 +7,7 @@ using namespace zttest;
 
 namespace {
 
-const szt::Route kHeadset{0x21, 0, 0, 0};
+using szt::kHeadset;
 
 // Answers the version request with the given elements, then the node's metadata.
 void answerVersionWith(sim::Node& node, std::vector<szt::Element> elements) {

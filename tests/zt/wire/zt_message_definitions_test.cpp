@@ -123,13 +123,13 @@ TEST(MessageTables, RequestTablesHoldTheSchemaIdentifiers) {
 }
 
 // What the settings catalogue reads of setting-success replies: the first row's kinds.
-struct CatalogueCase {
+struct CatalogueLayoutCase {
     std::vector<int> kinds;
     std::vector<std::uint16_t> ids;
 };
 
 TEST(MessageTables, SettingSuccessLayoutsTheCatalogueReads) {
-    const CatalogueCase cases[] = {
+    const CatalogueLayoutCase cases[] = {
         {{}, {0x0F1A, 0x0F1C, 0x0F20, 0x0F22, 0x0F24, 0x0F26, 0x0F28, 0x0F2A, 0x0F2C}},
         {{kBool}, {0x0202, 0x0206, 0x020A, 0x020E, 0x0212, 0x0214, 0x021A, 0x0407, 0x0408, 0x040D, 0x040E, 0x0411,
                    0x0413, 0x0417, 0x0419, 0x041B, 0x041D, 0x041E, 0x041F, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425,
