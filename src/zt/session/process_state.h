@@ -54,7 +54,7 @@ using ResponseMutex = boost::recursive_mutex;
 // once. Elsewhere Boost's, whose waits are monotonic on every target.
 class ResponseSignal {
 public:
-    // Wakes every waiter; called with responseMutex released.
+    // Wakes every waiter of the path.
     void notify_all();
     // Until a notification or the time is up; true when one came.
     bool waitUntil(std::unique_lock<ResponseMutex>& lock, Clock::time_point until);
