@@ -139,7 +139,8 @@ TEST(FairMutex, AHeadWokenEarlyTakesOverWithoutAnotherWakeUp) {
         ASSERT_TRUE(queue.add(1));
         if (early) {
             lock.wakeNext();
-            ASSERT_TRUE(sim::eventually([&] { return lock.wakeups() == 1; }));
+            // Not ASSERT: the queued thread must still get its turn to be joined.
+            EXPECT_TRUE(sim::eventually([&] { return lock.wakeups() == 1; }));
             lock.wakeNext();  // once only
         }
         lock.unlock();
@@ -158,7 +159,8 @@ TEST(FairMutex, AHeadWokenEarlySleepsAgainOnceItsWaitIsOver) {
     Queue queue(lock);
     ASSERT_TRUE(queue.add(1));
     lock.wakeNext();
-    ASSERT_TRUE(sim::eventually([&] { return lock.wakeups() == 1; }));
+    // Not ASSERT: the queued thread must still get its turn to be joined.
+    EXPECT_TRUE(sim::eventually([&] { return lock.wakeups() == 1; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     lock.unlock();
     EXPECT_EQ(queue.finish(), (std::vector<int>{1}));
@@ -234,6 +236,9 @@ TEST(FairMutex, ContendedThreadsNeverOverlapAndNeverTakeTwoTurnsAhead) {
                         std::lock_guard<FairRecursiveMutex> inner(lock);
                         ++counter;
                     }
+                    // Now and then a turn lasts, so that the others queue up
+                    // even when the scheduler runs one thread's rounds at a stretch.
+                    if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
                     inside.fetch_sub(1);
                     if (i % 2) lock.wakeNext();
                     // No one leaves the queue before this thread's unlock.
