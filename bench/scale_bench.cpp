@@ -4,13 +4,15 @@
 //   least that a request answered on another thread can cost;
 // - a ZT setting read through the host-command facade, per request, as a
 //   ratio to that floor (sampled in turn with it, so both see the same load);
-// - many devices with a requester each against one device alone: every
-//   request completes with its own device's value;
+// - many devices with a requester each against one device alone, for the
+//   same time: every request completes with its own device's value, and
+//   first come, first served keeps the devices' counts together;
 // - the input path per 64-byte fragment, with a logger and without.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "hostcommand/host_command.h"
 #include "sim/rigs/host_command_road.h"
 #include "support/wait.h"
+#include "zt/session/process_state.h"
 
 namespace {
 
@@ -188,6 +191,7 @@ struct RunResult {
     int64_t misdelivered = 0;  // a reply with another device's value
     double worstMs = 0;
     double seconds = 0;
+    std::vector<int64_t> perRequester;  // completed exchanges of each
 };
 
 // One requester: a base, or a route behind it, whose ring holds `expected`.
@@ -197,10 +201,12 @@ struct Requester {
     int expected;
 };
 
-// Every requester reads its device's ring perRequester times, all at once.
-RunResult runRequesters(const std::vector<Requester>& devices, int perRequester) {
+// Every requester reads its device's ring, all at once and again and again,
+// until the time is up; the exchanges under way then still complete.
+RunResult runRequesters(const std::vector<Requester>& devices, std::chrono::milliseconds duration) {
     const int n = static_cast<int>(devices.size());
     std::vector<RunResult> each(static_cast<size_t>(n));
+    std::atomic<bool> stop{false};
     sim::Latch start(n + 1);
     std::vector<std::thread> threads;
     for (int i = 0; i < n; ++i) {
@@ -210,7 +216,7 @@ RunResult runRequesters(const std::vector<Requester>& devices, int perRequester)
             ZTDeviceSettings& zt = *who.zt;
             const int expected = who.expected;
             (void)start.arrive_and_wait();
-            for (int k = 0; k < perRequester; ++k) {
+            while (!stop.load(std::memory_order_relaxed)) {
                 ZTPacket packet(who.target ? who.target->address : nullptr);
                 packet.setType(ZT_MSG_GET_SETTING);
                 packet.addElement(ZTElement<uint16_t>::create(kRing));
@@ -229,6 +235,8 @@ RunResult runRequesters(const std::vector<Requester>& devices, int perRequester)
     }
     (void)start.arrive_and_wait();
     const auto t0 = dm::Clock::now();
+    std::this_thread::sleep_for(duration);
+    stop = true;
     for (auto& t : threads) t.join();
     RunResult total;
     total.seconds = std::chrono::duration<double>(dm::Clock::now() - t0).count();
@@ -237,14 +245,28 @@ RunResult runRequesters(const std::vector<Requester>& devices, int perRequester)
         total.failed += r.failed;
         total.misdelivered += r.misdelivered;
         total.worstMs = std::max(total.worstMs, r.worstMs);
+        total.perRequester.push_back(r.completed);
     }
     return total;
 }
 
+// The largest distance of a requester's count from the mean, as a share of the mean.
+double spreadOf(const std::vector<int64_t>& counts) {
+    if (counts.empty()) return 0;
+    double mean = 0;
+    for (int64_t c : counts) mean += static_cast<double>(c);
+    mean /= static_cast<double>(counts.size());
+    if (mean <= 0) return 1;
+    double worst = 0;
+    for (int64_t c : counts) worst = std::max(worst, std::abs(static_cast<double>(c) - mean) / mean);
+    return worst;
+}
+
 // Each device's ring holds its own index (the raw byte; the facade's range does
-// not apply here), so a reply at the wrong requester shows.
+// not apply here), so a reply at the wrong requester shows. Per iteration the
+// first device alone and then all at once, each for the argument's milliseconds.
 void BM_ManyRequesters(benchmark::State& state, Topology topology) {
-    const int perRequester = static_cast<int>(state.range(0));
+    const std::chrono::milliseconds duration{state.range(0)};
     std::vector<std::unique_ptr<RoadDevice>> owned;
     std::vector<Requester> all;
     for (int i = 0; i < topology.bases; ++i) {
@@ -260,10 +282,21 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
         }
     }
     RunResult one, many;
+    double spread = 0;
+    int64_t fewest = INT64_MAX, most = 0;
+    auto& lock = dm::zt::state().deviceOperationMutex;
+    uint64_t handOvers = 0, wakeups = 0;
     for (auto _ : state) {
-        // One device alone, as many exchanges in all as the many make.
-        RunResult single = runRequesters({all[0]}, perRequester * topology.bases);
-        RunResult together = runRequesters(all, perRequester);
+        RunResult single = runRequesters({all[0]}, duration);
+        const uint64_t handOversBefore = lock.handOvers(), wakeupsBefore = lock.wakeups();
+        RunResult together = runRequesters(all, duration);
+        handOvers += lock.handOvers() - handOversBefore;
+        wakeups += lock.wakeups() - wakeupsBefore;
+        spread = std::max(spread, spreadOf(together.perRequester));
+        for (int64_t c : together.perRequester) {
+            fewest = std::min(fewest, c);
+            most = std::max(most, c);
+        }
         for (auto* r : {&one, &many}) {
             const RunResult& add = r == &one ? single : together;
             r->completed += add.completed;
@@ -278,6 +311,12 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
     state.counters["one_device_per_s"] = onePerSecond;
     state.counters["all_per_s"] = manyPerSecond;
     state.counters["ratio"] = manyPerSecond / onePerSecond;  // target >= 0.8
+    // Of the worst round: target <= 0.1.
+    state.counters["device_spread"] = spread;
+    state.counters["fewest_per_device"] = static_cast<double>(fewest);
+    state.counters["most_per_device"] = static_cast<double>(most);
+    // Sleeping requesters woken per hand-over of the exchange lock (early or for the turn itself).
+    state.counters["lock_wakeups_per_handover"] = handOvers ? static_cast<double>(wakeups) / static_cast<double>(handOvers) : 0;
     state.counters["worst_ms"] = many.worstMs;
     state.counters["one_device_worst_ms"] = one.worstMs;
     state.counters["completed"] = static_cast<double>(many.completed);
@@ -290,7 +329,8 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
 const bool kManyRequestersRegistered = [] {
     for (const Topology& t : kTopologies)
         benchmark::RegisterBenchmark((std::string("BM_ManyRequesters/") + t.name).c_str(), BM_ManyRequesters, t)
-            ->Arg(200)
+            ->Arg(500)
+            ->Iterations(2)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     return true;

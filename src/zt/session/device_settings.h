@@ -398,7 +398,7 @@ private:
 
     // False when the packet does not fit the ZT format; nothing may be sent then.
     static bool serialize(const ZTPacket& packet, std::deque<uint8_t>& queue);
-    void fileReceived(const ZTPacket& packet);
+    void fileReceived(ZTPacket packet);
 
     IDevice* hostDevice;
     DMString devicePath;
@@ -412,7 +412,8 @@ private:
     uint64_t connectedStores = 0;       // receivedPacketsMutex
     int protocolVersion = 0;
     std::mutex sendMutex;  // one packet's fragments at a time on the output report
+    std::vector<uint8_t> fragmentBuffer;  // sendMutex
     // The condition of this device path's packets (shared with any other object of the same path).
-    boost::condition_variable_any* responseReceived = nullptr;
+    dm::zt::ResponseSignal* responseReceived = nullptr;
     bool standalone_ = false;
 };

@@ -143,6 +143,8 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
             return 1;
         }
         const auto start = dm::Clock::now();
+        // The next requester gets ready while this one waits for its reply.
+        s.deviceOperationMutex.wakeNext();
         std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
         uint64_t seen = sentAt;
         bool stored = waitForStore(response, root, seen, rules.step);
@@ -169,7 +171,7 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
                         for (auto p = packets.begin(); p != packets.end(); ++p) {
                             Verdict verdict = rules.judge(packet, *p);
                             if (!verdict.isReply) continue;
-                            ZTPacket reply = *p;
+                            ZTPacket reply = std::move(*p);
                             packets.erase(p);
                             return take(reply, verdict);
                         }

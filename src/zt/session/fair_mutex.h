@@ -3,18 +3,25 @@
 // a requester that loops can take it back again and again while another
 // device's requester waits.
 //
-// Each waiting thread sleeps on a condition of its own in a queue, and an
-// unlock hands the lock straight to the head of the queue and wakes that one
-// thread only: with many devices waiting, a hand-over costs one wake-up, not
-// one per waiter.
+// Waiting threads sleep in a queue, each on a condition of its own, and an
+// unlock hands the lock straight to the head of the queue. A hand-over to a
+// sleeping head puts its wake-up between one exchange and the next; so the
+// owner wakes the head early (wakeNext, once its request is out and it
+// waits for the reply), and the head then waits awake for its turn for a
+// while (the timing table's exchangeLockSpin) before it sleeps again. It
+// yields the processor all the while: on a busy machine the owner or its
+// device's thread may be waiting for that very processor.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <thread>
 
 #include <boost/thread/condition_variable.hpp>
 #include <boost/thread/mutex.hpp>
+
+#include "frame/timing.h"
 
 namespace dm::zt {
 
@@ -43,9 +50,19 @@ public:
             head_ = &waiter;
         }
         tail_ = &waiter;
-        // The unlocking thread made this one the owner before it woke it.
-        while (!waiter.granted) {
+        bool spun = false;
+        // The unlocking thread made this one the owner before it granted the turn.
+        while (!waiter.granted.load(std::memory_order_relaxed)) {
+            if (waiter.early && !spun) {
+                spun = true;
+                guard.unlock();
+                if (spinForTurn(waiter)) return;
+                guard.lock();
+                continue;
+            }
+            waiter.asleep = true;
             waiter.turn.wait(guard);
+            waiter.asleep = false;
             ++wakeups_;
         }
     }
@@ -75,10 +92,23 @@ public:
         if (!head_) tail_ = nullptr;
         owner_ = next->thread;
         depth_ = 1;
-        next->granted = true;
-        // Under the mutex: the waiter lives on its own stack and may return
-        // as soon as it can see the grant.
-        next->turn.notify_one();
+        ++handOvers_;
+        // A spinning waiter returns as soon as it sees the grant, and its
+        // record lives on its stack: nothing of it is touched after the grant.
+        // A sleeping one needs this mutex to return, so it is woken under it.
+        const bool asleep = next->asleep;
+        next->granted.store(true, std::memory_order_release);
+        if (asleep) next->turn.notify_one();
+    }
+
+    // Called by the owner while it waits for something slow: the head of the
+    // queue wakes now, once, and waits awake for its turn.
+    void wakeNext() {
+        boost::lock_guard<boost::mutex> guard(mutex_);
+        if (!head_ || head_->early || dm::timing().exchangeLockSpin.count() <= 0) return;
+        head_->early = true;
+        // The head cannot leave before its turn, which needs this mutex.
+        if (head_->asleep) head_->turn.notify_one();
     }
 
     // Threads queued for the lock.
@@ -88,10 +118,16 @@ public:
         for (const Waiter* w = head_; w; w = w->next) ++n;
         return n;
     }
-    // Times a queued thread woke up: one per hand-over, barring spurious wake-ups.
+    // Times a queued thread woke up from its sleep: for a turn it was granted,
+    // early as the head, or spuriously.
     uint64_t wakeups() {
         boost::lock_guard<boost::mutex> guard(mutex_);
         return wakeups_;
+    }
+    // Times the lock went straight from its owner to a queued thread.
+    uint64_t handOvers() {
+        boost::lock_guard<boost::mutex> guard(mutex_);
+        return handOvers_;
     }
 
 private:
@@ -99,9 +135,24 @@ private:
         explicit Waiter(std::thread::id id) : thread(id) {}
         std::thread::id thread;
         boost::condition_variable turn;
-        bool granted = false;
+        std::atomic<bool> granted{false};
+        bool asleep = false;  // waits on turn; mutex_
+        bool early = false;   // woken by wakeNext; mutex_
         Waiter* next = nullptr;
     };
+
+    // Without mutex_: true once the turn is granted (the lock is then this
+    // thread's), false when the time ran out first.
+    static bool spinForTurn(const Waiter& waiter) {
+        const auto spin = dm::timing().exchangeLockSpin;
+        if (spin.count() <= 0) return false;
+        const auto until = dm::Clock::now() + spin;
+        for (;;) {
+            if (waiter.granted.load(std::memory_order_acquire)) return true;
+            if (dm::Clock::now() >= until) return false;
+            std::this_thread::yield();
+        }
+    }
 
     boost::mutex mutex_;
     std::thread::id owner_;
@@ -109,6 +160,7 @@ private:
     Waiter* head_ = nullptr;  // the next to own the lock
     Waiter* tail_ = nullptr;  // the latest to ask
     uint64_t wakeups_ = 0;
+    uint64_t handOvers_ = 0;
 };
 
 }  // namespace dm::zt

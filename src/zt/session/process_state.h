@@ -13,11 +13,13 @@
 //   connected-device creation: deviceOperationMutex -> connectedDeviceRegistryMutex
 //     (briefly, never across the negotiation) or the device's lock
 //   ztControllerInstanceMutex and the controller's own mutex: innermost, alone
+//   a ResponseSignal's own mutex: innermost, taken by its waits and notifications only
 //   sendMutex (per device-settings object): only around a fragment loop
 // A request is sent with none of the receive side's locks held; the requester
 // takes responseMutex only to wait.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,9 +43,31 @@ namespace dm::zt {
 
 // Held across a whole exchange of any device; first come, first served.
 using OperationMutex = FairRecursiveMutex;
-// Held by a requester while it sends and, once, while it waits; its waits are
-// Boost's, which are monotonic on every target.
+// Held by a requester while it sends and, once, while it waits on its path's
+// ResponseSignal.
 using ResponseMutex = boost::recursive_mutex;
+
+// The condition a device path's requesters wait on, with responseMutex held
+// once (the wait releases that level and takes it back). Where the standard
+// condition waits on the monotonic clock it is used: its notification takes
+// no lock that the woken thread then needs, so a reply wakes its requester
+// once. Elsewhere Boost's, whose waits are monotonic on every target.
+class ResponseSignal {
+public:
+    // Wakes every waiter of the path.
+    void notify_all();
+    // Until a notification or the time is up; true when one came.
+    bool waitUntil(std::unique_lock<ResponseMutex>& lock, Clock::time_point until);
+
+private:
+#ifdef _GLIBCXX_USE_PTHREAD_COND_CLOCKWAIT
+    std::mutex mutex_;
+    std::condition_variable condition_;
+    uint64_t notifications_ = 0;  // mutex_
+#else
+    boost::condition_variable_any condition_;
+#endif
+};
 
 // Device paths are read and keyed with this capacity (characters, terminator included).
 constexpr int kDevicePathCapacity = 256;
@@ -53,7 +77,7 @@ struct ProcessState {
     // One per device path, made on first use and kept until unload, so a
     // packet wakes only the thread that waits for its own device. Waited on
     // with responseMutex; the map itself is guarded by responseMutex too.
-    std::map<DMString, boost::condition_variable_any> responseReceivedByPath;
+    std::map<DMString, ResponseSignal> responseReceivedByPath;
     std::mutex metadataMutex;
     OperationMutex deviceOperationMutex;
     std::map<DMString, ZTPacket> rootPacketsByPath;  // the last root packet of each path; receivedPacketsMutex
@@ -78,24 +102,25 @@ struct ProcessState {
 ProcessState& state();
 
 // The condition of a device path's packets; the reference stays valid until unload.
-boost::condition_variable_any& responseReceivedFor(const DMString& path);
+ResponseSignal& responseReceivedFor(const DMString& path);
 
 // Waits on a path's condition, the caller holding responseMutex once, until
 // the predicate holds or the time is up; true when it holds.
-// (Boost measures a relative wait on its monotonic clock.)
 // A limit of 0 only looks: a timed wait that has already expired still gives
 // the processor away.
 template <class Pred>
-bool waitForResponse(boost::condition_variable_any& received, std::unique_lock<ResponseMutex>& lock, Millis limit,
-                     Pred pred) {
+bool waitForResponse(ResponseSignal& received, std::unique_lock<ResponseMutex>& lock, Millis limit, Pred pred) {
     if (limit.count() <= 0) return pred();
-    return received.timed_wait(lock, boost::posix_time::milliseconds(limit.count()), pred);
+    const auto until = Clock::now() + limit;
+    while (!pred()) {
+        if (!received.waitUntil(lock, until)) return pred();
+    }
+    return true;
 }
 // The same for any notification; true when one came.
-inline bool waitForResponse(boost::condition_variable_any& received, std::unique_lock<ResponseMutex>& lock,
-                            Millis limit) {
+inline bool waitForResponse(ResponseSignal& received, std::unique_lock<ResponseMutex>& lock, Millis limit) {
     if (limit.count() <= 0) return false;
-    return received.timed_wait(lock, boost::posix_time::milliseconds(limit.count()));
+    return received.waitUntil(lock, Clock::now() + limit);
 }
 
 }  // namespace dm::zt

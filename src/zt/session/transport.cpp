@@ -50,7 +50,6 @@ int ZTDeviceSettings::setZTData(int direction, const uint8_t* bytes, int length)
                 parse(packet);
                 dataInfo("ZTPacket sending. " + packet.describe());
             });
-            std::lock_guard<std::mutex> sending(sendMutex);
             return writeFragmentedReport(bytes, static_cast<size_t>(length));
         }
 
@@ -74,19 +73,19 @@ int ZTDeviceSettings::setZTData(int direction, const uint8_t* bytes, int length)
         if (type == 10) dataInfo("Event received");
         dataInfo("ZT Data received in setZTData.");
         if (type != 10 && !isDeviceWaiting()) return 0;
-        fileReceived(packet);
+        fileReceived(std::move(packet));
         responseIsReceived();
         dataInfo("ZT Data Notified mutex.");
         return 0;
     });
 }
 
-void ZTDeviceSettings::fileReceived(const ZTPacket& packet) {
+void ZTDeviceSettings::fileReceived(ZTPacket packet) {
     auto& s = dm::zt::state();
     std::lock_guard<dm::zt::ResponseMutex> response(s.responseMutex);
     std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
     if (isRootAddress(packet)) {
-        s.rootPacketsByPath[devicePath] = packet;
+        s.rootPacketsByPath[devicePath] = std::move(packet);
         ++s.rootStoresByPath[devicePath];
         return;
     }
@@ -99,12 +98,14 @@ void ZTDeviceSettings::fileReceived(const ZTPacket& packet) {
         packetsByAddress.erase(oldest);
     }
     FiledPackets& filed = packetsByAddress[key];
-    filed.packets.push_back(packet);
+    filed.packets.push_back(std::move(packet));
     if (filed.packets.size() > kMaxPacketsPerAddress) filed.packets.erase(filed.packets.begin());
     filed.lastStore = ++connectedStores;
 }
 
 int ZTDeviceSettings::writeFragmentedReport(const uint8_t* bytes, size_t length) {
+    // One packet's fragments at a time; the report buffer is kept for the next.
+    std::lock_guard<std::mutex> sending(sendMutex);
     if (!ztReportPresent || !hostDevice) return 1;
     IDeviceAttributes* attributes = nullptr;
     if (hostDevice->getDeviceAttributes(&attributes) != 0 || !attributes) return 1;
@@ -117,7 +118,8 @@ int ZTDeviceSettings::writeFragmentedReport(const uint8_t* bytes, size_t length)
     const size_t fragments = length == 0 ? 1 : (length - 1) / chunk + 1;
     if (fragments > kMaxFragments) return 1;
 
-    std::vector<uint8_t> buffer(reportLength);
+    std::vector<uint8_t>& buffer = fragmentBuffer;
+    buffer.resize(reportLength);
     for (size_t i = 0; i < fragments; ++i) {
         std::fill(buffer.begin(), buffer.end(), 0);
         buffer[0] = ztReportId;

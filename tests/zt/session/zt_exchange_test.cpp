@@ -566,6 +566,39 @@ TEST_F(SessionTest, APacketWakesOnlyTheWaitersOfItsOwnDevice) {
     EXPECT_TRUE(waitOnFirst(first));
 }
 
+// The path's condition: a notification wakes every waiter of the path, and a
+// wait that none ends lasts its whole limit.
+TEST_F(SessionTest, APathsNotificationWakesAllItsWaitersAndAnUnansweredWaitLastsItsLimit) {
+    ZtRig rig;
+    auto& s = dm::zt::state();
+    auto& signal = dm::zt::responseReceivedFor(rig.path());
+    constexpr int kWaiters = 3;
+    sim::Latch waiting(kWaiters);
+    std::atomic<int> asleep{0};
+    std::vector<std::future<bool>> woken;
+    for (int i = 0; i < kWaiters; ++i) {
+        woken.push_back(std::async(std::launch::async, [&] {
+            std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
+            waiting.count_down();
+            ++asleep;
+            return dm::zt::waitForResponse(signal, response, 5000ms);
+        }));
+    }
+    ASSERT_TRUE(waiting.wait());
+    ASSERT_TRUE(sim::eventually([&] { return asleep.load() == kWaiters; }));
+    // Each waiter let responseMutex go only inside its wait.
+    { std::lock_guard<dm::zt::ResponseMutex> all(s.responseMutex); }
+    rig.settings->responseIsReceived();
+    for (auto& w : woken) EXPECT_TRUE(w.get());
+
+    std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
+    const auto start = dm::Clock::now();
+    EXPECT_FALSE(dm::zt::waitForResponse(signal, response, 60ms));
+    EXPECT_GE(dm::Clock::now() - start, 60ms);
+    EXPECT_FALSE(dm::zt::waitForResponse(signal, response, 60ms, [] { return false; }));
+    EXPECT_GE(dm::Clock::now() - start, 120ms);
+}
+
 // ---- at the real timing ----
 
 TEST_F(RealTimingTest, AReplyEndsTheFirstWaitAtOnce) {
