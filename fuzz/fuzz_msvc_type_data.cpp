@@ -49,6 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!memory.read(found, &vtable, 4)) __builtin_trap();
         }
     }
-    (void)msvc::hasItaniumTypeInfo(memory, object);
     return 0;
 }

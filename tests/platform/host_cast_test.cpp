@@ -19,23 +19,13 @@ namespace {
 using msvc_image::Image;
 namespace msvc = dm::platform::msvc;
 
-#if defined(_WIN32)
-int ownCastCalls = 0;
-void* recordingOwnCast(void* object) {
-    ++ownCastCalls;
-    return object;
-}
-#endif
-
 // The answer of the reader over the image, and on Windows that of the
 // platform's cast over the process's memory, which must agree.
 uint32_t castIn(const Image& image, uint32_t from, const std::string& name) {
     const uint32_t read = msvc::hasLocator(image, from) ? msvc::findBase(image, from, name) : 0;
 #if defined(_WIN32)
-    ownCastCalls = 0;
-    void* real = dm::platform::castHostObject(reinterpret_cast<void*>(from), name.c_str(), &recordingOwnCast);
+    void* real = dm::platform::castHostObject(reinterpret_cast<void*>(from), name.c_str());
     EXPECT_EQ(reinterpret_cast<uintptr_t>(real), read) << "the process's memory and the image disagree";
-    EXPECT_EQ(ownCastCalls, 0) << "an object of the other compiler went to this toolchain's cast";
 #endif
     return read;
 }
@@ -198,9 +188,10 @@ TEST_P(OtherCompilerLayout, FindsTheBaseOrNone) {
 INSTANTIATE_TEST_SUITE_P(HostCast, OtherCompilerLayout, ::testing::ValuesIn(layouts),
                          [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
-// A locator is told from this toolchain's type_info: the one never passes for
-// the other.
-TEST(HostCastKinds, LocatorAndItaniumTypeInfoAreToldApart) {
+// This toolchain's type_info in the slot before a vtable never passes for a
+// locator (on Windows the reader of this toolchain's data then answers; the
+// Itanium layouts' cases check that the two agree there).
+TEST(HostCastKinds, ItaniumTypeInfoIsNoLocator) {
     Image m;
     uint32_t self = m.typeDescriptor(".?AUHostDeviceExt@@");
     uint32_t msvcObject = m.words({m.vtable(m.locator(0, self, m.hierarchy({m.baseDescriptor(self, 0, 0)})))});
@@ -219,13 +210,6 @@ TEST(HostCastKinds, LocatorAndItaniumTypeInfoAreToldApart) {
     uint32_t itaniumObject = m.words({m.words({0, typeInfo, 0x00405000}) + 8});
 
     EXPECT_TRUE(msvc::hasLocator(m, msvcObject));
-    EXPECT_FALSE(msvc::hasItaniumTypeInfo(m, msvcObject));
-    EXPECT_TRUE(msvc::hasItaniumTypeInfo(m, itaniumObject));
-    EXPECT_FALSE(msvc::hasLocator(m, itaniumObject));
-
-    // A type_info whose class is not the runtime's is neither.
-    m.put(metaName, 0x5858584E);  // "NXXX"
-    EXPECT_FALSE(msvc::hasItaniumTypeInfo(m, itaniumObject));
     EXPECT_FALSE(msvc::hasLocator(m, itaniumObject));
 }
 
@@ -242,8 +226,8 @@ struct OwnHostExt : IDeviceBaseExt, OwnBase, IDeviceExt {
 };
 }  // namespace
 
-// Objects of this toolchain keep the compiler's own cast, on every target.
-TEST(HostCastKinds, ThisToolchainsObjectsKeepTheCompilersCast) {
+// Objects of this toolchain are cast by name, on every target.
+TEST(HostCastKinds, ThisToolchainsObjectsAreCastByName) {
     OwnHostExt object;
     IDeviceBaseExt* base = &object;
     EXPECT_EQ(dm::platform::hostCast<IDeviceExt>(base), static_cast<IDeviceExt*>(&object));
