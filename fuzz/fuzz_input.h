@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace fuzzin {
@@ -30,6 +31,25 @@ private:
     const uint8_t* data_;
     size_t size_;
     size_t pos_ = 0;
+};
+
+// The Memory of a type-data reader (`Memory`, reading `Address`es) over an
+// image of the input mapped at `base`: every other address is unreadable.
+template <class Memory, class Address, class Size>
+class ImageMemory final : public Memory {
+public:
+    ImageMemory(Address base, const uint8_t* bytes, size_t size)
+        : base_(base), bytes_(bytes), size_(static_cast<Size>(size)) {}
+    bool read(Address address, void* out, Size size) const override {
+        if (address < base_ || size > size_ || address - base_ > size_ - size) return false;
+        std::memcpy(out, bytes_ + (address - base_), size);
+        return true;
+    }
+
+private:
+    Address base_;
+    const uint8_t* bytes_;
+    Size size_;
 };
 
 }  // namespace fuzzin

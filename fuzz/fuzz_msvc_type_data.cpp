@@ -8,27 +8,15 @@
 // 32-bit address; every other address is unreadable.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
+#include "fuzz_input.h"
 #include "platform/msvc_type_data.h"
 
 namespace {
 constexpr uint32_t kBase = 0x00410000;
 
-class ImageMemory final : public dm::platform::msvc::Memory {
-public:
-    ImageMemory(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(static_cast<uint32_t>(size)) {}
-    bool read(uint32_t address, void* out, uint32_t size) const override {
-        if (address < kBase || size > size_ || address - kBase > size_ - size) return false;
-        std::memcpy(out, bytes_ + (address - kBase), size);
-        return true;
-    }
-
-private:
-    const uint8_t* bytes_;
-    uint32_t size_;
-};
+using ImageMemory = fuzzin::ImageMemory<dm::platform::msvc::Memory, uint32_t, uint32_t>;
 
 constexpr std::string_view kNames[] = {"IDeviceExt", "IDeviceExtInternal", "IDeviceBaseExt", "IHostCommand",
                                        "IDeviceSettings", "A", ""};
@@ -38,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5 || size > (1u << 20)) return 0;
     const uint32_t offset = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 | uint32_t{data[3]} << 24;
     const std::string_view name = kNames[data[4] % (sizeof kNames / sizeof kNames[0])];
-    const ImageMemory memory(data + 5, size - 5);
+    const ImageMemory memory(kBase, data + 5, size - 5);
     const uint32_t object = kBase + offset;
     namespace msvc = dm::platform::msvc;
     if (msvc::hasLocator(memory, object)) {

@@ -78,6 +78,54 @@ std::vector<Cast> multiple(Image& m) {
             {object, "IConnectedDeviceList", 0}};
 }
 
+// The host's IDeviceExtInternal derives from IDeviceBaseExt:
+// class HostDeviceExt : public IDeviceExtInternal, public IDeviceExt, the
+// second table at 8. The descriptors come depth first.
+std::vector<Cast> derived(Image& m) {
+    uint32_t self = m.typeDescriptor(".?AVHostDeviceExt@@");
+    uint32_t internal = m.typeDescriptor(".?AUIDeviceExtInternal@@");
+    uint32_t baseExt = m.typeDescriptor(".?AUIDeviceBaseExt@@");
+    uint32_t ext = m.typeDescriptor(".?AUIDeviceExt@@");
+    uint32_t chd = m.hierarchy({m.baseDescriptor(self, 3, 0), m.baseDescriptor(internal, 1, 0),
+                                m.baseDescriptor(baseExt, 0, 0), m.baseDescriptor(ext, 0, 8)},
+                               1);
+    uint32_t object = m.alloc(16);
+    m.put(object, m.vtable(m.locator(0, self, chd), 12));
+    m.put(object + 8, m.vtable(m.locator(8, self, chd), 3));
+    return {{object, "IDeviceExtInternal", object},
+            {object, "IDeviceExt", object + 8},
+            {object + 8, "IDeviceBaseExt", object},
+            {object + 8, "IDeviceExtInternal", object}};
+}
+
+// The same among more bases: class HostDeviceExt : public HostObject, public
+// virtual IDeviceExt, private Counted, public IDeviceExtInternal. HostObject
+// at 0, Counted at 8, IDeviceExtInternal (and its IDeviceBaseExt) at 16, the
+// vbptr at 20, IDeviceExt at 24; the vbtable holds -20 and 4.
+std::vector<Cast> surrounded(Image& m) {
+    uint32_t self = m.typeDescriptor(".?AVHostDeviceExt@@");
+    uint32_t host = m.typeDescriptor(".?AUHostObject@@");
+    uint32_t ext = m.typeDescriptor(".?AUIDeviceExt@@");
+    uint32_t counted = m.typeDescriptor(".?AUCounted@@");
+    uint32_t internal = m.typeDescriptor(".?AUIDeviceExtInternal@@");
+    uint32_t baseExt = m.typeDescriptor(".?AUIDeviceBaseExt@@");
+    uint32_t chd = m.hierarchy({m.baseDescriptor(self, 5, 0), m.baseDescriptor(host, 0, 0),
+                                m.baseDescriptor(ext, 0, 0, 20, 4, 0x40), m.baseDescriptor(counted, 0, 8, -1, 0, 0x04),
+                                m.baseDescriptor(internal, 1, 16), m.baseDescriptor(baseExt, 0, 16)},
+                               3);
+    uint32_t object = m.alloc(28);
+    m.put(object, m.vtable(m.locator(0, self, chd)));
+    m.put(object + 8, m.vtable(m.locator(8, self, chd)));
+    m.put(object + 16, m.vtable(m.locator(16, self, chd), 12));
+    m.put(object + 20, m.words({static_cast<uint32_t>(-20), 4}));
+    m.put(object + 24, m.vtable(m.locator(24, self, chd), 3));
+    return {{object + 16, "IDeviceExtInternal", object + 16},
+            {object + 16, "IDeviceExt", object + 24},
+            {object + 24, "IDeviceExtInternal", object + 16},
+            {object + 24, "IDeviceBaseExt", object + 16},
+            {object + 8, "IDeviceExt", object + 24}};
+}
+
 // class HostDeviceExt : public IDeviceExtInternal, public virtual IDeviceExt:
 // the table of IDeviceExtInternal at 0, the vbptr at 4, IDeviceExt at 12; the
 // vbtable holds the offsets from the vbptr: to the object (-4), to IDeviceExt (8).
@@ -165,6 +213,8 @@ std::vector<Cast> nameAtTheEdge(Image& m) {
 const Layout layouts[] = {
     {"SingleInheritance", single},
     {"MultipleInheritance", multiple},
+    {"DerivedInterfaces", derived},
+    {"SurroundedInterfaces", surrounded},
     {"VirtualBase", virtualBase},
     {"AmbiguousBase", ambiguous},
     {"Malformed", malformed},

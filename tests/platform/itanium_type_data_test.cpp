@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host_device.h"
-#include "itanium_image.h"
+#include "support/itanium_image.h"
 #include "platform/host_cast.h"
 #include "platform/itanium_type_data.h"
 
@@ -217,12 +217,20 @@ TEST(HostCastItanium, MalformedTypeDataGivesNoCast) {
     }
 }
 
-// A count beyond any class's is not believed: the array is not read.
+// A count beyond any class's is not believed: the array is not read, though
+// the bases there are sound and the one looked for is among them.
 TEST(HostCastItanium, AnAbsurdBaseCountReadsNoBase) {
     Arena arena;
-    const uintptr_t object = objectOf(arena, arena.multipleInfo("1A", {}, 0x7FFFFFFF));
+    const uintptr_t info = arena.multipleInfo("1A", {{arena.classInfo("1B"), 0}, {ext(arena), 0}}, 0x7FFFFFFF);
+    const uintptr_t object = objectOf(arena, info);
+    arena.watch(Arena::basesOf(info), 4 * kWord);
     EXPECT_EQ(itanium::findBase(arena, object, "10IDeviceExt"), 0u);
-    EXPECT_LT(arena.bytesRead(), 256u);
+    EXPECT_FALSE(arena.watchedRead());
+    // Believed at its true size, the same data casts.
+    const uint32_t two = 2;
+    std::memcpy(reinterpret_cast<void*>(Arena::basesOf(info) - 4), &two, 4);
+    EXPECT_EQ(itanium::findBase(arena, object, "10IDeviceExt"), object);
+    EXPECT_TRUE(arena.watchedRead());
 }
 
 // Sound chains as deep and as wide as real hierarchies get are read whole.

@@ -34,9 +34,17 @@ public:
         if (address < begin || size > kWords * kWord || address - begin > kWords * kWord - size) return false;
         std::memcpy(out, reinterpret_cast<const void*>(address), size);
         bytesRead_ += size;
+        if (address < watchEnd_ && address + size > watchBegin_) watchedRead_ = true;
         return true;
     }
     size_t bytesRead() const { return bytesRead_; }
+    // Whether any read since touched [at, at + size).
+    void watch(uintptr_t at, size_t size) {
+        watchBegin_ = at;
+        watchEnd_ = at + size;
+        watchedRead_ = false;
+    }
+    bool watchedRead() const { return watchedRead_; }
     // An address outside the block (readable to the process, not to the Memory).
     uintptr_t outside() const { return reinterpret_cast<uintptr_t>(storage_.data()) + kWords * kWord + 64; }
 
@@ -88,6 +96,8 @@ public:
         }
         return at;
     }
+    // Where the bases of a multipleInfo begin.
+    static uintptr_t basesOf(uintptr_t multipleInfo) { return multipleInfo + 2 * kWord + 8; }
     // A type_info whose own class is the runtime's class named `kindName`.
     uintptr_t infoOfKind(const std::string& kindName, const std::string& mangled) {
         return words({kind(kindName), text(mangled)});
@@ -121,6 +131,8 @@ private:
     std::vector<uintptr_t> storage_;
     size_t used_ = 0;
     mutable size_t bytesRead_ = 0;
+    uintptr_t watchBegin_ = 0, watchEnd_ = 0;
+    mutable bool watchedRead_ = false;
     uintptr_t classKind_ = 0, singleKind_ = 0, multipleKind_ = 0;
 };
 
