@@ -61,8 +61,9 @@ TEST_P(HostShapes, ConnectionEventsAndNotificationsReachTheHost) {
     EXPECT_EQ(rig->host->counts().added, 1);
 
     // A notification of the base itself (a setting changed).
+    const int notified = rig->host->counts().notified;
     rig->road.base.sendEvent(0x0A08, {});
-    EXPECT_TRUE(sim::eventually([&] { return rig->host->counts().notified == 1; }));
+    EXPECT_TRUE(sim::eventually([&] { return rig->host->counts().notified == notified + 1; }));
 
     ASSERT_TRUE(rig->disconnect(1));
     EXPECT_EQ(rig->device(1), nullptr);
@@ -70,11 +71,13 @@ TEST_P(HostShapes, ConnectionEventsAndNotificationsReachTheHost) {
 }
 
 TEST_P(HostShapes, TheBasesDevicesAreRegisteredListedAndDropped) {
+    // Technology 1 (port 1's) in state 3 makes port 1's device the headset;
+    // the connection status lists ports 1 and 2.
+    rig->road.base.root().setSetting(0x0C04, {szt::bytes({1, 2}), szt::bytes({3, 0})});
+    rig->road.base.root().setSetting(0x0C00, {szt::bytes({1, 2}), szt::bytes({1, 2}), szt::u8(0)});
     ASSERT_TRUE(rig->open(&GetHostCommand, &GetDeviceEvents));
     rig->headset(1, 0xAC01, "Shaped");
     rig->headset(2, 0xAC02);
-    // Technology 1 (port 1's) in state 3 makes port 1's device a headset.
-    rig->road.base.root().setSetting(0x0C04, {szt::bytes({1, 2}), szt::bytes({1, 2})});
     ASSERT_EQ(command().registerConnectedDevices(), 0);
     ASSERT_TRUE(rig->host->waitIdle());
     EXPECT_EQ(rig->host->counts().added, 2);
