@@ -52,4 +52,20 @@ private:
     Size size_;
 };
 
+// The input of a type-data target: a 4-byte little-endian offset of the
+// object in the image, one byte choosing one of `names` names to look for,
+// then the image itself (at most 1 MiB).
+struct TypeDataCase {
+    uint32_t offset;
+    size_t name;
+    const uint8_t* image;
+    size_t size;
+};
+inline bool typeDataCase(const uint8_t* data, size_t size, size_t names, TypeDataCase& out) {
+    if (size < 5 || size > (1u << 20)) return false;
+    out = {uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 | uint32_t{data[3]} << 24,
+           data[4] % names, data + 5, size - 5};
+    return true;
+}
+
 }  // namespace fuzzin

@@ -8,6 +8,7 @@
 // 32-bit address; every other address is unreadable.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "fuzz_input.h"
@@ -23,10 +24,11 @@ constexpr std::string_view kNames[] = {"IDeviceExt", "IDeviceExtInternal", "IDev
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 5 || size > (1u << 20)) return 0;
-    const uint32_t offset = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 | uint32_t{data[3]} << 24;
-    const std::string_view name = kNames[data[4] % (sizeof kNames / sizeof kNames[0])];
-    const ImageMemory memory(kBase, data + 5, size - 5);
+    fuzzin::TypeDataCase input{};
+    if (!fuzzin::typeDataCase(data, size, std::size(kNames), input)) return 0;
+    const std::string_view name = kNames[input.name];
+    const uint32_t offset = input.offset;
+    const ImageMemory memory(kBase, input.image, input.size);
     const uint32_t object = kBase + offset;
     namespace msvc = dm::platform::msvc;
     if (msvc::hasLocator(memory, object)) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "frame/exports.h"
@@ -30,6 +31,7 @@ struct Host {
     bool otherCompiler;
     std::string name() const { return support::nameOf(shape) + (otherCompiler ? "OtherCompilersData" : ""); }
 };
+void PrintTo(const Host& host, std::ostream* os) { *os << host.name(); }
 
 struct HostShapes : ::testing::TestWithParam<Host> {
     HostShapes() {

@@ -11,6 +11,7 @@
 #include "support/case_names.h"
 #include "frame/live_objects.h"
 #include "host_device.h"
+#include "support/cast_layouts.h"
 #include "support/msvc_image.h"
 #include "platform/host_cast.h"
 #include "platform/msvc_type_data.h"
@@ -30,16 +31,8 @@ uint32_t castIn(const Image& image, uint32_t from, const std::string& name) {
     return read;
 }
 
-struct Cast {
-    uint32_t from;
-    std::string name;
-    uint32_t expected;  // 0: no cast
-};
-
-struct Layout {
-    const char* name;
-    std::function<std::vector<Cast>(Image&)> build;
-};
+using Cast = cast_layouts::Cast<uint32_t>;
+using Layout = cast_layouts::Layout<Image, uint32_t>;
 
 // struct HostDeviceExt : IDeviceBaseExt { int data; }  (single inheritance)
 std::vector<Cast> single(Image& m) {
@@ -236,7 +229,7 @@ TEST_P(OtherCompilerLayout, FindsTheBaseOrNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostCast, OtherCompilerLayout, ::testing::ValuesIn(layouts),
-                         [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+                         dmtest::byName);
 
 // This toolchain's type_info in the slot before a vtable never passes for a
 // locator (on Windows the reader of this toolchain's data then answers; the

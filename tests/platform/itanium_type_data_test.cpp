@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "host_device.h"
+#include "support/case_names.h"
+#include "support/cast_layouts.h"
 #include "support/itanium_image.h"
 #include "platform/host_cast.h"
 #include "platform/itanium_type_data.h"
@@ -21,16 +23,8 @@ using itanium_image::Arena;
 using itanium_image::kWord;
 namespace itanium = dm::platform::itanium;
 
-struct Cast {
-    uintptr_t from;
-    std::string name;   // plain, global namespace
-    uintptr_t expected; // 0: no cast
-};
-
-struct Layout {
-    const char* name;
-    std::function<std::vector<Cast>(Arena&)> build;
-};
+using Cast = cast_layouts::Cast<uintptr_t>;
+using Layout = cast_layouts::Layout<Arena, uintptr_t>;
 
 // struct HostDeviceExt : IDeviceBaseExt { int data; }
 std::vector<Cast> single(Arena& m) {
@@ -150,7 +144,7 @@ TEST_P(ThisToolchainsLayout, FindsTheBaseOrNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostCast, ThisToolchainsLayout, ::testing::ValuesIn(layouts),
-                         [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+                         dmtest::byName);
 
 namespace {
 struct Malformed {
@@ -342,3 +336,34 @@ TEST(HostCastItanium, AVirtualBasePublicAlongOnePathIsPublic) {
     shapes::A* a = static_cast<shapes::VirtualA*>(&mixed);
     EXPECT_EQ(castFromB<shapes::A>(mixed), reinterpret_cast<uintptr_t>(a));
 }
+
+#if defined(_WIN32)
+#include "support/msvc_image.h"
+
+// On Windows every address is checked before it is read: an object of this
+// toolchain whose type data leads into memory that is not there, or into a
+// guard page, gives no cast and no fault.
+TEST(HostCastItanium, UnreadableTypeDataGivesNoCastOnWindows) {
+    msvc_image::Image pages;  // a readable page, a reserved one, a guard page
+    Arena m;
+    const uintptr_t missing = pages.unreadable(), guard = pages.guardPage();
+    const uintptr_t classKind = *reinterpret_cast<const uintptr_t*>(m.classInfo("1A"));
+    uintptr_t objects[] = {
+        missing,                                                        // the object
+        m.words({missing + 8}),                                         // its vtable
+        m.words({guard + 8}),
+        m.words({m.vtable(0, missing)}),                                // its type_info
+        m.words({m.vtable(0, m.words({classKind, missing}))}),          // the type_info's name
+        m.words({m.vtable(0, m.words({missing + 8, m.text("1A")}))}),   // the type_info's kind
+        m.words({m.vtable(0, m.singleInfo("1A", guard))}),              // a base
+        0,                                                              // the base found (below)
+    };
+    // A virtual base whose distance puts it in memory that is not there.
+    const uintptr_t object = m.alloc(1);
+    m.put(object, m.vtable(0, m.multipleInfo("1A", {{m.classInfo("10IDeviceExt"), Arena::virtualBaseSlot(0), true, true}}),
+                           {static_cast<intptr_t>(missing - object)}));
+    objects[std::size(objects) - 1] = object;
+    for (size_t i = 0; i < std::size(objects); ++i)
+        EXPECT_EQ(dm::platform::castHostObject(reinterpret_cast<void*>(objects[i]), "IDeviceExt"), nullptr) << "case " << i;
+}
+#endif
