@@ -228,8 +228,7 @@ TEST_P(OtherCompilerLayout, FindsTheBaseOrNone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HostCast, OtherCompilerLayout, ::testing::ValuesIn(layouts),
-                         dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(HostCast, OtherCompilerLayout, ::testing::ValuesIn(layouts), dmtest::byName);
 
 // This toolchain's type_info in the slot before a vtable never passes for a
 // locator (on Windows the reader of this toolchain's data then answers; the

@@ -56,8 +56,8 @@ std::vector<Cast> derived(Arena& m) {
 // base three words in, its distance in the first table's slot -3.
 std::vector<Cast> virtualBase(Arena& m) {
     uintptr_t ext = m.classInfo("10IDeviceExt");
-    uintptr_t self = m.multipleInfo("13HostDeviceExt", {{m.classInfo("18IDeviceExtInternal"), 0},
-                                                        {ext, Arena::virtualBaseSlot(0), true, true}});
+    uintptr_t self = m.multipleInfo(
+        "13HostDeviceExt", {{m.classInfo("18IDeviceExtInternal"), 0}, {ext, Arena::virtualBaseSlot(0), true, true}});
     uintptr_t object = m.alloc(4);
     m.put(object, m.vtable(0, self, {static_cast<intptr_t>(3 * kWord)}));
     m.put(object + 3 * kWord, m.vtable(-3 * static_cast<intptr_t>(kWord), self));
@@ -92,7 +92,8 @@ std::vector<Cast> ambiguous(Arena& m) {
     uintptr_t object = m.alloc(2);
     m.put(object, m.vtable(0, self));
     m.put(object + kWord, m.vtable(-static_cast<intptr_t>(kWord), self));
-    return {{object, "IDeviceBaseExt", 0}, {object + kWord, "IDeviceBaseExt", 0}, {object, "IDeviceExt", object + kWord}};
+    return {
+        {object, "IDeviceBaseExt", 0}, {object + kWord, "IDeviceBaseExt", 0}, {object, "IDeviceExt", object + kWord}};
 }
 
 // A base that is private or protected (no public flag), or public inside a
@@ -100,9 +101,10 @@ std::vector<Cast> ambiguous(Arena& m) {
 // struct HostDeviceExt : IDeviceBaseExt, private IDeviceExt, protected Middle.
 std::vector<Cast> notPublic(Arena& m) {
     uintptr_t middle = m.singleInfo("6Middle", m.classInfo("18IDeviceExtInternal"));
-    uintptr_t self = m.multipleInfo("13HostDeviceExt", {{m.classInfo("14IDeviceBaseExt"), 0},
-                                                        {m.classInfo("10IDeviceExt"), static_cast<intptr_t>(kWord), false},
-                                                        {middle, 2 * static_cast<intptr_t>(kWord), false}});
+    uintptr_t self =
+        m.multipleInfo("13HostDeviceExt", {{m.classInfo("14IDeviceBaseExt"), 0},
+                                           {m.classInfo("10IDeviceExt"), static_cast<intptr_t>(kWord), false},
+                                           {middle, 2 * static_cast<intptr_t>(kWord), false}});
     uintptr_t object = m.alloc(3);
     m.put(object, m.vtable(0, self));
     m.put(object + kWord, m.vtable(-static_cast<intptr_t>(kWord), self));
@@ -120,8 +122,9 @@ std::vector<Cast> longerName(Arena& m) {
 }
 
 const Layout layouts[] = {
-    {"SingleInheritance", single}, {"DerivedInterfaces", derived},       {"VirtualBase", virtualBase},
-    {"SharedVirtualBase", sharedVirtualBase}, {"AmbiguousBase", ambiguous}, {"NotPublic", notPublic},
+    {"SingleInheritance", single}, {"DerivedInterfaces", derived},
+    {"VirtualBase", virtualBase},  {"SharedVirtualBase", sharedVirtualBase},
+    {"AmbiguousBase", ambiguous},  {"NotPublic", notPublic},
     {"LongerName", longerName},
 };
 
@@ -137,14 +140,14 @@ TEST_P(ThisToolchainsLayout, FindsTheBaseOrNone) {
         const Cast& c = casts[i];
         const std::string mangled = std::to_string(c.name.size()) + c.name;
         EXPECT_EQ(itanium::findBase(arena, c.from, mangled), c.expected) << "case " << i << ": to " << c.name;
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(dm::platform::castHostObject(reinterpret_cast<void*>(c.from), c.name.c_str())),
-                  c.expected)
+        EXPECT_EQ(
+            reinterpret_cast<uintptr_t>(dm::platform::castHostObject(reinterpret_cast<void*>(c.from), c.name.c_str())),
+            c.expected)
             << "case " << i << ": the process's memory and the block disagree, to " << c.name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HostCast, ThisToolchainsLayout, ::testing::ValuesIn(layouts),
-                         dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(HostCast, ThisToolchainsLayout, ::testing::ValuesIn(layouts), dmtest::byName);
 
 namespace {
 struct Malformed {
@@ -167,10 +170,16 @@ const Malformed malformed[] = {
     {"a vtable outside memory", [](Arena& m) { return m.words({m.outside()}); }},
     {"a null type_info", [](Arena& m) { return m.words({m.vtable(0, 0)}); }},
     {"a type_info outside memory", [](Arena& m) { return objectOf(m, m.outside()); }},
-    {"a name outside memory", [](Arena& m) { return objectOf(m, m.words({m.classInfo("1A"), m.outside()})); }},
+    {"a name outside memory",
+     [](Arena& m) {
+         return objectOf(m, m.words({m.classKind(), m.outside()}));
+     }},
     {"a type_info of no class kind",
      [](Arena& m) { return objectOf(m, m.infoOfKind("N10__cxxabiv119__pointer_type_infoE", "10IDeviceExt")); }},
-    {"a type_info whose kind names no class", [](Arena& m) { return objectOf(m, m.words({m.words({0, 0}) + kWord, m.text("1A")})); }},
+    {"a type_info whose kind names no class",
+     [](Arena& m) {
+         return objectOf(m, m.words({m.words({0, 0}) + kWord, m.text("1A")}));
+     }},
     {"a single base outside memory", [](Arena& m) { return objectOf(m, m.singleInfo("1A", m.outside())); }},
     {"a single base of its own (a cycle)",
      [](Arena& m) {
@@ -185,7 +194,10 @@ const Malformed malformed[] = {
          m.put(a + 2 * kWord + 8, b);
          return objectOf(m, a);
      }},
-    {"an absurd base count", [](Arena& m) { return objectOf(m, m.multipleInfo("1A", {{ext(m), 0}}, 0x7FFFFFFF)); }},
+    {"an absurd base count",
+     [](Arena& m) {
+         return objectOf(m, m.multipleInfo("1A", {{ext(m), 0}}, 0x7FFFFFFF));
+     }},
     {"a chain deeper than any class", [](Arena& m) { return objectOf(m, chain(m, 100)); }},
     {"two bases on each of 13 levels (8192 paths)",
      [](Arena& m) {
@@ -347,23 +359,24 @@ TEST(HostCastItanium, UnreadableTypeDataGivesNoCastOnWindows) {
     msvc_image::Image pages;  // a readable page, a reserved one, a guard page
     Arena m;
     const uintptr_t missing = pages.unreadable(), guard = pages.guardPage();
-    const uintptr_t classKind = *reinterpret_cast<const uintptr_t*>(m.classInfo("1A"));
     uintptr_t objects[] = {
-        missing,                                                        // the object
-        m.words({missing + 8}),                                         // its vtable
+        missing,                 // the object
+        m.words({missing + 8}),  // its vtable
         m.words({guard + 8}),
-        m.words({m.vtable(0, missing)}),                                // its type_info
-        m.words({m.vtable(0, m.words({classKind, missing}))}),          // the type_info's name
-        m.words({m.vtable(0, m.words({missing + 8, m.text("1A")}))}),   // the type_info's kind
-        m.words({m.vtable(0, m.singleInfo("1A", guard))}),              // a base
-        0,                                                              // the base found (below)
+        m.words({m.vtable(0, missing)}),                               // its type_info
+        m.words({m.vtable(0, m.words({m.classKind(), missing}))}),         // the type_info's name
+        m.words({m.vtable(0, m.words({missing + 8, m.text("1A")}))}),  // the type_info's kind
+        m.words({m.vtable(0, m.singleInfo("1A", guard))}),             // a base
+        0,                                                             // the base found (below)
     };
     // A virtual base whose distance puts it in memory that is not there.
     const uintptr_t object = m.alloc(1);
-    m.put(object, m.vtable(0, m.multipleInfo("1A", {{m.classInfo("10IDeviceExt"), Arena::virtualBaseSlot(0), true, true}}),
-                           {static_cast<intptr_t>(missing - object)}));
+    m.put(object,
+          m.vtable(0, m.multipleInfo("1A", {{m.classInfo("10IDeviceExt"), Arena::virtualBaseSlot(0), true, true}}),
+                   {static_cast<intptr_t>(missing - object)}));
     objects[std::size(objects) - 1] = object;
     for (size_t i = 0; i < std::size(objects); ++i)
-        EXPECT_EQ(dm::platform::castHostObject(reinterpret_cast<void*>(objects[i]), "IDeviceExt"), nullptr) << "case " << i;
+        EXPECT_EQ(dm::platform::castHostObject(reinterpret_cast<void*>(objects[i]), "IDeviceExt"), nullptr)
+            << "case " << i;
 }
 #endif

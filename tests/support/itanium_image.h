@@ -96,6 +96,8 @@ public:
         }
         return at;
     }
+    // The vtable that makes a type_info one of a class without bases.
+    uintptr_t classKind() const { return classKind_; }
     // Where the bases of a multipleInfo begin.
     static uintptr_t basesOf(uintptr_t multipleInfo) { return multipleInfo + 2 * kWord + 8; }
     // A type_info whose own class is the runtime's class named `kindName`.

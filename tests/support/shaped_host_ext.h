@@ -92,7 +92,8 @@ public:
         std::vector<uint32_t> bases{0};
         for (const auto& t : tables_)
             for (const char* name : t.names)
-                if (name) bases.push_back(m.baseDescriptor(m.typeDescriptor(std::string(".?AU") + name + "@@"), 0, t.offset));
+                if (name)
+                    bases.push_back(m.baseDescriptor(m.typeDescriptor(std::string(".?AU") + name + "@@"), 0, t.offset));
         bases[0] = m.baseDescriptor(self, static_cast<uint32_t>(bases.size() - 1), 0);
         const uint32_t hierarchy = m.hierarchy(bases, 1);
         constexpr int kBefore = 7;

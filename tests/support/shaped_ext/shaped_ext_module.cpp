@@ -26,8 +26,8 @@ struct IDeviceExtInternal : IDeviceBaseExt {
 };
 
 struct IDeviceExt {
-    virtual int deviceExtSlot0() = 0;                                                              // 0
-    virtual int getConnectedDevices(IConnectedDeviceList** out) = 0;                               // 1
+    virtual int deviceExtSlot0() = 0;                                                               // 0
+    virtual int getConnectedDevices(IConnectedDeviceList** out) = 0;                                // 1
     virtual int findConnectedDevice(IConnectedDeviceAddress* address, IConnectedDevice** out) = 0;  // 2
 };
 
@@ -49,7 +49,8 @@ int distance(const void* whole, const void* part) {
 
 struct Derived : IDeviceExtInternal, IDeviceExt {
     int tables(ShapedExtTable* out) const {
-        out[0] = {distance(this, static_cast<const IDeviceExtInternal*>(this)), 12, {"IDeviceExtInternal", "IDeviceBaseExt"}};
+        out[0] = {
+            distance(this, static_cast<const IDeviceExtInternal*>(this)), 12, {"IDeviceExtInternal", "IDeviceBaseExt"}};
         out[1] = {distance(this, static_cast<const IDeviceExt*>(this)), 3, {"IDeviceExt", nullptr}};
         return 2;
     }
@@ -60,7 +61,8 @@ struct Surrounded : HostObject, virtual IDeviceExt, private Counted, IDeviceExtI
     int tables(ShapedExtTable* out) const {
         out[0] = {distance(this, static_cast<const HostObject*>(this)), 1, {"HostObject", nullptr}};
         out[1] = {distance(this, static_cast<const Counted*>(this)), 1, {"Counted", nullptr}};
-        out[2] = {distance(this, static_cast<const IDeviceExtInternal*>(this)), 12, {"IDeviceExtInternal", "IDeviceBaseExt"}};
+        out[2] = {
+            distance(this, static_cast<const IDeviceExtInternal*>(this)), 12, {"IDeviceExtInternal", "IDeviceBaseExt"}};
         out[3] = {distance(this, static_cast<const IDeviceExt*>(this)), 3, {"IDeviceExt", nullptr}};
         return 4;
     }
