@@ -8,37 +8,27 @@
 // 32-bit address; every other address is unreadable.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <iterator>
 #include <string_view>
 
+#include "fuzz_input.h"
 #include "platform/msvc_type_data.h"
 
 namespace {
 constexpr uint32_t kBase = 0x00410000;
 
-class ImageMemory final : public dm::platform::msvc::Memory {
-public:
-    ImageMemory(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(static_cast<uint32_t>(size)) {}
-    bool read(uint32_t address, void* out, uint32_t size) const override {
-        if (address < kBase || size > size_ || address - kBase > size_ - size) return false;
-        std::memcpy(out, bytes_ + (address - kBase), size);
-        return true;
-    }
-
-private:
-    const uint8_t* bytes_;
-    uint32_t size_;
-};
+using ImageMemory = fuzzin::ImageMemory<dm::platform::msvc::Memory, uint32_t, uint32_t>;
 
 constexpr std::string_view kNames[] = {"IDeviceExt", "IDeviceExtInternal", "IDeviceBaseExt", "IHostCommand",
                                        "IDeviceSettings", "A", ""};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 5 || size > (1u << 20)) return 0;
-    const uint32_t offset = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 | uint32_t{data[3]} << 24;
-    const std::string_view name = kNames[data[4] % (sizeof kNames / sizeof kNames[0])];
-    const ImageMemory memory(data + 5, size - 5);
+    fuzzin::TypeDataCase input{};
+    if (!fuzzin::typeDataCase(data, size, std::size(kNames), input)) return 0;
+    const std::string_view name = kNames[input.name];
+    const uint32_t offset = input.offset;
+    const ImageMemory memory(kBase, input.image, input.size);
     const uint32_t object = kBase + offset;
     namespace msvc = dm::platform::msvc;
     if (msvc::hasLocator(memory, object)) {
@@ -49,6 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!memory.read(found, &vtable, 4)) __builtin_trap();
         }
     }
-    (void)msvc::hasItaniumTypeInfo(memory, object);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/host_cast.h"
+#include "platform/itanium_type_data.h"
 #include "platform/msvc_type_data.h"
 
 static_assert(sizeof(void*) == 4, "the other compiler's x86 type data holds 32-bit addresses");
@@ -32,24 +33,34 @@ bool readable(uint32_t address, uint32_t size) {
     return true;
 }
 
+bool readChecked(uint32_t address, void* out, uint32_t size) {
+    if (size == 0) return true;
+    if (!readable(address, size)) return false;
+    std::memcpy(out, reinterpret_cast<const void*>(address), size);
+    return true;
+}
+
+// The process's memory for either reader: the other compiler's data and
+// that of a host built with this toolchain.
 class ProcessMemory final : public msvc::Memory {
 public:
-    bool read(uint32_t address, void* out, uint32_t size) const override {
-        if (size == 0) return true;
-        if (!readable(address, size)) return false;
-        std::memcpy(out, reinterpret_cast<const void*>(address), size);
-        return true;
+    bool read(uint32_t address, void* out, uint32_t size) const override { return readChecked(address, out, size); }
+};
+class ItaniumProcessMemory final : public itanium::Memory {
+public:
+    bool read(uintptr_t address, void* out, size_t size) const override {
+        return readChecked(static_cast<uint32_t>(address), out, static_cast<uint32_t>(size));
     }
 };
 }  // namespace
 
-void* castHostObject(void* object, const char* name, void* (*ownCast)(void* object)) {
+void* castHostObject(void* object, const char* name) {
     if (!object || !name) return nullptr;
-    const ProcessMemory memory;
     const auto at = reinterpret_cast<uint32_t>(object);
-    if (msvc::hasLocator(memory, at)) return reinterpret_cast<void*>(msvc::findBase(memory, at, name));
-    if (msvc::hasItaniumTypeInfo(memory, at)) return ownCast(object);
-    return nullptr;
+    if (const ProcessMemory memory; msvc::hasLocator(memory, at))
+        return reinterpret_cast<void*>(msvc::findBase(memory, at, name));
+    const ItaniumProcessMemory memory;
+    return reinterpret_cast<void*>(itanium::findBase(memory, at, itanium::mangledName(name)));
 }
 
 }  // namespace dm::platform

@@ -66,17 +66,6 @@ bool hasLocator(const Memory& memory, uint32_t object) {
     return locatorOf(memory, object, locator);
 }
 
-bool hasItaniumTypeInfo(const Memory& memory, uint32_t object) {
-    // object -> vtable; vtable[-1] -> type_info {vptr, name}; the type_info's own
-    // vtable[-1] -> the type_info of its class, whose name is the runtime's.
-    uint32_t typeInfo = 0, vtable = 0, typeInfoVtable = 0, meta = 0, metaVtable = 0, metaName = 0, name = 0;
-    char first = 0;
-    return slotBeforeVtable(memory, object, typeInfo, vtable) && word(memory, typeInfo, typeInfoVtable) &&
-           typeInfoVtable >= 4 && word(memory, typeInfoVtable - 4, meta) && word(memory, meta, metaVtable) &&
-           meta <= UINT32_MAX - 4 && word(memory, meta + 4, metaName) && startsWith(memory, metaName, "N10__cxxabiv1") &&
-           typeInfo <= UINT32_MAX - 4 && word(memory, typeInfo + 4, name) && memory.read(name, &first, 1);
-}
-
 uint32_t findBase(const Memory& memory, uint32_t object, std::string_view name) {
     Locator locator{};
     if (!locatorOf(memory, object, locator)) return 0;

@@ -28,10 +28,6 @@ protected:
 // decorated name starts with ".?A".
 bool hasLocator(const Memory& memory, uint32_t object);
 
-// The same slot holds this toolchain's (Itanium) type_info instead: an object
-// whose own class is one of the C++ runtime's __cxxabiv1 type_info classes.
-bool hasItaniumTypeInfo(const Memory& memory, uint32_t object);
-
 // Address of the base named `name` (plain, global namespace, class or struct)
 // of the complete object that `object` is a subobject of; 0 when the type data
 // is malformed, has no such base, or has it more than once (ambiguous).

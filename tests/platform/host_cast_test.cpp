@@ -11,6 +11,7 @@
 #include "support/case_names.h"
 #include "frame/live_objects.h"
 #include "host_device.h"
+#include "support/cast_layouts.h"
 #include "support/msvc_image.h"
 #include "platform/host_cast.h"
 #include "platform/msvc_type_data.h"
@@ -19,38 +20,19 @@ namespace {
 using msvc_image::Image;
 namespace msvc = dm::platform::msvc;
 
-#if defined(_WIN32)
-int ownCastCalls = 0;
-void* recordingOwnCast(void* object) {
-    ++ownCastCalls;
-    return object;
-}
-#endif
-
 // The answer of the reader over the image, and on Windows that of the
 // platform's cast over the process's memory, which must agree.
 uint32_t castIn(const Image& image, uint32_t from, const std::string& name) {
     const uint32_t read = msvc::hasLocator(image, from) ? msvc::findBase(image, from, name) : 0;
 #if defined(_WIN32)
-    ownCastCalls = 0;
-    void* real = dm::platform::castHostObject(reinterpret_cast<void*>(from), name.c_str(), &recordingOwnCast);
+    void* real = dm::platform::castHostObject(reinterpret_cast<void*>(from), name.c_str());
     EXPECT_EQ(reinterpret_cast<uintptr_t>(real), read) << "the process's memory and the image disagree";
-    EXPECT_EQ(ownCastCalls, 0) << "an object of the other compiler went to this toolchain's cast";
 #endif
     return read;
 }
 
-struct Cast {
-    uint32_t from;
-    std::string name;
-    uint32_t expected;  // 0: no cast
-};
-
-struct Layout {
-    const char* name;
-    std::function<std::vector<Cast>(Image&)> build;
-};
-void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
+using Cast = cast_layouts::Cast<uint32_t>;
+using Layout = cast_layouts::Layout<Image, uint32_t>;
 
 // struct HostDeviceExt : IDeviceBaseExt { int data; }  (single inheritance)
 std::vector<Cast> single(Image& m) {
@@ -87,6 +69,54 @@ std::vector<Cast> multiple(Image& m) {
             {object + 16, "IDeviceExtInternal", object + 8},
             {object + 16, "HostDeviceExt", object},
             {object, "IConnectedDeviceList", 0}};
+}
+
+// The host's IDeviceExtInternal derives from IDeviceBaseExt:
+// class HostDeviceExt : public IDeviceExtInternal, public IDeviceExt, the
+// second table at 8. The descriptors come depth first.
+std::vector<Cast> derived(Image& m) {
+    uint32_t self = m.typeDescriptor(".?AVHostDeviceExt@@");
+    uint32_t internal = m.typeDescriptor(".?AUIDeviceExtInternal@@");
+    uint32_t baseExt = m.typeDescriptor(".?AUIDeviceBaseExt@@");
+    uint32_t ext = m.typeDescriptor(".?AUIDeviceExt@@");
+    uint32_t chd = m.hierarchy({m.baseDescriptor(self, 3, 0), m.baseDescriptor(internal, 1, 0),
+                                m.baseDescriptor(baseExt, 0, 0), m.baseDescriptor(ext, 0, 8)},
+                               1);
+    uint32_t object = m.alloc(16);
+    m.put(object, m.vtable(m.locator(0, self, chd), 12));
+    m.put(object + 8, m.vtable(m.locator(8, self, chd), 3));
+    return {{object, "IDeviceExtInternal", object},
+            {object, "IDeviceExt", object + 8},
+            {object + 8, "IDeviceBaseExt", object},
+            {object + 8, "IDeviceExtInternal", object}};
+}
+
+// The same among more bases: class HostDeviceExt : public HostObject, public
+// virtual IDeviceExt, private Counted, public IDeviceExtInternal. HostObject
+// at 0, Counted at 8, IDeviceExtInternal (and its IDeviceBaseExt) at 16, the
+// vbptr at 20, IDeviceExt at 24; the vbtable holds -20 and 4.
+std::vector<Cast> surrounded(Image& m) {
+    uint32_t self = m.typeDescriptor(".?AVHostDeviceExt@@");
+    uint32_t host = m.typeDescriptor(".?AUHostObject@@");
+    uint32_t ext = m.typeDescriptor(".?AUIDeviceExt@@");
+    uint32_t counted = m.typeDescriptor(".?AUCounted@@");
+    uint32_t internal = m.typeDescriptor(".?AUIDeviceExtInternal@@");
+    uint32_t baseExt = m.typeDescriptor(".?AUIDeviceBaseExt@@");
+    uint32_t chd = m.hierarchy({m.baseDescriptor(self, 5, 0), m.baseDescriptor(host, 0, 0),
+                                m.baseDescriptor(ext, 0, 0, 20, 4, 0x40), m.baseDescriptor(counted, 0, 8, -1, 0, 0x04),
+                                m.baseDescriptor(internal, 1, 16), m.baseDescriptor(baseExt, 0, 16)},
+                               3);
+    uint32_t object = m.alloc(28);
+    m.put(object, m.vtable(m.locator(0, self, chd)));
+    m.put(object + 8, m.vtable(m.locator(8, self, chd)));
+    m.put(object + 16, m.vtable(m.locator(16, self, chd), 12));
+    m.put(object + 20, m.words({static_cast<uint32_t>(-20), 4}));
+    m.put(object + 24, m.vtable(m.locator(24, self, chd), 3));
+    return {{object + 16, "IDeviceExtInternal", object + 16},
+            {object + 16, "IDeviceExt", object + 24},
+            {object + 24, "IDeviceExtInternal", object + 16},
+            {object + 24, "IDeviceBaseExt", object + 16},
+            {object + 8, "IDeviceExt", object + 24}};
 }
 
 // class HostDeviceExt : public IDeviceExtInternal, public virtual IDeviceExt:
@@ -176,6 +206,8 @@ std::vector<Cast> nameAtTheEdge(Image& m) {
 const Layout layouts[] = {
     {"SingleInheritance", single},
     {"MultipleInheritance", multiple},
+    {"DerivedInterfaces", derived},
+    {"SurroundedInterfaces", surrounded},
     {"VirtualBase", virtualBase},
     {"AmbiguousBase", ambiguous},
     {"Malformed", malformed},
@@ -198,9 +230,10 @@ TEST_P(OtherCompilerLayout, FindsTheBaseOrNone) {
 
 INSTANTIATE_TEST_SUITE_P(HostCast, OtherCompilerLayout, ::testing::ValuesIn(layouts), dmtest::byName);
 
-// A locator is told from this toolchain's type_info: the one never passes for
-// the other.
-TEST(HostCastKinds, LocatorAndItaniumTypeInfoAreToldApart) {
+// This toolchain's type_info in the slot before a vtable never passes for a
+// locator (on Windows the reader of this toolchain's data then answers; the
+// Itanium layouts' cases check that the two agree there).
+TEST(HostCastKinds, ItaniumTypeInfoIsNoLocator) {
     Image m;
     uint32_t self = m.typeDescriptor(".?AUHostDeviceExt@@");
     uint32_t msvcObject = m.words({m.vtable(m.locator(0, self, m.hierarchy({m.baseDescriptor(self, 0, 0)})))});
@@ -219,13 +252,6 @@ TEST(HostCastKinds, LocatorAndItaniumTypeInfoAreToldApart) {
     uint32_t itaniumObject = m.words({m.words({0, typeInfo, 0x00405000}) + 8});
 
     EXPECT_TRUE(msvc::hasLocator(m, msvcObject));
-    EXPECT_FALSE(msvc::hasItaniumTypeInfo(m, msvcObject));
-    EXPECT_TRUE(msvc::hasItaniumTypeInfo(m, itaniumObject));
-    EXPECT_FALSE(msvc::hasLocator(m, itaniumObject));
-
-    // A type_info whose class is not the runtime's is neither.
-    m.put(metaName, 0x5858584E);  // "NXXX"
-    EXPECT_FALSE(msvc::hasItaniumTypeInfo(m, itaniumObject));
     EXPECT_FALSE(msvc::hasLocator(m, itaniumObject));
 }
 
@@ -242,8 +268,8 @@ struct OwnHostExt : IDeviceBaseExt, OwnBase, IDeviceExt {
 };
 }  // namespace
 
-// Objects of this toolchain keep the compiler's own cast, on every target.
-TEST(HostCastKinds, ThisToolchainsObjectsKeepTheCompilersCast) {
+// Objects of this toolchain are cast by name, on every target.
+TEST(HostCastKinds, ThisToolchainsObjectsAreCastByName) {
     OwnHostExt object;
     IDeviceBaseExt* base = &object;
     EXPECT_EQ(dm::platform::hostCast<IDeviceExt>(base), static_cast<IDeviceExt*>(&object));
