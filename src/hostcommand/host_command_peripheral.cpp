@@ -189,7 +189,7 @@ int BaseHostCommand2::getHeadsetState(bool* state) {
         // The device answers 6 or 7 as an int; the host's slot is a one-byte bool.
         int value = 0;
         const int status = usb.settings->getHeadsetState(&value);
-        *state = (value == 6);
+        if (status == 0) *state = (value == 6);  // a failed read leaves the host's bool
         return status;
     });
 }
