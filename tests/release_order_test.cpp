@@ -25,6 +25,7 @@
 #include "sim/listener_road.h"
 #include "sim/log_recorder.h"
 #include "sim/wait.h"
+#include "zt_settings_interfaces.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr uint16_t kTalk = 0xB7;     // the talk button: a vendor usage that nee
 constexpr uint16_t kBattery = 0x80;  // the battery level: its event fires on the events worker
 constexpr uint16_t kVoipRing = 0x0F16;
 constexpr uint16_t kConnectionTechnologies = 0x0C04;  // read by InitDevice
+constexpr uint16_t kConnectivityPrompt = 0x0412;      // read through the ZT object's own interface
 constexpr uint16_t kHeadsetState = 0x0200;  // a ZT event of the base
 constexpr const char* kDropped = "ZT packet dropped: the host command is released";
 
@@ -208,11 +210,15 @@ TEST_F(ReleaseOrder, HostCommandWhileAnExchangeWaits) {
         sim::HostCommandRoad road(options());
         road.base.root().setSetting(kConnectionTechnologies, {szt::bytes({1}), szt::bytes({1})});
         road.base.root().setSetting(kVoipRing, {szt::u8(2)});
+        road.base.root().setSetting(kConnectivityPrompt, {szt::u8(1)});
         const bool hold = round % 3 == 0;
+        // Some rounds read through the ZT object the host command hands out,
+        // which the host calls without the host command's own slots.
+        const bool direct = round % 6 == 3;
         const bool silent = round % 3 == 1;
         if (hold) {
             road.base.root().setHandler([&blocker](const sim::Request& request) -> std::optional<std::vector<szt::Packet>> {
-                if (request.id() != kVoipRing) return std::nullopt;
+                if (request.id() != kVoipRing && request.id() != kConnectivityPrompt) return std::nullopt;
                 blocker.call()();
                 return std::vector<szt::Packet>{};  // no answer
             });
@@ -226,10 +232,12 @@ TEST_F(ReleaseOrder, HostCommandWhileAnExchangeWaits) {
         ASSERT_EQ(road.command->InitDevice(), 0);  // the base's metadata lists the setting
         road.base.clearRecords();
         IDeviceSettings* settings = road.settings;
+        IZTSettings* zt = dynamic_cast<IZTCommandInternal*>(road.command)->getZTDeviceSettings();
+        ASSERT_NE(zt, nullptr);
         std::atomic<int> status{-1};
         std::thread reader([&] {
-            int ring = 0;
-            status = settings->getVOIPRing(&ring);
+            int value = 0;
+            status = direct ? zt->getConnectivityPromptMode(&value) : settings->getVOIPRing(&value);
         });
         struct Join {
             std::thread& thread;
