@@ -19,12 +19,12 @@
 #include "frame/timing.h"
 #include "hostcommand_interfaces.h"
 #include "listener_interfaces.h"
-#include "sim/blocker.h"
-#include "sim/event_recorder.h"
-#include "sim/host_command_road.h"
-#include "sim/listener_road.h"
-#include "sim/log_recorder.h"
-#include "sim/wait.h"
+#include "sim/host/event_recorder.h"
+#include "sim/host/log_recorder.h"
+#include "sim/rigs/host_command_road.h"
+#include "sim/rigs/listener_road.h"
+#include "support/blocker.h"
+#include "support/wait.h"
 #include "zt_settings_interfaces.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "frame/lifeline.h"
 #include "frame/lifetime.h"
-#include "sim/wait.h"
+#include "support/wait.h"
 
 namespace {
 
