@@ -122,15 +122,19 @@ void BM_ConnectedRoundTripAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_ConnectedRoundTripAlone)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Accessors that answer at once.
-struct Immediate {
+// The accessor the benchmark calls answers at once; the facade's other rows
+// reach the device-settings object's own accessors, which it never calls.
+struct Immediate : ZTDeviceSettings {
+    Immediate() : ZTDeviceSettings(nullptr) {}
     int getAutoPauseX(int* value, ZTTarget target) {
         *value = target ? 3 : 0;
         return 0;
     }
 };
-Immediate immediate;
-Immediate* resolveImmediate(BaseHostCommand2&) { return &immediate; }
+Immediate* resolveImmediate(BaseHostCommand2&) {
+    static Immediate* immediate = new Immediate;  // kept to the end: no exit-time order to meet
+    return immediate;
+}
 
 void BM_ConnectedFacadeFrame(benchmark::State& state) {
     auto device = sim::makeZtDevice();

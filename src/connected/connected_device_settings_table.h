@@ -16,13 +16,9 @@
 #include "frame/log.h"
 #include "frame/xcptnet.h"
 
-// Runs the accessor when S has it, else answers 5. Used as a lambda's body.
-#define DM_CONNECTED_CALL(s, accessor, ...)                    \
-    if constexpr (requires { s.accessor(__VA_ARGS__); }) {     \
-        return s.accessor(__VA_ARGS__);                        \
-    } else {                                                   \
-        return static_cast<int>(DM_RESULT_NOT_SUPPORTED);      \
-    }
+// Runs the accessor; one that S does not declare (a misspelt name) fails the
+// build. Used as a lambda's body.
+#define DM_CONNECTED_CALL(s, accessor, ...) return s.accessor(__VA_ARGS__);
 
 namespace dm::connected {
 

@@ -67,13 +67,14 @@ BaseDeviceEvents2::BaseDeviceEvents2(IDevice* device) : device_(device) {
     if (device_) device_->getDeviceAttributes(&attributes_);
     IHostCommand* hostCommand = nullptr;
     if (device_) device_->getHostCommand(&hostCommand);
-    hostCommand_ = dm::ownObject<BaseHostCommand2>(hostCommand);  // never read when foreign
-    if (!hostCommand_) throw std::runtime_error("Getting host command failed!");
+    // Never read when foreign; held through its lifeline, as the host may release it first.
+    hostCommand_ = dm::heldObject<BaseHostCommand2>(hostCommand);
+    if (!hostCommand_.given()) throw std::runtime_error("Getting host command failed!");
     InitReportIDs();
     const DeviceCaps* caps = attributes_ ? attributes_->getCaps() : nullptr;
     reassembly_ = ZTReassembly(caps ? caps->inputReportLength : 0);
     if (reportIds_.hidPipe)
-        displayDecoder_ = std::make_shared<HidPipeDataDecode>(static_cast<IDeviceSettings*>(hostCommand_),
+        displayDecoder_ = std::make_shared<HidPipeDataDecode>(static_cast<IDeviceSettings*>(hostCommand_.use().get()),
                                                               caps ? caps->inputReportLength : 0,
                                                               reportIds_.hidPipeId);
 }
@@ -125,10 +126,12 @@ IDeviceEventsQuery* BaseDeviceEvents2::getInterfaceQuery() { return &query_; }
 
 #define DM_EVENTS_REGISTER_PAIR(Kind, Callback, list)                          \
     int BaseDeviceEvents2::regCb##Kind(Callback* callback) {                   \
+        const auto inCall = lifeline_->enter();                                \
         DM_TRACE("BaseDeviceEvents2::regCb" #Kind);                            \
         return dm::registerCallback(list, callback);                           \
     }                                                                          \
     int BaseDeviceEvents2::unregCb##Kind(Callback* callback) {                 \
+        const auto inCall = lifeline_->enter();                                \
         DM_TRACE("BaseDeviceEvents2::unregCb" #Kind);                          \
         return dm::unregisterCallback(list, callback);                         \
     }
@@ -145,17 +148,23 @@ DM_EVENTS_REGISTER_PAIR(LinkQualityEvents, ILinkQualityEventsCallback, linkQuali
 #undef DM_EVENTS_REGISTER_PAIR
 
 // Untraced, unlike the others.
-int BaseDeviceEvents2::regCbDFUEvents(IDFUEventsCallback* callback) { return dm::registerCallback(dfuEvents_, callback); }
+int BaseDeviceEvents2::regCbDFUEvents(IDFUEventsCallback* callback) {
+    const auto inCall = lifeline_->enter();
+    return dm::registerCallback(dfuEvents_, callback);
+}
 int BaseDeviceEvents2::unregCbDFUEvents(IDFUEventsCallback* callback) {
+    const auto inCall = lifeline_->enter();
     return dm::unregisterCallback(dfuEvents_, callback);
 }
 
 // The list lives in the display decoder; a device without the HID pipe has none.
 int BaseDeviceEvents2::regCbMOCEventsExt(IMOCEventsExtCallback* callback) {
+    const auto inCall = lifeline_->enter();
     DM_TRACE("BaseDeviceEvents2::regCbMOCEventsExt");
     return displayDecoder_ ? displayDecoder_->regCbMOCEventsExt(callback) : int(DM_RESULT_FAIL);
 }
 int BaseDeviceEvents2::unregCbMOCEventsExt(IMOCEventsExtCallback* callback) {
+    const auto inCall = lifeline_->enter();
     DM_TRACE("BaseDeviceEvents2::unregCbMOCEventsExt");
     return displayDecoder_ ? displayDecoder_->unregCbMOCEventsExt(callback) : int(DM_RESULT_FAIL);
 }
@@ -170,6 +179,7 @@ void BaseDeviceEvents2::ProcessMOCDisplayData(const uint8_t* report, uint32_t le
 int BaseDeviceEvents2::setInputReport(const uint8_t* report, uint32_t length) {
     // The net stands outside the trace scope, so an exception marks the exit line.
     return failOnException([&] {
+        const auto inCall = lifeline_->enter();
         DM_TRACE(kSetInputReport);
         dm::zt::InputReportThreadScope inputThread;
         return dispatchInputReport(report, length);
@@ -209,6 +219,12 @@ int BaseDeviceEvents2::onZTFragment(const uint8_t* report, uint32_t length) {
     // A packet that does not parse stays in the buffer until the next fragment 1.
     ZTPacketPtr packet = parsePacket(reassembly_.bytes());
     if (!packet) return 0;
+    // Replies and events are the host command's business; without it they go.
+    if (!hostCommand_.use()) {
+        dm::logLine(3, "ZT packet dropped: the host command is released", kSetInputReport);
+        reassembly_.clear();
+        return 0;
+    }
     if (packet->getType() == ZT_MSG_EVENT) {
         reassembly_.clear();
         return dispatchZTEvent(packet);
@@ -217,6 +233,7 @@ int BaseDeviceEvents2::onZTFragment(const uint8_t* report, uint32_t length) {
 }
 
 int BaseDeviceEvents2::onZTReply(const ZTPacket& packet) {
+    const auto hostCommand = this->hostCommand();
     int result = 0;
     const bool success = packet.getType() == ZT_MSG_SETTING_SUCCESS;
     const uint16_t id = packet.identifier();
@@ -234,7 +251,7 @@ int BaseDeviceEvents2::onZTReply(const ZTPacket& packet) {
         }
     }
     const auto& bytes = reassembly_.bytes();
-    hostCommand_->setData(kZTReceived, bytes.data(), static_cast<int>(bytes.size()));
+    if (hostCommand) hostCommand->setData(kZTReceived, bytes.data(), static_cast<int>(bytes.size()));
     if (success && id == kHeadsetCallStatus) {
         HandleHeadsetCallStatus(packet);
     } else if (success && id == kDeviceGuid) {
@@ -255,7 +272,10 @@ void BaseDeviceEvents2::fireGuid(const ZTPacket& packet) {
     baseEvents_.nothrow_fire(&IBaseEventsCallback::onBaseEventReceived, &record);
 }
 
-bool BaseDeviceEvents2::fromRoot(const ZTPacket& packet) { return hostCommand_->ztDeviceSettings().isRootAddress(packet); }
+bool BaseDeviceEvents2::fromRoot(const ZTPacket& packet) {
+    const auto hostCommand = this->hostCommand();
+    return hostCommand && hostCommand->ztDeviceSettings().isRootAddress(packet);
+}
 
 int BaseDeviceEvents2::onHidPipeResponse(const uint8_t* report, uint32_t length) {
     const PipeAction action = classifyPipeResponse(report, length);
@@ -283,11 +303,13 @@ int BaseDeviceEvents2::onHidPipeResponse(const uint8_t* report, uint32_t length)
 }
 
 void BaseDeviceEvents2::persistSerialNumber(int kind, const uint8_t* serialNumber) {
-    if (hostCommand_) hostCommand_->persistSerialNumber(kind, serialNumber);
+    const auto hostCommand = this->hostCommand();
+    if (hostCommand) hostCommand->persistSerialNumber(kind, serialNumber);
 }
 
 int BaseDeviceEvents2::onTolvaneResponse(const uint8_t* report, uint32_t length) {
-    if (!hostCommand_) return DM_RESULT_FAIL;
+    const auto hostCommand = this->hostCommand();
+    if (!hostCommand) return DM_RESULT_FAIL;
     const uint16_t id = tolvaneIdentifier(report);
     if (const int kind = serialNumberKindOf(id); kind >= 0) {
         if (length >= kSerialNumberOffset + kSerialNumberBytes) persistSerialNumber(kind, report + kSerialNumberOffset);

@@ -16,6 +16,7 @@
 #include "zt/session/reassembly.h"
 #include "frame/active_obj.h"
 #include "frame/interface_query.h"
+#include "frame/lifeline.h"
 #include "frame/live_objects.h"
 #include "host_device.h"
 #include "host_hid.h"
@@ -106,7 +107,15 @@ public:
 
     const dm::events::InputReportIds& reportIds() const { return reportIds_; }
 
+    // The calls in progress: Release's end waits for the last one.
+    dm::Lifeline& lifeline() { return *lifeline_; }
+    std::shared_ptr<dm::Lifeline> sharedLifeline() const { return lifeline_; }
+    // The worker's thread, which the end joins.
+    bool endsOnOwnThread() { return worker_.onWorkerThread(); }
+
 private:
+    // A use of the host command; empty once the host has released it.
+    dm::Held<BaseHostCommand2>::Use hostCommand() const { return hostCommand_.use(); }
     int dispatchZTEvent(const ZTPacketPtr& packet);                         // ZT events
     int handleVendorUsages(const uint8_t* report, uint32_t length);         // on/off usage differences
     void GetVersion(const uint8_t* report, uint32_t length);                // firmware-version report
@@ -171,9 +180,12 @@ private:
     void fireGuid(const ZTPacket& packet);
     bool fromRoot(const ZTPacket& packet);
 
-    dm::LiveObject live_{this};                       // first: known as ours for the whole life
+    // First: listeners hold it past the object's end.
+    std::shared_ptr<dm::Lifeline> lifeline_ = std::make_shared<dm::Lifeline>();
+    dm::LiveObject live_{this};                       // known as ours until just before the lifeline goes
     IDevice* device_;                                 // borrowed
-    BaseHostCommand2* hostCommand_ = nullptr;         // borrowed
+    // The host may release it first: reached only through a use.
+    dm::Held<BaseHostCommand2> hostCommand_;
     dm::events::ZTReassembly reassembly_{0};
     // The on/off usages last reported per input report id; input-report thread only.
     std::map<int, std::vector<uint16_t>> previousUsageLists_;

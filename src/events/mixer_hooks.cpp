@@ -13,6 +13,7 @@ constexpr int kDeviceNameCapacity = 256;
 
 template <class Use>
 void BaseDeviceEvents2::withMixer(Use use) {
+    const auto inCall = lifeline_->enter();
     std::lock_guard<std::mutex> lock(mixerMutex_);
     InitAudioMixer();
     if (mixer_) use(*mixer_);
@@ -20,9 +21,10 @@ void BaseDeviceEvents2::withMixer(Use use) {
 
 // Runs under mixerMutex_: two threads' first uses make one mixer between them.
 void BaseDeviceEvents2::InitAudioMixer() {
+    const auto hostCommand = this->hostCommand();
     constexpr const char* kName = "BaseDeviceEvents2::InitAudioMixer";
     DM_TRACE(kName);
-    if (!hostCommand_ || !hostCommand_->isExclusive() || mixer_) return;
+    if (!hostCommand || !hostCommand->isExclusive() || mixer_) return;
     DMChar name[kDeviceNameCapacity] = {};
     if (device_) device_->getDeviceName(name, kDeviceNameCapacity);
     name[kDeviceNameCapacity - 1] = 0;

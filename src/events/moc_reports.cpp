@@ -80,6 +80,7 @@ void BaseDeviceEvents2::fireMOC(bool state, int mask) {
 }
 
 void BaseDeviceEvents2::GetVersion(const uint8_t* report, uint32_t length) {
+    const auto hostCommand = this->hostCommand();
     constexpr const char* kName = "BaseDeviceEvents2::GetVersion";
     DM_TRACE(kName);
     ReportHandle du{createInputReport(device_)};
@@ -96,9 +97,9 @@ void BaseDeviceEvents2::GetVersion(const uint8_t* report, uint32_t length) {
     }
     int deviceType = 0;
     if (!read(0xB4, deviceType)) deviceType = 0;
-    if (hostCommand_) {
-        IHostCommandInternal& in = *hostCommand_;
-        IHostCommandInternal2& in2 = *hostCommand_;
+    if (hostCommand) {
+        IHostCommandInternal& in = *hostCommand;
+        IHostCommandInternal2& in2 = *hostCommand;
         in.setBaseVersion(texts[0].c_str());
         in.setRemoteVersion(texts[1].c_str());
         in.setPICVersion(texts[2].c_str());
@@ -113,12 +114,13 @@ void BaseDeviceEvents2::GetVersion(const uint8_t* report, uint32_t length) {
 }
 
 bool BaseDeviceEvents2::IsMobilePhoneZTAddress(const ZTPacket& packet, uint8_t port) {
-    if (!hostCommand_ || !packet.getAddress()) return false;
+    const auto hostCommand = this->hostCommand();
+    if (!hostCommand || !packet.getAddress()) return false;
     ZTBytes route;
     if (!appendPortNibble(packet.getAddress()->getBytes(), port, route)) return false;
     ZTAddressPtr phone = packet.getAddress()->clone();
     phone->assignBytes(route);
-    const bool answer = hostCommand_->isMobileZTAddress(phone);
+    const bool answer = hostCommand->isMobileZTAddress(phone);
     dm::whenLogging([&] {
         std::ostringstream line;
         line << "isMobileZTAddress returned : " << (answer ? 1 : 0);
@@ -129,6 +131,8 @@ bool BaseDeviceEvents2::IsMobilePhoneZTAddress(const ZTPacket& packet, uint8_t p
 
 void BaseDeviceEvents2::HandleHeadsetCallStatus(const ZTPacket& packet) {
     constexpr const char* kName = "BaseDeviceEvents2::HandleHeadsetCallStatus";
+    const auto hostCommand = this->hostCommand();
+    if (!hostCommand) return;
     // Elements the payload did not carry read as 0 and empty.
     auto u8At = [&](size_t i) { return getElementValue<uint8_t>(packet.carriedElement(i)); };
     const uint16_t ports = getElementValue<uint16_t>(packet.carriedElement(1));
@@ -152,13 +156,13 @@ void BaseDeviceEvents2::HandleHeadsetCallStatus(const ZTPacket& packet) {
     const uint8_t other = u8At(block == 2 ? 7 : 3);
     if (mobile == 255 || other == 255 || other != 0) return;
     // An idle status after an idle status is not repeated.
-    if (mobile == 0 && !hostCommand_->getCallStatusFlag()) return;
+    if (mobile == 0 && !hostCommand->getCallStatusFlag()) return;
     const int state = mobileCallStateOfStatus(mobile);
     const std::string text = getElementValue<std::string>(packet.carriedElement(block + 2));
     DMString wideText;
     for (unsigned char c : text) wideText.push_back(static_cast<DMChar>(c));
-    static_cast<IHostCommandInternal&>(*hostCommand_).setCallerId(wideText.c_str());
+    static_cast<IHostCommandInternal&>(*hostCommand).setCallerId(wideText.c_str());
     const MobilePresenceRecord r = makeMobilePresenceRecord(state, text);
-    hostCommand_->setCallStatusFlag(mobile != 0);
+    hostCommand->setCallStatusFlag(mobile != 0);
     mobilePresenceEvents_.nothrow_fire(&IMobilePresenceEventsCallback::onPresenceChanged, &r);
 }

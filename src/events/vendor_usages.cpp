@@ -127,28 +127,31 @@ void BaseDeviceEvents2::fireHeadsetState(const DeviceEventRecord& record) {
 }
 
 void BaseDeviceEvents2::GetDialPadKey(const uint8_t* report, uint32_t length) {
+    const auto hostCommand = this->hostCommand();
     DM_TRACE("BaseDeviceEvents2::GetDialPadKey");
-    if (!hostCommand_ || !hostCommand_->isExclusive()) return;
+    if (!hostCommand || !hostCommand->isExclusive()) return;
     int value = 255;  // a failed read leaves it: 255 is cached and announced
     if (ReportHandle du{createInputReport(device_)}) du->getReportValue(kVendorPage, kDialPadValue, report, length, &value);
     if (value == 0) return;
-    static_cast<IHostCommandInternal2&>(*hostCommand_).cacheDialedKey(dialedKeyOf(value));
+    static_cast<IHostCommandInternal2&>(*hostCommand).cacheDialedKey(dialedKeyOf(value));
     fireBase(26);
 }
 
 void BaseDeviceEvents2::MuteChanged() {
+    const auto hostCommand = this->hostCommand();
     DM_TRACE("BaseDeviceEvents2::MuteChanged");
-    if (!hostCommand_) return;
+    if (!hostCommand) return;
     bool muted = false;
-    hostCommand_->getMute(&muted);
+    hostCommand->getMute(&muted);
     MuteChanged(muted);
 }
 
 void BaseDeviceEvents2::MuteChanged(bool muted) {
+    const auto hostCommand = this->hostCommand();
     DM_TRACE("BaseDeviceEvents2::MuteChanged");
     const ButtonEventRecord r = buttonRecord(5, 0, muted);
     deviceEvents_.nothrow_fire(&IDeviceEventsCallback::onMuteStateChanged, &r);
-    if (!hostCommand_ || !hostCommand_->isExclusive()) return;
+    if (!hostCommand || !hostCommand->isExclusive()) return;
     // A device that mutes the PC itself gets only the unmute mirrored.
     const bool selfMuting = attributes_ && attributes_->hasButtonUsage(kVendorPage, kMuteFeature, HID_REPORT_FEATURE);
     if (selfMuting && muted) return;
@@ -156,11 +159,12 @@ void BaseDeviceEvents2::MuteChanged(bool muted) {
 }
 
 void BaseDeviceEvents2::HeadsetQDStateChanged() {
+    const auto hostCommand = this->hostCommand();
     constexpr const char* kName = "BaseDeviceEvents2::HeadsetQDStateChanged";
     DM_TRACE(kName);
-    if (!hostCommand_) return;
+    if (!hostCommand) return;
     bool plugged = false;
-    if (hostCommand_->getHeadsetPlugged(&plugged) != 0) {
+    if (hostCommand->getHeadsetPlugged(&plugged) != 0) {
         dm::logLine(2, "Unable to get headset state", kName);
         return;
     }
@@ -169,10 +173,11 @@ void BaseDeviceEvents2::HeadsetQDStateChanged() {
 }
 
 void BaseDeviceEvents2::BTConnectionChanged() {
+    const auto hostCommand = this->hostCommand();
     constexpr const char* kName = "BaseDeviceEvents2::BTConnectionChanged";
     DM_TRACE(kName);
     bool connected = false;
-    if (!hostCommand_ || hostCommand_->getBTConnection(&connected) != 0) {
+    if (!hostCommand || hostCommand->getBTConnection(&connected) != 0) {
         dm::logLine(2, "Unable to get BT Connection state", kName);
         return;
     }
@@ -181,9 +186,10 @@ void BaseDeviceEvents2::BTConnectionChanged() {
 }
 
 void BaseDeviceEvents2::InterfaceLinkChanged(int line) {
+    const auto hostCommand = this->hostCommand();
     constexpr const char* kName = "BaseDeviceEvents2::InterfaceLinkChanged";
     DM_TRACE(kName);
-    if (!hostCommand_) return;
+    if (!hostCommand) return;
     struct Line {
         const char* phrase;
         int active, inactive;
@@ -191,16 +197,17 @@ void BaseDeviceEvents2::InterfaceLinkChanged(int line) {
     static constexpr Line kLines[] = {{" PSTN Link State", 11, 12}, {" Voip Link State", 13, 14}, {" MOBILE Link State", 15, 16}};
     if (line < 0 || line > 2) return;
     bool active = false;
-    static_cast<IHostCommandExt&>(*hostCommand_).isLineActive(line, &active);
+    static_cast<IHostCommandExt&>(*hostCommand).isLineActive(line, &active);
     tracePhrase(kName, kLines[line].phrase);
     fireBase(active ? kLines[line].active : kLines[line].inactive);
 }
 
 void BaseDeviceEvents2::RFLinkChanged() {
+    const auto hostCommand = this->hostCommand();
     DM_TRACE("BaseDeviceEvents2::RFLinkChanged");
-    if (!hostCommand_) return;
+    if (!hostCommand) return;
     int state = 0;
-    static_cast<IHostCommandExt&>(*hostCommand_).getAudioLinkState(&state);
+    static_cast<IHostCommandExt&>(*hostCommand).getAudioLinkState(&state);
     RFLinkChanged(state == 2);
 }
 
@@ -211,34 +218,38 @@ void BaseDeviceEvents2::RFLinkChanged(bool on) {
 }
 
 bool BaseDeviceEvents2::HasVolumeSync() {
+    const auto hostCommand = this->hostCommand();
     DM_TRACE("BaseDeviceEvents2::HasVolumeSync");
     bool needed = false;
-    if (hostCommand_) hostCommand_->isVolumeSyncNeeded(&needed);
+    if (hostCommand) hostCommand->isVolumeSyncNeeded(&needed);
     return needed;
 }
 
 void BaseDeviceEvents2::BatteryPowerChanged() {
+    const auto hostCommand = this->hostCommand();
     DM_TRACE("BaseDeviceEvents2::BatteryPowerChanged");
-    if (!hostCommand_) return;
+    if (!hostCommand) return;
     int level = 0;  // what is fired when the read fails
-    static_cast<IHostCommandExt&>(*hostCommand_).getBatteryLevel(&level);
+    static_cast<IHostCommandExt&>(*hostCommand).getBatteryLevel(&level);
     deviceEventsExt_.nothrow_fire(&IDeviceEventsExtCallback::onBatteryLevelChanged, &level);
 }
 
 void BaseDeviceEvents2::ConferenceHeadsetChanged() {
+    const auto hostCommand = this->hostCommand();
     DM_TRACE("BaseDeviceEvents2::ConferenceHeadsetChanged");
-    if (!hostCommand_) return;
+    if (!hostCommand) return;
     int count = 0;
-    static_cast<IHostCommandExt&>(*hostCommand_).getHeadsetsInConference(&count);
+    static_cast<IHostCommandExt&>(*hostCommand).getHeadsetsInConference(&count);
     fireHeadsetState(makeDeviceEventRecord(5, count, getDevicePathString(device_)));
 }
 
 void BaseDeviceEvents2::VolumeLevelChanged() {
+    const auto hostCommand = this->hostCommand();
     constexpr const char* kName = "BaseDeviceEvents2::VolumeLevelChanged";
     DM_TRACE(kName);
-    if (!hostCommand_) return;
+    if (!hostCommand) return;
     int level = 0;
-    if (hostCommand_->getVolumeLevel(&level) == 0) {
+    if (hostCommand->getVolumeLevel(&level) == 0) {
         tracePhrase(kName, "IVC: Volume Level set to the Windows Mixer");
         static_cast<IDeviceEventsDisposable*>(this)->setVolumeLevel(static_cast<float>(static_cast<unsigned>(level)));
     }
@@ -246,10 +257,11 @@ void BaseDeviceEvents2::VolumeLevelChanged() {
 }
 
 void BaseDeviceEvents2::HeadsetDockChanged() {
+    const auto hostCommand = this->hostCommand();
     DM_TRACE("BaseDeviceEvents2::HeadsetDockChanged");
-    if (!hostCommand_) return;
+    if (!hostCommand) return;
     bool docked = false;
-    static_cast<IHostCommandExt&>(*hostCommand_).isHeadsetDocked(&docked);
+    static_cast<IHostCommandExt&>(*hostCommand).isHeadsetDocked(&docked);
     fireHeadsetState(makeDeviceEventRecord(docked ? 3 : 4, 0, DMString()));
 }
 
@@ -259,11 +271,12 @@ void BaseDeviceEvents2::HeadsetRangeChanged(int kind) {
 }
 
 void BaseDeviceEvents2::MobilePresenceChanged() {
+    const auto hostCommand = this->hostCommand();
     constexpr const char* kName = "BaseDeviceEvents2::MobilePresenceChanged";
     DM_TRACE(kName);
-    if (!hostCommand_) return;
+    if (!hostCommand) return;
     int state = 0;
-    static_cast<IHostCommandInternal2&>(*hostCommand_).getMobileCallState(&state);
+    static_cast<IHostCommandInternal2&>(*hostCommand).getMobileCallState(&state);
     const MobilePresenceRecord r = makeMobilePresenceRecord(state, std::string());
     dm::whenLogging([&] {
         std::ostringstream line;

@@ -110,12 +110,14 @@ int BaseDeviceEvents2::dispatchZTEvent(const ZTPacketPtr& packetPtr) {
 
 bool BaseDeviceEvents2::withConnectedDevice(const ZTAddressPtr& source,
                                             const std::function<void(IConnectedDevice&)>& use) {
+    const auto hostCommand = this->hostCommand();
+    if (!hostCommand) return false;
     IDeviceManager* manager = device_ ? device_->getDeviceManager() : nullptr;
     if (!manager) return false;
     IDeviceExtInternal* ext = extOf(device_, manager);
     if (!ext) return true;
     // Lent to the host for the call only.
-    ZTConnectedDeviceAddress key(hostCommand_, device_, shiftAddressLeft(source), nullptr, 0);
+    ZTConnectedDeviceAddress key(hostCommand.get(), device_, shiftAddressLeft(source), nullptr, 0);
     IConnectedDevice* found = nullptr;
     if (ext->findConnectedDevice(&key, &found) == 0 && found) use(*found);
     return true;
@@ -206,7 +208,8 @@ int BaseDeviceEvents2::onBatteryEvent(const ZTPacket& packet, bool root) {
 }
 
 void BaseDeviceEvents2::addConnectedDeviceFromEvent(const ZTPacket& packet, int flag) {
-    if (!device_ || dm::isProductIdInGroup(device_->getProductId())) return;
+    const auto hostCommand = this->hostCommand();
+    if (!hostCommand || !device_ || dm::isProductIdInGroup(device_->getProductId())) return;
     const ZTAddressPtr& source = packet.getAddress();
     if (!source) return;
     const uint8_t port = element<uint8_t>(packet, 1);
@@ -217,7 +220,7 @@ void BaseDeviceEvents2::addConnectedDeviceFromEvent(const ZTPacket& packet, int 
     ZTAddressPtr own = source->clone();
     own->assignBytes(route);
     // The host keeps the address.
-    auto* address = new ZTConnectedDeviceAddress(hostCommand_, device_, own, shiftAddressLeft(source), port);
+    auto* address = new ZTConnectedDeviceAddress(hostCommand.get(), device_, own, shiftAddressLeft(source), port);
     ext->addConnectedDevice(address, flag);
 }
 

@@ -21,6 +21,8 @@ public:
     ActiveObj& operator=(const ActiveObj&) = delete;
 
     void send(const Job& job);
+    // Whether the caller is the worker thread (which the destructor cannot join).
+    bool onWorkerThread() const { return boost::this_thread::get_id() == thread_.get_id(); }
 
 private:
     void loop();
@@ -43,6 +45,8 @@ public:
     void stop();
     // True while a job runs; never waits for one.
     bool isBusy();
+    // Whether the caller is the worker thread (which the destructor cannot join).
+    bool onWorkerThread() const { return boost::this_thread::get_id() == thread_.get_id(); }
     JobQueue& queue() { return queue_; }
 
 private:

@@ -4,6 +4,7 @@
 #include <concepts>
 #include <utility>
 
+#include "frame/lifeline.h"
 #include "frame/lifetime.h"
 #include "host_device.h"
 
@@ -21,10 +22,21 @@ concept AttachesLater = std::constructible_from<T, IDevice*, AttachLater> && req
     t.attach();
     t.detach();
 };
+
+// An object whose end waits for the calls in progress (frame/lifeline.h):
+// lifeline() is the one its calls enter, endsOnOwnThread() tells a thread
+// that its destructor joins.
+template <class T>
+concept EndsWhenUnused = requires(T& t) {
+    { t.lifeline() } -> std::same_as<Lifeline&>;
+    { t.endsOnOwnThread() } -> std::same_as<bool>;
+};
 }  // namespace dm
 
 // T supplies a constructor taking the host device, a Release slot that destroys
-// the object, and a virtual destructor. Only Release counts out.
+// the object, and a virtual destructor. Only Release counts out, once the
+// object is gone: for an object with a lifeline that is when the last call in
+// progress has left it, which may be after Release has returned.
 template <class T>
 class DLLwrap : public T {
 public:
@@ -44,7 +56,15 @@ public:
 
     decltype(std::declval<T&>().Release()) Release() override {
         if constexpr (dm::AttachesLater<T>) T::detach();
-        if constexpr (std::is_void_v<decltype(std::declval<T&>().Release())>) {
+        if constexpr (dm::EndsWhenUnused<T>) {
+            static_assert(std::is_void_v<decltype(std::declval<T&>().Release())>);
+            T::lifeline().end(
+                [this] {
+                    T::Release();
+                    dm::countWrapperOut();
+                },
+                [this] { return T::endsOnOwnThread(); });
+        } else if constexpr (std::is_void_v<decltype(std::declval<T&>().Release())>) {
             T::Release();
             dm::countWrapperOut();
         } else {

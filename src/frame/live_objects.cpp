@@ -32,11 +32,14 @@ void leave(void* object) {
     r.entries.pop_back();
 }
 
-void* find(const void* kind, const void* address, View view) {
+void* find(const void* kind, const void* address, View view, void (*grab)(void* object, void* out), void* out) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     for (const auto& [object, k] : r.entries)
-        if (k == kind && view(object) == address) return object;
+        if (k == kind && view(object) == address) {
+            if (grab) grab(object, out);
+            return object;
+        }
     return nullptr;
 }
 }  // namespace dm::live_detail

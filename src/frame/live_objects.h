@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "frame/host_type_names.h"
+#include "frame/lifeline.h"
 #include "platform/host_cast.h"
 
 namespace dm {
@@ -23,7 +24,10 @@ using View = const void* (*)(void* object);
 void enter(void* object, const void* kind);
 void leave(void* object);
 // The entry of the kind whose view equals the address; null when none does.
-void* find(const void* kind, const void* address, View view);
+// grab, when given, runs on the entry under the registry's lock, while the
+// entry cannot leave.
+void* find(const void* kind, const void* address, View view, void (*grab)(void* object, void* out) = nullptr,
+           void* out = nullptr);
 }  // namespace live_detail
 
 // A member of each class whose objects come back from the host: the object is
@@ -50,6 +54,24 @@ T* ownObject(I* p) {
     if (!p) return nullptr;
     auto view = [](void* object) -> const void* { return static_cast<I*>(static_cast<T*>(object)); };
     return static_cast<T*>(live_detail::find(&live_detail::Kind<T>::tag, p, view));
+}
+
+// The live T of which p is the interface I, with its lifeline (T's
+// sharedLifeline()): empty for a pointer that is not one of ours, or for an
+// object whose end has been asked for. The lifeline is taken while the object
+// cannot leave the registry, so it is never read from a freed object.
+template <class T, class I>
+Held<T> heldObject(I* p) {
+    static_assert(std::is_base_of_v<I, T>);
+    if (!p) return {};
+    auto view = [](void* object) -> const void* { return static_cast<I*>(static_cast<T*>(object)); };
+    auto grab = [](void* object, void* out) {
+        *static_cast<std::shared_ptr<Lifeline>*>(out) = static_cast<T*>(object)->sharedLifeline();
+    };
+    std::shared_ptr<Lifeline> line;
+    T* own = static_cast<T*>(live_detail::find(&live_detail::Kind<T>::tag, p, view, grab, &line));
+    if (!own || !line || line->ending()) return {};
+    return Held<T>(std::move(line), own);
 }
 
 // Interface To of the object behind p: a static cast when p is one of our live

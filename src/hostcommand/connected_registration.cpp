@@ -30,11 +30,13 @@ int connectionStatusList(IZTCommands& zt, std::vector<uint8_t>& ports) {
 }  // namespace
 
 IDeviceExtInternal* BaseHostCommand2::hostDeviceExt() {
+    const auto inCall = enterCall();
     IDeviceManager* manager = hostDevice_ ? hostDevice_->getDeviceManager() : nullptr;
     return manager ? dm::platform::hostCast<IDeviceExtInternal>(manager->getDeviceExt(hostDevice_, 0)) : nullptr;
 }
 
 int BaseHostCommand2::registerConnectedDevices() {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         if (!hostDevice_ || dm::isProductIdInGroup(hostDevice_->getProductId())) return int(DM_RESULT_FAIL);
         std::vector<uint8_t> ports(kPortListCapacity, 0);
@@ -57,6 +59,7 @@ int BaseHostCommand2::registerConnectedDevices() {
 }
 
 int BaseHostCommand2::unregisterConnectedDevices() {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         IDeviceExtInternal* ext = hostDeviceExt();
         if (!ext) return int(DM_RESULT_FAIL);
@@ -65,9 +68,13 @@ int BaseHostCommand2::unregisterConnectedDevices() {
     });
 }
 
-int BaseHostCommand2::connectionPorts(std::vector<uint8_t>& ports) { return connectionStatusList(forwardTarget(), ports); }
+int BaseHostCommand2::connectionPorts(std::vector<uint8_t>& ports) {
+    const auto inCall = enterCall();
+    return connectionStatusList(forwardTarget(), ports);
+}
 
 int BaseHostCommand2::findUsbConnectedDevice(IConnectedDevice** out) {
+    const auto inCall = enterCall();
     constexpr int kNone = DM_RESULT_NOT_SUPPORTED;
     if (!out || !hostDevice_ || dm::isProductIdInGroup(hostDevice_->getProductId())) return kNone;
     IHostCommand* owner = nullptr;
@@ -118,11 +125,13 @@ int BaseHostCommand2::findUsbConnectedDevice(IConnectedDevice** out) {
 }
 
 int BaseHostCommand2::setATDTarget(ZTTarget target) {
+    const auto inCall = enterCall();
     xcptnet([&] { mobilePhone_.set(std::move(target)); });
     return 0;
 }
 
 int BaseHostCommand2::clearATDTarget(std::shared_ptr<ZTAddress> address) {
+    const auto inCall = enterCall();
     xcptnet([&] { mobilePhone_.clearWithin(address); });
     return 0;
 }

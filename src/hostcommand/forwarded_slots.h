@@ -36,6 +36,7 @@ private:
     // Calls op on the target's interface that declares it.
     template <class Interface, class Signature, class Call>
     int forward(Signature Interface::*op, Call call) {
+        const auto inCall = enterSlot();
         return DM_xcptnet([&] { return call(static_cast<Interface&>(forwardTarget()), op); });
     }
 };

@@ -76,6 +76,7 @@ BaseHostCommand2::BaseHostCommand2(IDevice* device)
       }()) {
     DM_TRACE("BaseHostCommand2::BaseHostCommand2");
     query_.setOwner(this);
+    ztSettings_.setLifeline(lifeline_.get());
     if (!hostDevice_) return;
     IDeviceAttributes* attributes = nullptr;
     hostDevice_->getDeviceAttributes(&attributes);  // the status says nothing the pointer does not
@@ -106,14 +107,17 @@ void* BaseHostCommand2::deletingDestructor(unsigned flags) {
 }
 
 int BaseHostCommand2::setZTData(int direction, const uint8_t* bytes, int length) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return ztSettings_.setZTData(direction, bytes, length); });
 }
 
 bool BaseHostCommand2::isZTSupported() {
+    const auto inCall = enterCall();
     return xcptnet([&] { return queries_.isZTSupported(); });
 }
 
 int BaseHostCommand2::InitDevice() {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         // Without the ZT report there is nothing to initialise.
         if (!queries_.isZTSupported()) return int(DM_RESULT_NOT_SUPPORTED);
@@ -123,54 +127,81 @@ int BaseHostCommand2::InitDevice() {
 }
 
 void BaseHostCommand2::enableDisplayPipe() {
+    const auto inCall = enterCall();
     voidNet([&] { pipe_.enableDisplayPipe(); });
 }
 
-int BaseHostCommand2::getDeviceMuteState(int* state) { return queries_.getDeviceMuteState(state); }
+int BaseHostCommand2::getDeviceMuteState(int* state) {
+    const auto inCall = enterCall();
+    return queries_.getDeviceMuteState(state);
+}
 
 // ---- HID usage accessors ----
 
 int BaseHostCommand2::setOutputUsage(uint16_t page, uint16_t usage, uint8_t on) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return hid_.setOutputUsage(page, usage, on); });
 }
 int BaseHostCommand2::setOutputUsages(uint16_t page, std::vector<uint16_t> usages, uint8_t on) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return hid_.setOutputUsages(page, std::move(usages), on); });
 }
 int BaseHostCommand2::setOutputValue(uint16_t page, uint16_t usage, int value) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return hid_.setOutputValue(page, usage, value); });
 }
 int BaseHostCommand2::getFeatureUsage(uint16_t page, uint16_t usage, uint8_t* on) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return hid_.getFeatureUsage(page, usage, on); });
 }
 int BaseHostCommand2::setFeatureUsage(uint16_t page, uint16_t usage, uint8_t on) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return hid_.setFeatureUsage(page, usage, on); });
 }
 int BaseHostCommand2::getFeatureValue(uint16_t page, uint16_t usage, int* value) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return hid_.getFeatureValue(page, usage, value); });
 }
 int BaseHostCommand2::getInputUsage(uint16_t page, uint16_t usage, uint8_t* on) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return hid_.getInputUsage(page, usage, on); });
 }
 int BaseHostCommand2::getInputValue(uint16_t page, uint16_t usage, int* value) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return hid_.getInputValue(page, usage, value); });
 }
 int BaseHostCommand2::setFeatureValue(uint16_t page, uint16_t usage, int value) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return hid_.setFeatureValue(page, usage, value); });
 }
 
 // ---- IHostCommand ----
 
 int BaseHostCommand2::setRing(bool on) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setRing");
     return DM_xcptnet([&] { return hid_.setOutputUsage(kVendorPage, 0x9E, on ? 1 : 0); });
 }
 
-int BaseHostCommand2::getAudioState(int* state) { return queries_.getAudioState(state); }
-int BaseHostCommand2::setAudioState(int state) { return queries_.setAudioState(state); }
-int BaseHostCommand2::getMute(bool* muted) { return queries_.getMute(muted); }
-bool BaseHostCommand2::isSupported(int feature) { return queries_.isSupported(feature); }
+int BaseHostCommand2::getAudioState(int* state) {
+    const auto inCall = enterCall();
+    return queries_.getAudioState(state);
+}
+int BaseHostCommand2::setAudioState(int state) {
+    const auto inCall = enterCall();
+    return queries_.setAudioState(state);
+}
+int BaseHostCommand2::getMute(bool* muted) {
+    const auto inCall = enterCall();
+    return queries_.getMute(muted);
+}
+bool BaseHostCommand2::isSupported(int feature) {
+    const auto inCall = enterCall();
+    return queries_.isSupported(feature);
+}
 
 int BaseHostCommand2::registerCommand(int command) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::registerCommand");
     return DM_xcptnet([&] {
         identity_.setRegisteredCommand(command);
@@ -206,6 +237,7 @@ int BaseHostCommand2::registerCommand(int command) {
 }
 
 int BaseHostCommand2::getDeviceFirmwareVersion() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getDeviceFirmwareVersion");
     if (!hid_.hasButton(0xF2, HID_REPORT_OUTPUT)) return DM_RESULT_NOT_SUPPORTED;
     bool pressFailed = false;
@@ -214,16 +246,19 @@ int BaseHostCommand2::getDeviceFirmwareVersion() {
 }
 
 int BaseHostCommand2::hostNumber(int value, DMChar* buffer, int capacity) {
+    const auto inCall = enterCall();
     if (capacity < 1) return DM_RESULT_FAIL;
     return intToHexWide(value, buffer, capacity) == 0 ? 0 : int(DM_RESULT_FAIL);
 }
 
 int BaseHostCommand2::getVersion(int kind, DMChar* buffer, int capacity) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getVersion");
     return DM_xcptnet([&] { return versionText(kind, buffer, capacity); });
 }
 
 int BaseHostCommand2::versionText(int kind, DMChar* buffer, int capacity) {
+    const auto inCall = enterCall();
     using dm::IdentityText;
     if (kind < 1 || kind > 9) return DM_RESULT_NOT_SUPPORTED;
     if (!buffer) return DM_RESULT_BUFFER_TOO_SMALL;
@@ -287,19 +322,25 @@ int BaseHostCommand2::versionText(int kind, DMChar* buffer, int capacity) {
 
 // ---- IVOIPCall, IHostCommandInternal, IHostCommandInternal2 ----
 
-int BaseHostCommand2::setVOIPCallActive(bool active) { return identity_.setVOIPCallActive(active); }
+int BaseHostCommand2::setVOIPCallActive(bool active) {
+    const auto inCall = enterCall();
+    return identity_.setVOIPCallActive(active);
+}
 
 bool BaseHostCommand2::isExclusive() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::isExclusive");
     return identity_.isExclusive();
 }
 
 bool BaseHostCommand2::checkCallActive() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::checkCallActive");
     return identity_.checkCallActive();
 }
 
 bool BaseHostCommand2::getMuteState() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getMuteState");
     return xcptnet([&] {
         bool muted = false;
@@ -309,71 +350,88 @@ bool BaseHostCommand2::getMuteState() {
 }
 
 void BaseHostCommand2::setMuteState(int state) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMuteState");
     voidNet([&] { queries_.setDeviceMute(state != 0); });
 }
 
 int BaseHostCommand2::getBaseVersion(DMChar* b, unsigned* c) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return identity_.getBaseVersion(b, c); });
 }
 void BaseHostCommand2::setBaseVersion(const DMChar* t) {
+    const auto inCall = enterCall();
     voidNet([&] { identity_.setBaseVersion(t); });
 }
 int BaseHostCommand2::getRemoteVersion(DMChar* b, unsigned* c) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return identity_.getRemoteVersion(b, c); });
 }
 void BaseHostCommand2::setRemoteVersion(const DMChar* t) {
+    const auto inCall = enterCall();
     voidNet([&] { identity_.setRemoteVersion(t); });
 }
 int BaseHostCommand2::getPICVersion(DMChar* b, unsigned* c) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return identity_.getPICVersion(b, c); });
 }
 void BaseHostCommand2::setPICVersion(const DMChar* t) {
+    const auto inCall = enterCall();
     voidNet([&] { identity_.setPICVersion(t); });
 }
 int BaseHostCommand2::getBTFWVersion(DMChar* b, unsigned* c) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return identity_.getBTFWVersion(b, c); });
 }
 void BaseHostCommand2::setBTFWVersion(const DMChar* t) {
+    const auto inCall = enterCall();
     voidNet([&] { identity_.setBTFWVersion(t); });
 }
 void BaseHostCommand2::setTuningFileVersion(const DMChar* t) {
+    const auto inCall = enterCall();
     voidNet([&] { identity_.setTuningFileVersion(t); });
 }
 void BaseHostCommand2::setHeadsetID(int id) {
+    const auto inCall = enterCall();
     voidNet([&] {
         identityFaultPoint();
         identity_.setHeadsetID(id);
     });
 }
 int BaseHostCommand2::getFeatureSupported() {
+    const auto inCall = enterCall();
     return xcptnet([&] {
         identityFaultPoint();
         return identity_.getFeatureSupported();
     });
 }
 void BaseHostCommand2::setFeatureSupported(int value) {
+    const auto inCall = enterCall();
     voidNet([&] {
         identityFaultPoint();
         identity_.setFeatureSupported(value);
     });
 }
 void BaseHostCommand2::setCallerId(const DMChar* t) {
+    const auto inCall = enterCall();
     voidNet([&] { identity_.setCallerId(t); });
 }
 void BaseHostCommand2::setProductId(int id) {
+    const auto inCall = enterCall();
     voidNet([&] {
         identityFaultPoint();
         identity_.setProductId(id);
     });
 }
 void BaseHostCommand2::setVersionNumber(int number) {
+    const auto inCall = enterCall();
     voidNet([&] {
         identityFaultPoint();
         identity_.setVersionNumber(number);
     });
 }
 int BaseHostCommand2::retrieveDialedKey(int* key) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         identityFaultPoint();
         return identity_.retrieveDialedKey(key);
@@ -381,24 +439,30 @@ int BaseHostCommand2::retrieveDialedKey(int* key) {
 }
 
 int BaseHostCommand2::getVoicePromptLanguage(DMChar* b, unsigned* c) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return identity_.getVoicePromptLanguage(b, c); });
 }
 void BaseHostCommand2::setVoicePromptLanguage(const DMChar* t) {
+    const auto inCall = enterCall();
     voidNet([&] { identity_.setVoicePromptLanguage(t); });
 }
 int BaseHostCommand2::getVoicePromptVersion(DMChar* b, unsigned* c) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return identity_.getVoicePromptVersion(b, c); });
 }
 void BaseHostCommand2::setVoicePromptVersion(const DMChar* t) {
+    const auto inCall = enterCall();
     voidNet([&] { identity_.setVoicePromptVersion(t); });
 }
 int BaseHostCommand2::getDeviceType(int* type) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         identityFaultPoint();
         return identity_.getDeviceType(type);
     });
 }
 void BaseHostCommand2::setDeviceType(int type) {
+    const auto inCall = enterCall();
     voidNet([&] {
         identityFaultPoint();
         identity_.setDeviceType(type);
@@ -407,30 +471,65 @@ void BaseHostCommand2::setDeviceType(int type) {
 
 // ---- IZTCommandInternal, IPeripheralDevice, IDisplayDeviceCommand ----
 
-IZTSettings* BaseHostCommand2::getZTDeviceSettings() { return &ztSettings_; }
+IZTSettings* BaseHostCommand2::getZTDeviceSettings() {
+    const auto inCall = enterCall();
+    return &ztSettings_;
+}
 
 bool BaseHostCommand2::isPeripheralDevice() {
+    const auto inCall = enterCall();
     return xcptnet([&] { return queries_.isPeripheralDevice(); });
 }
 
-int BaseHostCommand2::setHIDPipeMode(int mode) { return pipe_.setHIDPipeMode(mode); }
-int BaseHostCommand2::setDisplayUsageC9(bool on) { return pipe_.setDisplayUsageC9(on); }
-int BaseHostCommand2::getDisplayUsageC9(bool* on) { return pipe_.getDisplayUsageC9(on); }
-int BaseHostCommand2::setDisplayUsageCE(bool on) { return pipe_.setDisplayUsageCE(on); }
-int BaseHostCommand2::getDisplayUsageCE(bool* on) { return pipe_.getDisplayUsageCE(on); }
+int BaseHostCommand2::setHIDPipeMode(int mode) {
+    const auto inCall = enterCall();
+    return pipe_.setHIDPipeMode(mode);
+}
+int BaseHostCommand2::setDisplayUsageC9(bool on) {
+    const auto inCall = enterCall();
+    return pipe_.setDisplayUsageC9(on);
+}
+int BaseHostCommand2::getDisplayUsageC9(bool* on) {
+    const auto inCall = enterCall();
+    return pipe_.getDisplayUsageC9(on);
+}
+int BaseHostCommand2::setDisplayUsageCE(bool on) {
+    const auto inCall = enterCall();
+    return pipe_.setDisplayUsageCE(on);
+}
+int BaseHostCommand2::getDisplayUsageCE(bool* on) {
+    const auto inCall = enterCall();
+    return pipe_.getDisplayUsageCE(on);
+}
 
 // ---- IDeviceSettings ----
 
-int BaseHostCommand2::getData(int type) { return data_.getData(type); }
-int BaseHostCommand2::setData(int type, const void* bytes, int length) { return data_.setData(type, bytes, length); }
+int BaseHostCommand2::getData(int type) {
+    const auto inCall = enterCall();
+    return data_.getData(type);
+}
+int BaseHostCommand2::setData(int type, const void* bytes, int length) {
+    const auto inCall = enterCall();
+    return data_.setData(type, bytes, length);
+}
 
 // ---- IHostCommandExt ----
 
-int BaseHostCommand2::getHeadsetsInConference(int* count) { return queries_.getHeadsetsInConference(count); }
-int BaseHostCommand2::setDeviceMute(bool mute) { return queries_.setDeviceMute(mute); }
-int BaseHostCommand2::getHeadsetType(int* type) { return queries_.getHeadsetType(type); }
+int BaseHostCommand2::getHeadsetsInConference(int* count) {
+    const auto inCall = enterCall();
+    return queries_.getHeadsetsInConference(count);
+}
+int BaseHostCommand2::setDeviceMute(bool mute) {
+    const auto inCall = enterCall();
+    return queries_.setDeviceMute(mute);
+}
+int BaseHostCommand2::getHeadsetType(int* type) {
+    const auto inCall = enterCall();
+    return queries_.getHeadsetType(type);
+}
 
 int BaseHostCommand2::sendVersionRequest() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::sendVersionRequest");
     return DM_xcptnet([&] {
         DM_TRACE("BaseHostCommand2::sendDevVerReq");
@@ -438,22 +537,51 @@ int BaseHostCommand2::sendVersionRequest() {
     });
 }
 
-int BaseHostCommand2::setActiveLink(int line, bool active) { return queries_.setActiveLink(line, active); }
-int BaseHostCommand2::isLineActive(int line, bool* active) { return queries_.isLineActive(line, active); }
-int BaseHostCommand2::isLineConnected(int line, bool* connected) { return queries_.isLineConnected(line, connected); }
-int BaseHostCommand2::hold(int line, bool on) { return queries_.hold(line, on); }
-int BaseHostCommand2::getHoldState(int line, bool* held) { return queries_.getHoldState(line, held); }
-int BaseHostCommand2::getAudioLinkState(int* state) { return queries_.getAudioLinkState(state); }
-int BaseHostCommand2::isHeadsetDocked(bool* docked) { return queries_.isHeadsetDocked(docked); }
-int BaseHostCommand2::getAudioLocation(int* location) { return queries_.getAudioLocation(location); }
-int BaseHostCommand2::getAudioStreaming(bool* streaming) { return queries_.getAudioStreaming(streaming); }
+int BaseHostCommand2::setActiveLink(int line, bool active) {
+    const auto inCall = enterCall();
+    return queries_.setActiveLink(line, active);
+}
+int BaseHostCommand2::isLineActive(int line, bool* active) {
+    const auto inCall = enterCall();
+    return queries_.isLineActive(line, active);
+}
+int BaseHostCommand2::isLineConnected(int line, bool* connected) {
+    const auto inCall = enterCall();
+    return queries_.isLineConnected(line, connected);
+}
+int BaseHostCommand2::hold(int line, bool on) {
+    const auto inCall = enterCall();
+    return queries_.hold(line, on);
+}
+int BaseHostCommand2::getHoldState(int line, bool* held) {
+    const auto inCall = enterCall();
+    return queries_.getHoldState(line, held);
+}
+int BaseHostCommand2::getAudioLinkState(int* state) {
+    const auto inCall = enterCall();
+    return queries_.getAudioLinkState(state);
+}
+int BaseHostCommand2::isHeadsetDocked(bool* docked) {
+    const auto inCall = enterCall();
+    return queries_.isHeadsetDocked(docked);
+}
+int BaseHostCommand2::getAudioLocation(int* location) {
+    const auto inCall = enterCall();
+    return queries_.getAudioLocation(location);
+}
+int BaseHostCommand2::getAudioStreaming(bool* streaming) {
+    const auto inCall = enterCall();
+    return queries_.getAudioStreaming(streaming);
+}
 int BaseHostCommand2::setInterfaceMixing(int line, int otherLine, bool enable) {
+    const auto inCall = enterCall();
     return queries_.setInterfaceMixing(line, otherLine, enable);
 }
 
 // A USB-connected headset's name first, then the base's second and first
 // product-name settings.
 int BaseHostCommand2::getProductName(DMChar* buffer, unsigned capacity) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         if (!buffer) return int(DM_RESULT_BUFFER_TOO_SMALL);
         IConnectedDevice* device = nullptr;
@@ -467,6 +595,7 @@ int BaseHostCommand2::getProductName(DMChar* buffer, unsigned capacity) {
 // ---- IATDCommand ----
 
 const DMChar* BaseHostCommand2::getATDText() {
+    const auto inCall = enterCall();
     static const DMChar empty[1] = {0};
     const DMChar* text = xcptnet([&] { return identity_.atdText(); });
     return text ? text : empty;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/active_obj.h"
+#include "frame/lifeline.h"
 #include "frame/live_objects.h"
 #include "host_device.h"
 #include "hostcommand/data_exchange.h"
@@ -269,6 +270,12 @@ public:
     int runOption(int option, int unused) override;
     int getOptionState(int option, int* state, int unused1, int unused2) override;
 
+    // The calls in progress: Release's end waits for the last one.
+    dm::Lifeline& lifeline() { return *lifeline_; }
+    std::shared_ptr<dm::Lifeline> sharedLifeline() const { return lifeline_; }
+    // The worker's thread, which the end joins.
+    bool endsOnOwnThread() { return worker_.onWorkerThread(); }
+
     // For the other objects of the device and the rest of the plug-in.
     ZTDeviceSettings& ztDeviceSettings() { return ztSettings_; }
     dm::HidUsage& hidUsage() { return hid_; }
@@ -299,9 +306,12 @@ public:
 
 protected:
     dm::SettingsFacade& settingsFacade() override { return facade_; }
+    dm::Lifeline::Use enterSlot() override { return enterCall(); }
     ZTDeviceSettings& forwardTarget() override { return *forwardTarget_; }
 
 private:
+    // Held by every slot for its whole body.
+    dm::Lifeline::Use enterCall() { return lifeline_->enter(); }
     // A ZT headset read; on 5 the HID pipe's answer of the kind, which needs a
     // buffer of 16 bytes.
     template <class ZtRead>
@@ -338,7 +348,9 @@ private:
     int versionText(int kind, DMChar* buffer, int capacity);
     int hostNumber(int value, DMChar* buffer, int capacity);
 
-    dm::LiveObject live_{this};  // first: known as ours for the whole life
+    // First: the events object and the listeners hold it past the object's end.
+    std::shared_ptr<dm::Lifeline> lifeline_ = std::make_shared<dm::Lifeline>();
+    dm::LiveObject live_{this};  // known as ours until just before the lifeline goes
     IDevice* hostDevice_;
     ZTDeviceSettings ztSettings_;
     dm::HidUsage hid_;  // the device attributes and the cached output reports

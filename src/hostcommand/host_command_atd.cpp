@@ -26,23 +26,28 @@ constexpr size_t kPortListCapacity = 256;
 }  // namespace
 
 int BaseHostCommand2::atdCallAnswer() {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return forwardTarget().callAnswerX(mobilePhone_.get()); });
 }
 
 int BaseHostCommand2::atdCallEnd() {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return forwardTarget().callEndX(mobilePhone_.get()); });
 }
 
 int BaseHostCommand2::Redial() {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] { return forwardTarget().RedialX(mobilePhone_.get()); });
 }
 
 int BaseHostCommand2::MakeCall(const DMChar* number, int unused) {
+    const auto inCall = enterCall();
     return DM_xcptnet(
         [&] { return forwardTarget().MakeCallX(number, static_cast<uint32_t>(unused), mobilePhone_.get()); });
 }
 
 int BaseHostCommand2::createATDAddress() {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         const ZTTarget target = mobilePhone_.get();
         if (!target || !target->address) return int(DM_RESULT_NOT_SUPPORTED);
@@ -62,6 +67,7 @@ int BaseHostCommand2::createATDAddress() {
 }
 
 int BaseHostCommand2::runOption(int option, int /*unused*/) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         switch (option) {
             case 1: return registerConnectedDevices();
@@ -72,6 +78,7 @@ int BaseHostCommand2::runOption(int option, int /*unused*/) {
 }
 
 int BaseHostCommand2::getOptionState(int option, int* state, int /*unused1*/, int /*unused2*/) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         if (option != 1 && option != 3) return int(DM_RESULT_NOT_SUPPORTED);
         if (!state) return int(DM_RESULT_ILLEGAL_ARGUMENT);

@@ -48,6 +48,7 @@ void logError(const std::string& text, const char* function) { dm::logBuilt(2, t
 
 int BaseHostCommand2::setDspTuningCommand(const uint8_t* data, uint32_t length, uint8_t* reply,
                                           uint32_t* replyLength, int timeoutMs) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setDspTuningCommand");
     return DM_xcptnet([&] {
         if (data && length > 1 && changesTuningFiles(static_cast<uint16_t>(data[0] | data[1] << 8)))
@@ -60,6 +61,7 @@ int BaseHostCommand2::setDspTuningCommand(const uint8_t* data, uint32_t length, 
 }
 
 int BaseHostCommand2::sendDspTuningPayload(const std::vector<uint8_t>& request, std::vector<uint8_t>& answer) {
+    const auto inCall = enterCall();
     DM_TRACE(kSendFunction);
     if (request.size() < 2) return int(DM_RESULT_ILLEGAL_ARGUMENT);  // no identifier
     const uint16_t id = word(request, 0);
@@ -115,6 +117,7 @@ int BaseHostCommand2::sendDspTuningPayload(const std::vector<uint8_t>& request, 
 }
 
 int BaseHostCommand2::getTuningFileVersion(DMString& version) {
+    const auto inCall = enterCall();
     DM_TRACE(kVersionFunction);
     version.clear();
     std::vector<uint8_t> answer;
@@ -154,6 +157,7 @@ int BaseHostCommand2::getTuningFileVersion(DMString& version) {
 }
 
 int BaseHostCommand2::setDFULock(bool lock) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setDFULock");
     return DM_xcptnet([&] {
         if (!hid_.attributesOrLog(kDFULockBody)) return int(DM_RESULT_NOT_SUPPORTED);

@@ -43,12 +43,14 @@ int mocCommandCode(int code) {
 }  // namespace
 
 int BaseHostCommand2::mocHook(bool on) {
+    const auto inCall = enterCall();
     if (!hid_.attributes()) return kFail;
     if (!hid_.hasValue(kHookUsage, HID_REPORT_OUTPUT)) return kNotSupported;
     return hid_.setOutputValue(kVendorPage, kHookUsage, on ? 1 : 2);
 }
 
 int BaseHostCommand2::mocButton(uint16_t usage, int missing, const char* failLine, const char* body) {
+    const auto inCall = enterCall();
     if (!hid_.attributes()) return kFail;
     if (!hid_.hasButton(usage, HID_REPORT_OUTPUT)) return missing;
     bool pressFailed = false;
@@ -58,43 +60,51 @@ int BaseHostCommand2::mocButton(uint16_t usage, int missing, const char* failLin
 }
 
 bool BaseHostCommand2::mocFlag(uint16_t usage) {
+    const auto inCall = enterCall();
     uint8_t on = 0;
     hid_.getFeatureUsage(kVendorPage, usage, &on);
     return on != 0;
 }
 
 bool BaseHostCommand2::mocGuardedFlag(uint16_t usage) {
+    const auto inCall = enterCall();
     uint8_t on = 0;
     if (hid_.hasButton(usage, HID_REPORT_FEATURE)) hid_.getFeatureUsage(kVendorPage, usage, &on);
     return on != 0;
 }
 
 int BaseHostCommand2::Hook(bool on) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::Hook");
     return DM_xcptnet([&] { return mocHook(on); });
 }
 
 int BaseHostCommand2::ForceHook(bool on) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::ForceHook");
     return DM_xcptnet([&] { return mocHook(on); });
 }
 
 int BaseHostCommand2::Flash() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::Flash");
     return DM_xcptnet([&] { return mocButton(kFlashUsage, kFail, "MOC Flash OUTPUT failed.", kFlashBody); });
 }
 
 int BaseHostCommand2::Reject() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::Reject");
     return DM_xcptnet([&] { return mocButton(kRejectUsage, kFail, nullptr, nullptr); });
 }
 
 int BaseHostCommand2::CallRedial() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::CallRedial");
     return DM_xcptnet([&] { return mocButton(kRedialUsage, kNotSupported, nullptr, nullptr); });
 }
 
 int BaseHostCommand2::SetHeadsetMute(bool mute) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::SetHeadsetMute");
     return DM_xcptnet([&] {
         if (!hid_.attributesOrLog(kSetHeadsetMuteBody)) return kFail;
@@ -107,6 +117,7 @@ int BaseHostCommand2::SetHeadsetMute(bool mute) {
 }
 
 int BaseHostCommand2::mocCommandSlot18(int code) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         return DM_xcptnet([&] {
             if (!hid_.attributes()) return kFail;
@@ -118,61 +129,74 @@ int BaseHostCommand2::mocCommandSlot18(int code) {
 }
 
 bool BaseHostCommand2::getMOCHook() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getMOCHook");
     return xcptnet([&] { return mocFlag(kMOCHook); });
 }
 
 int BaseHostCommand2::setMOCHook(bool on) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMOCHook");
     return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kMOCHook, on); });
 }
 
 bool BaseHostCommand2::getMOCMute() {
+    const auto inCall = enterCall();
     return xcptnet([&] { return mocFlag(kMOCMute); });
 }
 
 // Sends nothing: callers rely only on the status.
 int BaseHostCommand2::setMOCMute(bool /*on*/) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMOCMute");
     return 0;
 }
 
 bool BaseHostCommand2::getMOCRing() {
+    const auto inCall = enterCall();
     return xcptnet([&] { return mocFlag(kMOCRing); });
 }
 
 int BaseHostCommand2::setMOCRing(bool on) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMOCRing");
     return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kMOCRing, on); });
 }
 
 bool BaseHostCommand2::getMOCSpeaker() {
+    const auto inCall = enterCall();
     return xcptnet([&] { return mocFlag(kMOCSpeaker); });
 }
 
 int BaseHostCommand2::setMOCSpeaker(bool on) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMOCSpeaker");
     return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kMOCSpeaker, on); });
 }
 
 bool BaseHostCommand2::getMOCOnLine() {
+    const auto inCall = enterCall();
     return xcptnet([&] { return mocFlag(kMOCOnLine); });
 }
 
 int BaseHostCommand2::setMOCOnLine(bool on) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMOCOnLine");
     return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kMOCOnLine, on); });
 }
 
 bool BaseHostCommand2::mocCommandExtSlot0() {
+    const auto inCall = enterCall();
     return xcptnet([&] { return mocGuardedFlag(kMOCExt0); });
 }
 
 bool BaseHostCommand2::getMOCHold() {
+    const auto inCall = enterCall();
     return xcptnet([&] { return mocGuardedFlag(kMOCHold); });
 }
 
 int BaseHostCommand2::setMOCHold(bool on) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMOCHold");
     return DM_xcptnet([&] {
         if (!hid_.hasButton(kMOCHold, HID_REPORT_FEATURE)) return kNotSupported;  // also without attributes

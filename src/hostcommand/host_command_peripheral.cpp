@@ -38,6 +38,7 @@ constexpr const char* kIsConstantBody = DM_BODY("isConstant", "c99acc3419c66b1a2
 }  // namespace
 
 int BaseHostCommand2::featureValueRead(const char* body, uint16_t usage, int* out) {
+    const auto inCall = enterCall();
     if (!hid_.attributesOrLog(body)) return kFail;
     if (!out) return kIllegal;
     if (!hid_.hasValue(usage, HID_REPORT_FEATURE)) return kNotSupported;
@@ -45,6 +46,7 @@ int BaseHostCommand2::featureValueRead(const char* body, uint16_t usage, int* ou
 }
 
 int BaseHostCommand2::featureFlagRead(const char* body, uint16_t usage, bool* out) {
+    const auto inCall = enterCall();
     if (!hid_.attributesOrLog(body)) return kFail;
     if (!out) return kIllegal;
     if (!hid_.hasButton(usage, HID_REPORT_FEATURE)) return kFail;  // these flags answer 1, not 5
@@ -52,11 +54,13 @@ int BaseHostCommand2::featureFlagRead(const char* body, uint16_t usage, bool* ou
 }
 
 int BaseHostCommand2::getHostDeviceProductId(int* id) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getHostDeviceProductId");
     return DM_xcptnet([&] { return featureValueRead(kProductIdBody, kHostDeviceProductId, id); });
 }
 
 int BaseHostCommand2::getHostDeviceVersion(int which, int* version) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getHostDeviceVersion");
     return DM_xcptnet([&] {
         if (!hid_.attributesOrLog(kVersionBody)) return kFail;
@@ -67,6 +71,7 @@ int BaseHostCommand2::getHostDeviceVersion(int which, int* version) {
 }
 
 int BaseHostCommand2::setHostDeviceDFUMode() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setHostDeviceDFUMode");
     return DM_xcptnet([&] {
         if (!hid_.attributesOrLog(kDFUModeBody)) return kFail;
@@ -79,21 +84,25 @@ int BaseHostCommand2::setHostDeviceDFUMode() {
 }
 
 int BaseHostCommand2::getTeamsSKU(bool* flag) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getTeamsSKU");
     return DM_xcptnet([&] { return featureFlagRead(kTeamsSKUBody, kTeamsSKU, flag); });
 }
 
 int BaseHostCommand2::getUSBTypeC(bool* flag) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getUSBTypeC");
     return DM_xcptnet([&] { return featureFlagRead(kUSBTypeCBody, kUSBTypeC, flag); });
 }
 
 int BaseHostCommand2::getVolumeLevel(int* level) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getVolumeLevel");
     return DM_xcptnet([&] { return featureValueRead(kVolumeLevelBody, kVolumeLevel, level); });
 }
 
 int BaseHostCommand2::corruptDevice() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::corruptDevice");
     return DM_xcptnet([&] {
         if (!hid_.attributesOrLog(kCorruptBody)) return kFail;
@@ -104,6 +113,7 @@ int BaseHostCommand2::corruptDevice() {
 }
 
 bool BaseHostCommand2::isConstant(uint16_t usage) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::isConstant");
     return xcptnet([&] {
         IDeviceAttributes* attributes = hid_.attributes();
@@ -148,6 +158,7 @@ UsbDeviceSettings usbDeviceSettings(BaseHostCommand2& command) {
 }  // namespace
 
 int BaseHostCommand2::getProximity() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getProximity");
     return DM_xcptnet([&] {
         auto usb = usbDeviceSettings(*this);
@@ -157,6 +168,7 @@ int BaseHostCommand2::getProximity() {
 }
 
 int BaseHostCommand2::enableProximity(int value) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::enableProximity");
     return DM_xcptnet([&] {
         auto usb = usbDeviceSettings(*this);
@@ -166,6 +178,7 @@ int BaseHostCommand2::enableProximity(int value) {
 }
 
 int BaseHostCommand2::getHeadsetState(bool* state) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         if (!state) return kIllegal;
         auto usb = usbDeviceSettings(*this);
@@ -176,7 +189,7 @@ int BaseHostCommand2::getHeadsetState(bool* state) {
         // The device answers 6 or 7 as an int; the host's slot is a one-byte bool.
         int value = 0;
         const int status = usb.settings->getHeadsetState(&value);
-        *state = (value == 6);
+        if (status == 0) *state = (value == 6);  // a failed read leaves the host's bool
         return status;
     });
 }

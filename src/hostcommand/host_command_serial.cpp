@@ -48,6 +48,7 @@ void logRead(int status, const char* function, const char* success, const char* 
 
 template <class ZtRead>
 int BaseHostCommand2::headsetReadWithPipe(ZtRead read, uint8_t* buffer, unsigned* size, int pipeKind) {
+    const auto inCall = enterCall();
     const int status = read();
     if (status != DM_RESULT_NOT_SUPPORTED) return status;
     // The pipe's answer is 16 bytes whatever the host's buffer.
@@ -58,6 +59,7 @@ int BaseHostCommand2::headsetReadWithPipe(ZtRead read, uint8_t* buffer, unsigned
 }
 
 int BaseHostCommand2::getHeadsetMorelSerialNumber(uint8_t* buffer, unsigned* size) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         return headsetReadWithPipe([&] { return forwardTarget().getHeadsetMorelSerialNumber(buffer, size); }, buffer,
                                    size, 0);
@@ -67,6 +69,7 @@ int BaseHostCommand2::getHeadsetMorelSerialNumber(uint8_t* buffer, unsigned* siz
 template <class BaseRead, class HeadsetRead>
 int BaseHostCommand2::productRead(const char* function, int which, uint8_t* buffer, unsigned* size, BaseRead base,
                                   HeadsetRead headset, int pipeKind) {
+    const auto inCall = enterCall();
     DM_TRACE(function);
     return DM_xcptnet([&] {
         IZTCommands& zt = forwardTarget();
@@ -79,6 +82,7 @@ int BaseHostCommand2::productRead(const char* function, int which, uint8_t* buff
 template <class BaseWrite, class HeadsetWrite>
 int BaseHostCommand2::productWrite(const char* function, int which, const uint8_t* data, unsigned length,
                                    BaseWrite base, HeadsetWrite headset) {
+    const auto inCall = enterCall();
     DM_TRACE(function);
     return DM_xcptnet([&] {
         IZTCommands& zt = forwardTarget();
@@ -90,31 +94,37 @@ int BaseHostCommand2::productWrite(const char* function, int which, const uint8_
 }
 
 int BaseHostCommand2::getProductSerialNumber(int which, uint8_t* buffer, unsigned* size) {
+    const auto inCall = enterCall();
     return productRead("BaseHostCommand2::getProductSerialNumber", which, buffer, size,
                        &IZTCommands::getInkmarkSerialNumber, &IZTCommands::getHeadsetInkmarkSerialNumber, 1);
 }
 
 int BaseHostCommand2::setProductSerialNumber(int which, const uint8_t* data, unsigned length) {
+    const auto inCall = enterCall();
     return productWrite("BaseHostCommand2::setProductSerialNumber", which, data, length,
                         &IZTCommands::setInkmarkSerialNumber, &IZTCommands::setHeadsetInkmarkSerialNumber);
 }
 
 int BaseHostCommand2::getProductBuildCode(int which, uint8_t* buffer, unsigned* size) {
+    const auto inCall = enterCall();
     return productRead("BaseHostCommand2::getProductBuildCode", which, buffer, size, &IZTCommands::getInkmarkBuildCode,
                        &IZTCommands::getHeadsetInkmarkBuildCode, 2);
 }
 
 int BaseHostCommand2::setProductBuildCode(int which, const uint8_t* data, unsigned length) {
+    const auto inCall = enterCall();
     return productWrite("BaseHostCommand2::setProductBuildCode", which, data, length,
                         &IZTCommands::setInkmarkBuildCode, &IZTCommands::setHeadsetInkmarkBuildCode);
 }
 
 int BaseHostCommand2::sendSerialNumberReq(int) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::sendSerialNumberReq");
     return 0;
 }
 
 int BaseHostCommand2::getSerialNumber(int kind, char* buffer, unsigned size) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getSerialNumber");
     return DM_xcptnet([&] {
         if (!buffer) return int(DM_RESULT_ILLEGAL_ARGUMENT);
@@ -139,6 +149,7 @@ int BaseHostCommand2::getSerialNumber(int kind, char* buffer, unsigned size) {
 }
 
 int BaseHostCommand2::getHeadsetSerialNumber(char* buffer, unsigned size) {
+    const auto inCall = enterCall();
     DM_TRACE(kHeadsetSerialNumber);
     IConnectedDevice* device = nullptr;
     if (findUsbConnectedDevice(&device) == 0 && device)

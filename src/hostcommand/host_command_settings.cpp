@@ -41,6 +41,7 @@ uint32_t hexNumber(const DMChar* text, size_t capacity) {
 }  // namespace
 
 int BaseHostCommand2::cacheDialedKey(int key) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::cacheDialedKey");
     identity_.cacheDialedKey(key);
     dm::whenLogging([&] {
@@ -52,6 +53,7 @@ int BaseHostCommand2::cacheDialedKey(int key) {
 }
 
 int BaseHostCommand2::getAcousticsReporting(int kind, bool* on) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getAcousticsReporting");
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return int(DM_RESULT_FAIL);
@@ -67,6 +69,7 @@ int BaseHostCommand2::getAcousticsReporting(int kind, bool* on) {
 }
 
 int BaseHostCommand2::setAcousticsReporting(int kind, bool on) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setAcousticsReporting");
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return int(DM_RESULT_FAIL);
@@ -81,6 +84,7 @@ int BaseHostCommand2::setAcousticsReporting(int kind, bool on) {
 }
 
 int BaseHostCommand2::getAALReportingThreshold(uint16_t* thresholds) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getAALReportingThreshold");
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return int(DM_RESULT_FAIL);
@@ -108,12 +112,14 @@ int BaseHostCommand2::getAALReportingThreshold(uint16_t* thresholds) {
 }
 
 int BaseHostCommand2::setAALReportingThreshold(AALThresholdRecord thresholds) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setAALReportingThreshold");
     return DM_xcptnet(
         [&] { return forwardTarget().setAALAcousticIncidentReportingThresholds(thresholds.level, thresholds.second); });
 }
 
 int BaseHostCommand2::getTWAReportingPeriod(int* period) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getTWAReportingPeriod");
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return int(DM_RESULT_FAIL);
@@ -132,11 +138,13 @@ int BaseHostCommand2::getTWAReportingPeriod(int* period) {
 }
 
 int BaseHostCommand2::setTWAReportingPeriod(int period) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setTWAReportingPeriod");
     return DM_xcptnet([&] { return forwardTarget().setAALTWAReportingTimePeriod(static_cast<uint32_t>(period)); });
 }
 
 int BaseHostCommand2::getTalkweavePeriod(uint16_t* period) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getTalkweavePeriod");
     return DM_xcptnet([&] {
         if (!period) return int(DM_RESULT_ILLEGAL_ARGUMENT);
@@ -145,16 +153,19 @@ int BaseHostCommand2::getTalkweavePeriod(uint16_t* period) {
 }
 
 int BaseHostCommand2::setTalkweavePeriod(uint16_t period) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setTalkweavePeriod");
     return DM_xcptnet([&] { return forwardTarget().setTalkweaveReportingTimePeriod(period); });
 }
 
 int BaseHostCommand2::setLanguage(uint16_t language) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setLanguage");
     return DM_xcptnet([&] { return forwardTarget().setLanguage(language); });
 }
 
 int BaseHostCommand2::getLanguage(uint16_t* language) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getLanguage");
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return int(DM_RESULT_NOT_SUPPORTED);
@@ -172,6 +183,7 @@ int BaseHostCommand2::getLanguage(uint16_t* language) {
 }
 
 int BaseHostCommand2::setMuteAlertMode(int mode) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         IZTCommands& zt = forwardTarget();
         switch (mode) {
@@ -192,6 +204,7 @@ int BaseHostCommand2::setMuteAlertMode(int mode) {
 }
 
 int BaseHostCommand2::getMuteAlertMode(int* mode) {
+    const auto inCall = enterCall();
     return DM_xcptnet([&] {
         if (!mode) return int(DM_RESULT_ILLEGAL_ARGUMENT);
         int alert = 0, kind = 0;

@@ -54,6 +54,7 @@ bool knownPart(int part) { return part == 1 || part == 2; }
 // ---- The packed byte 0xAA ----
 
 int BaseHostCommand2::packedRead(int gate, bool* useZt, int* field, int shift, int mask) {
+    const auto inCall = enterCall();
     *useZt = false;
     if (!isSupported(gate)) return kNotSupported;
     if (!hid_.attributes()) return kNotSupported;
@@ -68,6 +69,7 @@ int BaseHostCommand2::packedRead(int gate, bool* useZt, int* field, int shift, i
 }
 
 int BaseHostCommand2::packedWrite(int shift, int mask, int value, bool* useZt) {
+    const auto inCall = enterCall();
     *useZt = false;
     if (!hid_.hasValue(kPackedUsage, HID_REPORT_FEATURE) || !hid_.hasValue(kPackedUsage, HID_REPORT_OUTPUT)) {
         *useZt = true;
@@ -84,6 +86,7 @@ int BaseHostCommand2::packedWrite(int shift, int mask, int value, bool* useZt) {
 }
 
 int BaseHostCommand2::getAntiStartleEnabled(bool* enabled) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getAntiStartleEnabled");
     return DM_xcptnet([&] {
         if (!enabled) return kIllegal;
@@ -97,6 +100,7 @@ int BaseHostCommand2::getAntiStartleEnabled(bool* enabled) {
 }
 
 int BaseHostCommand2::setAntiStartleEnabled(bool enabled) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setAntiStartleEnabled");
     return DM_xcptnet([&] {
         if (!isSupported(1) || !hid_.attributes()) return kNotSupported;
@@ -107,6 +111,7 @@ int BaseHostCommand2::setAntiStartleEnabled(bool enabled) {
 }
 
 int BaseHostCommand2::getG616Enabled(bool* enabled) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getG616Enabled");
     return DM_xcptnet([&] {
         if (!enabled) return kIllegal;
@@ -120,6 +125,7 @@ int BaseHostCommand2::getG616Enabled(bool* enabled) {
 }
 
 int BaseHostCommand2::setG616Enabled(bool enabled) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setG616Enabled");
     return DM_xcptnet([&] {
         if (!isSupported(2) || !hid_.attributes()) return kNotSupported;
@@ -130,6 +136,7 @@ int BaseHostCommand2::setG616Enabled(bool enabled) {
 }
 
 int BaseHostCommand2::getAudioLimit(int* limit) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getAudioLimit");
     return DM_xcptnet([&] {
         if (!limit) return kIllegal;
@@ -144,6 +151,7 @@ int BaseHostCommand2::getAudioLimit(int* limit) {
 }
 
 int BaseHostCommand2::setAudioLimit(int limit) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setAudioLimit");
     return DM_xcptnet([&] {
         if (!isSupported(3) || !hid_.attributes()) return kNotSupported;
@@ -154,6 +162,7 @@ int BaseHostCommand2::setAudioLimit(int limit) {
 }
 
 int BaseHostCommand2::getTWAPeriod(int* period) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getTWAPeriod");
     return DM_xcptnet([&] {
         if (!period) return kIllegal;
@@ -176,6 +185,7 @@ int BaseHostCommand2::getTWAPeriod(int* period) {
 }
 
 int BaseHostCommand2::setTWAPeriod(int period) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setTWAPeriod");
     return DM_xcptnet([&] {
         if (period == 0) return kNotSupported;
@@ -189,6 +199,7 @@ int BaseHostCommand2::setTWAPeriod(int period) {
 // ---- Flags with a vendor usage or a ZT accessor ----
 
 int BaseHostCommand2::flagGet(const char* body, uint16_t usage, bool* out, const std::function<int()>& zt) {
+    const auto inCall = enterCall();
     if (!out) return kIllegal;
     if (!hid_.attributesOrLog(body)) return kFail;
     if (hid_.hasButton(usage, HID_REPORT_FEATURE)) return hid_.getFeatureFlag(kVendorPage, usage, out);
@@ -196,12 +207,14 @@ int BaseHostCommand2::flagGet(const char* body, uint16_t usage, bool* out, const
 }
 
 int BaseHostCommand2::flagSet(const char* body, uint16_t usage, bool on, const std::function<int()>& zt) {
+    const auto inCall = enterCall();
     if (!hid_.attributesOrLog(body)) return kFail;
     if (hid_.hasValue(usage, HID_REPORT_OUTPUT)) return hid_.setOutputValue(kVendorPage, usage, on ? 1 : 2);
     return zt();
 }
 
 int BaseHostCommand2::getAnswerIgnoreVoiceCommand(bool* enabled) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getAnswerIgnoreVoiceCommand");
     return DM_xcptnet([&] {
         return flagGet(kAnswerIgnoreGet, 0x57, enabled,
@@ -210,6 +223,7 @@ int BaseHostCommand2::getAnswerIgnoreVoiceCommand(bool* enabled) {
 }
 
 int BaseHostCommand2::setAnswerIgnoreVoiceCommand(bool enabled) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setAnswerIgnoreVoiceCommand");
     return DM_xcptnet([&] {
         return flagSet(kAnswerIgnoreSet, 0x57, enabled,
@@ -218,18 +232,21 @@ int BaseHostCommand2::setAnswerIgnoreVoiceCommand(bool enabled) {
 }
 
 int BaseHostCommand2::getSCOTone(bool* enabled) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getSCOTone");
     return DM_xcptnet(
         [&] { return flagGet(kSCOToneGet, 0x68, enabled, [&] { return forwardTarget().getSCOTone(enabled); }); });
 }
 
 int BaseHostCommand2::setSCOTone(bool enabled) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setSCOTone");
     return DM_xcptnet(
         [&] { return flagSet(kSCOToneSet, 0x68, enabled, [&] { return forwardTarget().setSCOTone(enabled); }); });
 }
 
 int BaseHostCommand2::setOLIFeature(bool enabled) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setOLIFeature");
     return DM_xcptnet([&] {
         return flagSet(kOLISet, 0x5F, enabled,
@@ -238,6 +255,7 @@ int BaseHostCommand2::setOLIFeature(bool enabled) {
 }
 
 int BaseHostCommand2::getOLIFeature(bool* enabled) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getOLIFeature");
     return DM_xcptnet([&] {
         if (enabled) *enabled = false;
@@ -246,6 +264,7 @@ int BaseHostCommand2::getOLIFeature(bool* enabled) {
 }
 
 int BaseHostCommand2::getDECTMode(bool* mode) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getDECTMode");
     return DM_xcptnet([&] {
         if (mode) *mode = false;
@@ -256,6 +275,7 @@ int BaseHostCommand2::getDECTMode(bool* mode) {
 // ---- Link quality ----
 
 int BaseHostCommand2::getLinkQualityEnable(int part, bool* enabled) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getLinkQualityEnable");
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return kFail;
@@ -268,6 +288,7 @@ int BaseHostCommand2::getLinkQualityEnable(int part, bool* enabled) {
 }
 
 int BaseHostCommand2::setLinkQualityEnable(int part, bool enabled) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setLinkQualityEnable");
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return kFail;
@@ -279,6 +300,7 @@ int BaseHostCommand2::setLinkQualityEnable(int part, bool enabled) {
 }
 
 int BaseHostCommand2::getLinkQualityPeriod(int part, uint16_t* period) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getLinkQualityPeriod");
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return kFail;
@@ -296,6 +318,7 @@ int BaseHostCommand2::getLinkQualityPeriod(int part, uint16_t* period) {
 }
 
 int BaseHostCommand2::setLinkQualityPeriod(int part, uint16_t period) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setLinkQualityPeriod");
     return DM_xcptnet([&] {
         if (!knownPart(part)) return kNotSupported;
@@ -307,6 +330,7 @@ int BaseHostCommand2::setLinkQualityPeriod(int part, uint16_t period) {
 // ---- Orientation, defaults, battery, call state, model id ----
 
 int BaseHostCommand2::getVolumeControlOrientation(int* orientation) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getVolumeControlOrientation");
     return DM_xcptnet([&] {
         if (!orientation) return kIllegal;
@@ -324,6 +348,7 @@ int BaseHostCommand2::getVolumeControlOrientation(int* orientation) {
 }
 
 int BaseHostCommand2::setVolumeControlOrientation(int orientation) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setVolumeControlOrientation");
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return kNotSupported;
@@ -335,6 +360,7 @@ int BaseHostCommand2::setVolumeControlOrientation(int orientation) {
 }
 
 int BaseHostCommand2::restoreDefaultSettings() {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::restoreDefaultSettings");
     return DM_xcptnet([&] {
         if (!hid_.attributesOrLog(kRestoreDefaults)) return kFail;
@@ -345,6 +371,7 @@ int BaseHostCommand2::restoreDefaultSettings() {
 }
 
 int BaseHostCommand2::getBatteryLevel(int* level) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getBatteryLevel");
     return DM_xcptnet([&] {
         if (!level) return kIllegal;
@@ -359,6 +386,7 @@ int BaseHostCommand2::getBatteryLevel(int* level) {
 }
 
 int BaseHostCommand2::getMobileCallState(int* state) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getMobileCallState");
     return DM_xcptnet([&] {
         if (!state) return kIllegal;
@@ -373,6 +401,7 @@ int BaseHostCommand2::getMobileCallState(int* state) {
 }
 
 int BaseHostCommand2::getModelID(int kind, int* modelId) {
+    const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getModelID");
     return DM_xcptnet([&] {
         if (!modelId) return kIllegal;

@@ -97,9 +97,20 @@ void DelayedMute::requestWhenIdle(bool value, bool current, bool within, Clock::
     state_ = 1;
 }
 
+namespace {
+thread_local const DelayedMute* expiringMute = nullptr;
+}
+
+bool DelayedMute::expiringHere() const { return expiringMute == this; }
+
 // Nothing may leave the timer thread's callback.
 void DelayedMute::expired() {
     DM_TRACE(kExpired);
+    struct Mark {
+        explicit Mark(const DelayedMute* mute) : outer(expiringMute) { expiringMute = mute; }
+        ~Mark() { expiringMute = outer; }
+        const DelayedMute* outer;
+    } mark(this);
     xcptnet([this] {
         boost::lock_guard<boost::mutex> lock(mutex_);
         const bool write = state_ == 1;

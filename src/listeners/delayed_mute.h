@@ -50,6 +50,9 @@ public:
     // The timer's expiry, on the timer thread.
     void expired();
 
+    // Whether the caller is this timer's thread, inside the expiry.
+    bool expiringHere() const;
+
     // For tests.
     bool pending(bool* value);
 

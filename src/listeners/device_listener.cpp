@@ -34,8 +34,11 @@ BaseDeviceListener2::BaseDeviceListener2(IDevice* device, dm::AttachLater)
     query_.setOwner(static_cast<IDeviceListener*>(this));
     DM_TRACE("BaseDeviceListener2::BaseDeviceListener2");
     if (!device_) return;
-    device_->getDeviceEvents(&deviceEvents_);
-    device_->getHostCommand(&hostCommand_);
+    IDeviceEvents* deviceEvents = nullptr;
+    IHostCommand* hostCommand = nullptr;
+    device_->getDeviceEvents(&deviceEvents);
+    device_->getHostCommand(&hostCommand);
+    host_.hold(hostCommand, deviceEvents);
     device_->getDeviceAttributes(&attributes_);
     events_.setDevicePath(readDevicePath(device_));
 }
@@ -60,14 +63,12 @@ void BaseDeviceListener2::detach() {
 
 void BaseDeviceListener2::RegisterForDeviceEvents() {
     DM_TRACE("BaseDeviceListener2::RegisterForDeviceEvents");
-    if (!deviceEvents_) return;
-    dm::listeners::subscribeToDeviceEvents(deviceEvents_, this);
+    host_.subscribe(this, [](IDeviceEvents*) {});
 }
 
 void BaseDeviceListener2::UnregisterForDeviceEvents() {
     DM_TRACE("BaseDeviceListener2::UnregisterForDeviceEvents");
-    if (!deviceEvents_) return;
-    dm::listeners::unsubscribeFromDeviceEvents(deviceEvents_, this);
+    host_.unsubscribe(this, [](IDeviceEvents*) {});
 }
 
 void BaseDeviceListener2::Release() {
@@ -88,9 +89,10 @@ void* BaseDeviceListener2::deletingDestructor(unsigned flags) {
 
 template <class I, class Call>
 int BaseDeviceListener2::forward(const char* name, int castFails, Call call) {
+    const auto inCall = lifeline_->enter();
     DM_TRACE(name);
     return DM_xcptnet([&] {
-        I* target = dm::interfaceOf<I, BaseHostCommand2>(hostCommand_);
+        const auto target = host_.command<I>(name);
         return target ? call(*target) : castFails;
     });
 }
@@ -118,8 +120,9 @@ int BaseDeviceListener2::getMute(bool* muted) {
 
 // Untraced; 0 whether or not the device was written.
 int BaseDeviceListener2::setMute(bool mute) {
+    const auto inCall = lifeline_->enter();
     return DM_xcptnet([&] {
-        if (!hostCommand_) return DM_RESULT_FAIL;
+        if (!host_.hasCommand()) return DM_RESULT_FAIL;
         mute_.request(mute);
         return DM_RESULT_SUCCESS;
     });
@@ -127,13 +130,13 @@ int BaseDeviceListener2::setMute(bool mute) {
 
 bool BaseDeviceListener2::currentMute() {
     bool muted = false;
-    if (hostCommand_) hostCommand_->getMute(&muted);
+    if (const auto command = host_.command<IHostCommand>("BaseDeviceListener2::currentMute")) command->getMute(&muted);
     return muted;
 }
 
 void BaseDeviceListener2::writeMuteNow(bool muted) {
     if (!attributes_) return;
-    if (auto* ext = dm::interfaceOf<IHostCommandExt, BaseHostCommand2>(hostCommand_)) ext->setDeviceMute(muted);
+    if (const auto ext = host_.command<IHostCommandExt>("BaseDeviceListener2::writeMuteNow")) ext->setDeviceMute(muted);
 }
 
 int BaseDeviceListener2::getQuickraise(bool* enabled) {
@@ -158,12 +161,13 @@ int BaseDeviceListener2::setAudioMixerState(int) {
 
 // The usage is asked before the settings interface: 5 on a device without it.
 int BaseDeviceListener2::getDefaultLine(int* line) {
+    const auto inCall = lifeline_->enter();
     DM_TRACE("BaseDeviceListener2::getDefaultLine");
     return DM_xcptnet([&] {
         if (!attributes_ || !attributes_->hasValueUsage(kVendorPage, kDefaultLineUsage, HID_REPORT_FEATURE)) {
             return static_cast<int>(DM_RESULT_NOT_SUPPORTED);
         }
-        auto* settings = dm::interfaceOf<IDeviceSettings, BaseHostCommand2>(hostCommand_);
+        const auto settings = host_.command<IDeviceSettings>("BaseDeviceListener2::getDefaultLine");
         return settings ? settings->getPhoneLine(line) : static_cast<int>(DM_RESULT_FAIL);
     });
 }
@@ -208,9 +212,15 @@ int BaseDeviceListener2::getAudioLocation(int* location) {
                                     [&](IHostCommandExt& c) { return c.getAudioLocation(location); });
 }
 
-int BaseDeviceListener2::regCbDeviceListener(IDeviceListenerCallback* callback) { return events_.subscribe(callback); }
+int BaseDeviceListener2::regCbDeviceListener(IDeviceListenerCallback* callback) {
+    const auto inCall = lifeline_->enter();
+    return events_.subscribe(callback);
+}
 
-int BaseDeviceListener2::unregCbDeviceListener(IDeviceListenerCallback* callback) { return events_.cancel(callback); }
+int BaseDeviceListener2::unregCbDeviceListener(IDeviceListenerCallback* callback) {
+    const auto inCall = lifeline_->enter();
+    return events_.cancel(callback);
+}
 
 int BaseDeviceListener2::setInterfaceMixing(int line, int otherLine, bool enable) {
     return forward<IHostCommandExt>("BaseDeviceListener2::setInterfaceMixing", DM_RESULT_FAIL,

@@ -10,6 +10,7 @@
 #include "listener_interfaces.h"
 #include "listeners/delayed_mute.h"
 #include "listeners/listener_events.h"
+#include "listeners/listener_host.h"
 #include "listeners/listener_query.h"
 
 class BaseDeviceListener2 : public IDeviceListenerDisposable,
@@ -91,6 +92,11 @@ public:
     void larkspurListenerSlot1(bool on) override;
 
     const DMString& devicePath() const { return events_.devicePath(); }
+    // The calls in progress: Release's end waits for the last one.
+    dm::Lifeline& lifeline() { return *lifeline_; }
+    std::shared_ptr<dm::Lifeline> sharedLifeline() const { return lifeline_; }
+    // The mute timer's thread, which the end joins.
+    bool endsOnOwnThread() { return mute_.expiringHere(); }
     // For tests: whether a mute value waits for the timer, and which.
     bool mutePending(bool* value) { return mute_.pending(value); }
 
@@ -105,9 +111,10 @@ private:
     template <class I, class Call>
     int forward(const char* name, int castFails, Call call);
 
+    // First: its end waits for the calls in progress.
+    std::shared_ptr<dm::Lifeline> lifeline_ = std::make_shared<dm::Lifeline>();
     IDevice* device_;                         // borrowed
-    IHostCommand* hostCommand_ = nullptr;     // borrowed
-    IDeviceEvents* deviceEvents_ = nullptr;   // borrowed
+    dm::listeners::ListenerHost host_;        // the host command and events object given
     IDeviceAttributes* attributes_ = nullptr; // borrowed
     bool attached_ = false;
     dm::listeners::ListenerEvents events_;

@@ -58,12 +58,11 @@ BaseDisplayDeviceListener2::BaseDisplayDeviceListener2(IDevice* device, dm::Atta
         }
         if (const DeviceCaps* caps = attributes->getCaps()) reportLength = caps->outputReportLength;
     }
-    auto* output = dm::interfaceOf<IDeviceSettings, BaseHostCommand2>(decorator_.getHostCommand());
+    IHostCommand* given = decorator_.getHostCommand();
+    encoderOutput_.hold(given, nullptr);
+    auto* output = encoderOutput_.command<IDeviceSettings>("BaseDisplayDeviceListener2::BaseDisplayDeviceListener2").get();
     encoder_ = std::make_unique<HidPipeDataEncode>(reportLength, output, reportId);
-    if (decorator_.getDeviceAttributes()) {
-        deviceEvents_ = decorator_.getDeviceEvents();
-        hostCommand_ = decorator_.getHostCommand();
-    }
+    if (decorator_.getDeviceAttributes()) host_.hold(given, decorator_.getDeviceEvents());
     events_.setDevicePath(dm::events::getDevicePathString(device));
 }
 
@@ -90,15 +89,15 @@ void BaseDisplayDeviceListener2::detach() {
 }
 
 void BaseDisplayDeviceListener2::RegisterForDisplayEvents() {
-    if (!deviceEvents_) return;
-    dm::listeners::subscribeToDeviceEvents(deviceEvents_, this);
-    if (auto* pipe = dm::interfaceOf<IHIDPipeEvents, BaseDeviceEvents2>(deviceEvents_)) pipe->regCbHIDPipeEvents(this);
+    host_.subscribe(this, [this](IDeviceEvents* events) {
+        if (auto* pipe = dm::interfaceOf<IHIDPipeEvents, BaseDeviceEvents2>(events)) pipe->regCbHIDPipeEvents(this);
+    });
 }
 
 void BaseDisplayDeviceListener2::UnregisterForDisplayEvents() {
-    if (!deviceEvents_) return;
-    dm::listeners::unsubscribeFromDeviceEvents(deviceEvents_, this);
-    if (auto* pipe = dm::interfaceOf<IHIDPipeEvents, BaseDeviceEvents2>(deviceEvents_)) pipe->unregCbHIDPipeEvents(this);
+    host_.unsubscribe(this, [this](IDeviceEvents* events) {
+        if (auto* pipe = dm::interfaceOf<IHIDPipeEvents, BaseDeviceEvents2>(events)) pipe->unregCbHIDPipeEvents(this);
+    });
 }
 
 void BaseDisplayDeviceListener2::Release() {
@@ -120,23 +119,40 @@ IDeviceListenerQuery* BaseDisplayDeviceListener2::getInterfaceQuery() { return &
 
 // Slots 1-4 go straight to the stored host command: 1 when the host gave none.
 int BaseDisplayDeviceListener2::ring(bool on) {
-    return DM_xcptnet([&] { return hostCommand_ ? hostCommand_->setRing(on) : int(DM_RESULT_FAIL); });
+    const auto inCall = lifeline_->enter();
+    return DM_xcptnet([&] {
+        const auto command = host_.command<IHostCommand>("BaseDisplayDeviceListener2::ring");
+        return command ? command->setRing(on) : int(DM_RESULT_FAIL);
+    });
 }
 int BaseDisplayDeviceListener2::getAudioState(int* state) {
-    return DM_xcptnet([&] { return hostCommand_ ? hostCommand_->getAudioState(state) : int(DM_RESULT_FAIL); });
+    const auto inCall = lifeline_->enter();
+    return DM_xcptnet([&] {
+        const auto command = host_.command<IHostCommand>("BaseDisplayDeviceListener2::getAudioState");
+        return command ? command->getAudioState(state) : int(DM_RESULT_FAIL);
+    });
 }
 int BaseDisplayDeviceListener2::setAudioState(int state) {
-    return DM_xcptnet([&] { return hostCommand_ ? hostCommand_->setAudioState(state) : int(DM_RESULT_FAIL); });
+    const auto inCall = lifeline_->enter();
+    return DM_xcptnet([&] {
+        const auto command = host_.command<IHostCommand>("BaseDisplayDeviceListener2::setAudioState");
+        return command ? command->setAudioState(state) : int(DM_RESULT_FAIL);
+    });
 }
 int BaseDisplayDeviceListener2::getMute(bool* muted) {
-    return DM_xcptnet([&] { return hostCommand_ ? hostCommand_->getMute(muted) : int(DM_RESULT_FAIL); });
+    const auto inCall = lifeline_->enter();
+    return DM_xcptnet([&] {
+        const auto command = host_.command<IHostCommand>("BaseDisplayDeviceListener2::getMute");
+        return command ? command->getMute(muted) : int(DM_RESULT_FAIL);
+    });
 }
 
 // Written at once: no window here.
 int BaseDisplayDeviceListener2::setMute(bool mute) {
+    const auto inCall = lifeline_->enter();
     return DM_xcptnet([&] {
         if (!decorator_.getDeviceAttributes()) return int(DM_RESULT_FAIL);
-        auto* ext = dm::interfaceOf<IHostCommandExt, BaseHostCommand2>(hostCommand_);
+        const auto ext = host_.command<IHostCommandExt>("BaseDisplayDeviceListener2::setMute");
         return ext ? ext->setDeviceMute(mute) : int(DM_RESULT_NOT_SUPPORTED);
     });
 }
@@ -153,8 +169,9 @@ int BaseDisplayDeviceListener2::getDefaultLine(int* line) {
 int BaseDisplayDeviceListener2::setDefaultLine(int) { return DM_RESULT_NOT_SUPPORTED; }
 
 int BaseDisplayDeviceListener2::inCall(bool active) {
+    const auto inCall = lifeline_->enter();
     return DM_xcptnet([&] {
-        if (auto* call = dm::interfaceOf<IVOIPCall, BaseHostCommand2>(hostCommand_)) {
+        if (const auto call = host_.command<IVOIPCall>("BaseDisplayDeviceListener2::inCall")) {
             boost::lock_guard<boost::mutex> lock(listenerMutex_);
             call->setVOIPCallActive(active);
         }
@@ -165,8 +182,9 @@ int BaseDisplayDeviceListener2::inCall(bool active) {
 // The host is asked for its host command anew on every call.
 template <class I, class Call>
 int BaseDisplayDeviceListener2::forwardExt(int castFails, Call call) {
+    const auto inCall = lifeline_->enter();
     return DM_xcptnet([&] {
-        auto* ext = dm::interfaceOf<I, BaseHostCommand2>(decorator_.getHostCommand());
+        const auto ext = host_.reach<I>(decorator_.getHostCommand(), "BaseDisplayDeviceListener2::forwardExt");
         return ext ? call(*ext) : castFails;
     });
 }
@@ -195,32 +213,46 @@ int BaseDisplayDeviceListener2::getAudioLocation(int* location) {
 }
 
 int BaseDisplayDeviceListener2::regCbDeviceListener(IDeviceListenerCallback* callback) {
+    const auto inCall = lifeline_->enter();
     return events_.subscribe(callback);
 }
 int BaseDisplayDeviceListener2::unregCbDeviceListener(IDeviceListenerCallback* callback) {
+    const auto inCall = lifeline_->enter();
     return events_.cancel(callback);
 }
 int BaseDisplayDeviceListener2::setInterfaceMixing(int, int, bool) { return DM_RESULT_NOT_SUPPORTED; }
 
 // ---- IDisplayDeviceListener ----
 
+// The encoder writes through the host command it was given: held for the
+// call, and 1 without a write once the host has released it.
+template <class Call>
+int BaseDisplayDeviceListener2::encode(const char* function, Call call) {
+    const auto inCall = lifeline_->enter();
+    return DM_xcptnet([&] {
+        const auto output = encoderOutput_.command<IDeviceSettings>(function);
+        if (encoderOutput_.hasCommand() && !output) return int(DM_RESULT_FAIL);
+        return call();
+    });
+}
+
 int BaseDisplayDeviceListener2::SetLocale(int locale) {
-    return DM_xcptnet([&] { return encoder_->SetLocale(locale); });
+    return encode("BaseDisplayDeviceListener2::SetLocale", [&] { return encoder_->SetLocale(locale); });
 }
 int BaseDisplayDeviceListener2::SetPresence(int first, int second) {
-    return DM_xcptnet([&] { return encoder_->SetPresence(first, second); });
+    return encode("BaseDisplayDeviceListener2::SetPresence", [&] { return encoder_->SetPresence(first, second); });
 }
 int BaseDisplayDeviceListener2::SetDefaultSoftphone(int softphone) {
-    return DM_xcptnet([&] { return encoder_->SetDefaultSoftphone(softphone); });
+    return encode("BaseDisplayDeviceListener2::SetDefaultSoftphone", [&] { return encoder_->SetDefaultSoftphone(softphone); });
 }
 int BaseDisplayDeviceListener2::SetDateTime(const DisplayDateTime* dateTime) {
-    return DM_xcptnet([&] { return encoder_->SetDateTime(dateTime); });
+    return encode("BaseDisplayDeviceListener2::SetDateTime", [&] { return encoder_->SetDateTime(dateTime); });
 }
 int BaseDisplayDeviceListener2::SetDateTimeFormat(int locale) {
-    return DM_xcptnet([&] { return encoder_->SetDateTimeFormat(locale); });
+    return encode("BaseDisplayDeviceListener2::SetDateTimeFormat", [&] { return encoder_->SetDateTimeFormat(locale); });
 }
 int BaseDisplayDeviceListener2::SetSoftphoneName(int id, const DMChar* name) {
-    return DM_xcptnet([&] {
+    return encode("BaseDisplayDeviceListener2::SetSoftphoneName", [&] {
         // Read no further than one unit past what a body can carry: longer is refused.
         DMString text;
         for (std::size_t i = 0; name && i <= dm::listeners::kDisplayTextUnits && name[i]; ++i) text.push_back(name[i]);
@@ -228,15 +260,17 @@ int BaseDisplayDeviceListener2::SetSoftphoneName(int id, const DMChar* name) {
     });
 }
 int BaseDisplayDeviceListener2::SetMultiCallState(int count, IDisplayCallEntry** entries) {
-    return DM_xcptnet([&] { return encoder_->SetMultiCallState(count, entries); });
+    return encode("BaseDisplayDeviceListener2::SetMultiCallState", [&] { return encoder_->SetMultiCallState(count, entries); });
 }
 
 int BaseDisplayDeviceListener2::displayListenerSlot7() {
+    const auto inCall = lifeline_->enter();
     boost::lock_guard<boost::mutex> lock(displayMutex_);
     return receivedValue_;
 }
 
 const DMChar* BaseDisplayDeviceListener2::displayListenerSlot8() {
+    const auto inCall = lifeline_->enter();
     // The host reads the text after the lock is gone while a talk press may
     // replace it: hand out a copy that stays valid until this thread asks again.
     thread_local DMString copy;
@@ -248,6 +282,7 @@ const DMChar* BaseDisplayDeviceListener2::displayListenerSlot8() {
 // ---- handlers ----
 
 void BaseDisplayDeviceListener2::onButtonPressed(const ButtonEventRecord* record) {
+    const auto inCall = lifeline_->enter();
     if (!record) return;
     bool confirmed = false;
     if (record->code == kTalkButton) {
@@ -266,22 +301,26 @@ void BaseDisplayDeviceListener2::onButtonPressed(const ButtonEventRecord* record
 }
 
 void BaseDisplayDeviceListener2::onMuteStateChanged(const ButtonEventRecord* record) {
+    const auto inCall = lifeline_->enter();
     if (record) events_.fire(Category::State, record->flag ? 5 : 6);
 }
 
 void BaseDisplayDeviceListener2::onAudioStateChanged(const ButtonEventRecord* record) {
+    const auto inCall = lifeline_->enter();
     if (!record) return;
     const int value = record->value;
     events_.fire(Category::State, value == 1 || value == 2 ? value : 0);
 }
 
 void BaseDisplayDeviceListener2::onHeadsetStateChanged(const DeviceEventRecord* record) {
+    const auto inCall = lifeline_->enter();
     if (!record) return;
     if (record->kind == 12) events_.fire(Category::State, 15);
     if (record->kind == 22) events_.fire(Category::State, 33);
 }
 
 void BaseDisplayDeviceListener2::onBaseEventReceived(const BaseEventRecord* record) {
+    const auto inCall = lifeline_->enter();
     if (!record) return;
     switch (record->code) {
         case 11: events_.fire(Category::SecondGroup, 1); break;
@@ -290,24 +329,27 @@ void BaseDisplayDeviceListener2::onBaseEventReceived(const BaseEventRecord* reco
         case 17: events_.fire(Category::Presence, 4); break;
         case 18: events_.fire(Category::Presence, 5); break;
         case 26:
-            if (auto* internal = dm::interfaceOf<IHostCommandInternal, BaseHostCommand2>(hostCommand_))
-                dm::listeners::dispatchDialedKey(internal, events_.devicePath());
+            if (const auto internal = host_.command<IHostCommandInternal>("BaseDisplayDeviceListener2::onBaseEventReceived"))
+                dm::listeners::dispatchDialedKey(internal.get(), events_.devicePath());
             break;
         default: break;
     }
 }
 
 void BaseDisplayDeviceListener2::onPresenceChanged(const MobilePresenceRecord* record) {
+    const auto inCall = lifeline_->enter();
     if (record) events_.fire(Category::Presence, presenceCode(record->state));
 }
 
 void BaseDisplayDeviceListener2::onDialedKey(const int* key) {
+    const auto inCall = lifeline_->enter();
     if (key) events_.fireDialedKey(*key);
 }
 
 // A text from the display: taken from the first report only, never past the
 // bytes the record holds.
 void BaseDisplayDeviceListener2::onHIDPipeEvent(const HIDPipeEventRecord* record) {
+    const auto inCall = lifeline_->enter();
     if (!record || record->kind != 1) return;
     const std::size_t held = record->length <= sizeof record->data ? record->length : 0;
     if (held < kDisplayTextOffset || record->data[3] != kDisplayText) return;

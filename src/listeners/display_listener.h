@@ -16,6 +16,7 @@
 #include "listener_interfaces.h"
 #include "listeners/display_encoder.h"
 #include "listeners/listener_events.h"
+#include "listeners/listener_host.h"
 #include "listeners/listener_query.h"
 
 class BaseDisplayDeviceListener2 : public IDeviceListenerDisposable,
@@ -106,15 +107,27 @@ public:
 
     const DMString& devicePath() const { return events_.devicePath(); }
 
+    // The calls in progress: Release's end waits for the last one.
+    dm::Lifeline& lifeline() { return *lifeline_; }
+    std::shared_ptr<dm::Lifeline> sharedLifeline() const { return lifeline_; }
+    // No thread of its own: its end runs wherever the last call leaves.
+    bool endsOnOwnThread() { return false; }
+
 private:
+    template <class Call>
+    int encode(const char* function, Call call);
     void RegisterForDisplayEvents();
     void UnregisterForDisplayEvents();
     template <class I, class Call>
     int forwardExt(int castFails, Call call);
 
+    // First: its end waits for the calls in progress.
+    std::shared_ptr<dm::Lifeline> lifeline_ = std::make_shared<dm::Lifeline>();
     DeviceDecorator decorator_;
-    IHostCommand* hostCommand_ = nullptr;    // borrowed
-    IDeviceEvents* deviceEvents_ = nullptr;  // borrowed
+    // The host command and events object given (none without the attributes),
+    // and the host command the encoder writes through.
+    dm::listeners::ListenerHost host_;
+    dm::listeners::ListenerHost encoderOutput_;
     std::unique_ptr<HidPipeDataEncode> encoder_;
     bool attached_ = false;
     // The display's last text and value (input-report thread) and the text

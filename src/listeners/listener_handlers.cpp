@@ -106,16 +106,19 @@ void BaseDeviceListener2::onTalkButtonPressed(const ButtonEventRecord*) {
 }
 
 void BaseDeviceListener2::onButtonPressed(const ButtonEventRecord* record) {
+    const auto inCall = lifeline_->enter();
     DM_TRACE("BaseDeviceListener2::onButtonPressed");
     if (record) events_.fire(Category::Button, record->code);
 }
 
 void BaseDeviceListener2::onMuteStateChanged(const ButtonEventRecord* record) {
+    const auto inCall = lifeline_->enter();
     DM_TRACE("BaseDeviceListener2::onMuteStateChanged");
     if (record) events_.fire(Category::State, record->flag ? 5 : 6);
 }
 
 void BaseDeviceListener2::onAudioStateChanged(const ButtonEventRecord* record) {
+    const auto inCall = lifeline_->enter();
     DM_TRACE("BaseDeviceListener2::onAudioStateChanged");
     if (!record) return;
     const int value = record->value;
@@ -133,18 +136,21 @@ void BaseDeviceListener2::onSmartButtonPressed(const ButtonEventRecord*) {
 void BaseDeviceListener2::onBatteryLevelChanged(const int*) { DM_TRACE("BaseDeviceListener2::onBatteryLevelChanged"); }
 
 void BaseDeviceListener2::onHeadsetStateChanged(const DeviceEventRecord* record) {
+    const auto inCall = lifeline_->enter();
     DM_TRACE("BaseDeviceListener2::onHeadsetStateChanged");
     if (!record) return;
     if (auto state = headsetState(record->kind, record->param1)) events_.fire(Category::State, *state);
 }
 
 void BaseDeviceListener2::onBaseEventReceived(const BaseEventRecord* record) {
+    const auto inCall = lifeline_->enter();
     DM_TRACE("BaseDeviceListener2::onBaseEventReceived");
     if (!record) return;
     if (auto code = baseEvent(record->code)) events_.fire(code->category, code->code);
 }
 
 void BaseDeviceListener2::onPresenceChanged(const MobilePresenceRecord* record) {
+    const auto inCall = lifeline_->enter();
     DM_TRACE("BaseDeviceListener2::onPresenceChanged");
     if (record) events_.fire(Category::Presence, presenceCode(record->state));
 }
@@ -173,6 +179,12 @@ void BaseDeviceListener2::onAALTWAReportRecieved(const AALTWARecord* record) {
     }); });
 }
 
-void BaseDeviceListener2::larkspurListenerSlot0(bool on) { events_.fire(Category::State, on ? 5 : 6); }
+void BaseDeviceListener2::larkspurListenerSlot0(bool on) {
+    const auto inCall = lifeline_->enter();
+    events_.fire(Category::State, on ? 5 : 6);
+}
 
-void BaseDeviceListener2::larkspurListenerSlot1(bool on) { events_.fire(Category::State, on ? 29 : 30); }
+void BaseDeviceListener2::larkspurListenerSlot1(bool on) {
+    const auto inCall = lifeline_->enter();
+    events_.fire(Category::State, on ? 29 : 30);
+}

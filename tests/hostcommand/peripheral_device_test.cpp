@@ -312,6 +312,7 @@ TEST_F(Peripheral, HeadsetStateOfTheUsbDeviceWritesOneByte) {
     settings.result = 1;
     bool flag = true;
     EXPECT_EQ(command->getHeadsetState(&flag), 1);
+    EXPECT_TRUE(flag);  // a failed read leaves the host's bool
     EXPECT_EQ(settings.releases, 4);
     EXPECT_TRUE(recorder->calls.empty() || recorder->calls[0].operation == "getConnectionStatus");
 }
@@ -355,6 +356,24 @@ TEST(PeripheralRoad, HeadsetStateOfABaseWithoutAUsbDevice) {
     for (const auto& r : road.base.requests())
         if (r.packet.type == szt::GetSetting) wire.push_back(zttest::toHex(r.bytes));
     EXPECT_EQ(wire, std::vector<std::string>{"10 06 00 00 00 02 02 02"});
+}
+
+// A failed read of the base's headset state leaves the host's bool as it was,
+// whichever value the host left there.
+TEST(PeripheralRoad, FailedHeadsetStateReadLeavesTheHostsBool) {
+    LogRecorder log;
+    HostCommandRoad road;
+    road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
+    road.base.root().failSetting(0x0202);
+    ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
+    ASSERT_EQ(road.command->InitDevice(), 0);
+    auto* ext = dynamic_cast<IHostCommandExt*>(road.command);
+    ASSERT_NE(ext, nullptr);
+    for (bool before : {true, false}) {
+        bool state = before;
+        EXPECT_NE(ext->getHeadsetState(&state), 0);
+        EXPECT_EQ(state, before);
+    }
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ void ZTDeviceSettings::ZTEnable(bool enable) {
 }
 
 int ZTDeviceSettings::InitDevice() {
+    const auto inUse = this->inUse();
     DM_TRACE("ZTDeviceSettings::InitDevice");
     return DM_xcptnet([&] {
         const char* fn = "ZTDeviceSettings::InitDevice";
@@ -146,6 +147,7 @@ int ZTDeviceSettings::ExitDevice() {
 }
 
 int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTAddress> address) {
+    const auto inUse = this->inUse();
     const char* fn = "ZTDeviceSettings::ZTHostVersionNegotiation";
     if (dm::zt::onInputReportThread()) {
         error("Init: refused on the input-report thread.", fn);

@@ -4,6 +4,8 @@
 // adds its accessors on top.
 #pragma once
 
+#include "frame/lifeline.h"
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -370,7 +372,13 @@ public:
     // Source addresses kept at once; a new one pushes out the one heard from longest ago.
     static constexpr size_t kMaxAddresses = 64;
 
+public:
+    // The owner whose end waits for an exchange in progress (its lifeline
+    // outlives this object); none for an object of its own.
+    void setLifeline(dm::Lifeline* line) { lifeline_ = line; }
+
 private:
+    dm::Lifeline::Use inUse() { return lifeline_ ? lifeline_->enter() : dm::Lifeline::Use(); }
     struct FiledPackets {
         std::vector<ZTPacket> packets;  // in arrival order
         uint64_t lastStore = 0;         // connectedStores when the newest came
@@ -416,4 +424,5 @@ private:
     // The condition of this device path's packets (shared with any other object of the same path).
     dm::zt::ResponseSignal* responseReceived = nullptr;
     bool standalone_ = false;
+    dm::Lifeline* lifeline_ = nullptr;  // the owner's: an exchange in progress keeps it alive
 };

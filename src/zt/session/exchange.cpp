@@ -117,6 +117,7 @@ std::optional<int> ZTDeviceSettings::prepareExchange(const char* function, const
 }
 
 int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const ExchangeRules& rules) {
+    const auto inUse = this->inUse();
     return DM_xcptnet([&] {
         if (auto early = prepareExchange(rules.function, rules.disabledLine, true)) return *early;
         auto& s = dm::zt::state();
@@ -259,6 +260,7 @@ int ZTDeviceSettings::FileTransferNoResponseX(ZTPacket& packet, ZTTarget) {
 }
 
 int ZTDeviceSettings::TuningRequest(ZTPacket& packet, unsigned timeoutMs) {
+    const auto inUse = this->inUse();
     return DM_xcptnet([&] {
         const char* fn = "ZTDeviceSettings::TuningRequest";
         const char* waitText = "Request back from timed wait.";

@@ -90,6 +90,6 @@ int ZTDeviceSettings::getHeadsetState(bool* state) {
     if (!state) return DM_RESULT_ILLEGAL_ARGUMENT;
     int value = 0;
     const int status = getHeadsetStateX(&value, nullptr);
-    *state = (value == 6);
+    if (status == 0) *state = (value == 6);  // a failed read leaves the host's bool
     return status;
 }

@@ -38,6 +38,9 @@ struct HostCommandRoad {
     bool open(GetHostCommandFn getHostCommand, GetDeviceEventsFn getDeviceEvents);
     // Stops the input reports, then releases the events object and the host command.
     void close();
+    // No report is handed to the events object from now on; one that is
+    // being handed over goes on (a host's input thread racing its removal).
+    void stopInput() { input_.store(nullptr); }
 
     // One report between the plug-in and the device. The journal is in the
     // order the reports crossed: an output report is entered before the base

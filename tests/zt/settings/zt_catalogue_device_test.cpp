@@ -207,7 +207,11 @@ const CatalogueCase kBattery[] = {
      {"10 06 00 00 00 02 02 02"}, "true"},
     {"State_SlotFalse", slotGet<HE, bool>(22), setting(0x0202, {szt::boolean(false)}), 0, {"10 06 00 00 00 02 02 02"},
      "false"},
-    {"State_SlotFailureIsFalse", slotGet<HE, bool>(22), failSetting(0x0202), 1, {"10 06 00 00 00 02 02 02"}, "false"},
+    // A failed read leaves the host's bool as it was, from either value.
+    {"State_SlotFailureLeavesTrue", slotGet<HE, bool>(22, true), failSetting(0x0202), 1, {"10 06 00 00 00 02 02 02"},
+     "true"},
+    {"State_SlotFailureLeavesFalse", slotGet<HE, bool>(22, false), failSetting(0x0202), 1, {"10 06 00 00 00 02 02 02"},
+     "false"},
 };
 class Battery : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
 TEST_P(Battery, StatusWireAndOutput) { run(GetParam()); }

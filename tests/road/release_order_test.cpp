@@ -1,0 +1,353 @@
+// A host may release its objects of a device in any order and from any
+// thread, also while another of its threads is inside a call: the host
+// command before the events object, the events object while its input-report
+// thread is inside setInputReport, the host command while a host thread waits
+// inside an exchange. Each order runs in rounds on the real road (test host,
+// simulated base), so the race is met under the sanitizers; after the last
+// Release, and once every call in progress has ended, CanUnload answers 1.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "events_interfaces.h"
+#include "frame/exports.h"
+#include "frame/timing.h"
+#include "hostcommand_interfaces.h"
+#include "listener_interfaces.h"
+#include "sim/host/event_recorder.h"
+#include "sim/host/log_recorder.h"
+#include "sim/rigs/host_command_road.h"
+#include "sim/rigs/listener_road.h"
+#include "support/blocker.h"
+#include "support/wait.h"
+#include "zt_settings_interfaces.h"
+
+namespace {
+
+namespace szt = sim::zt;
+using namespace std::chrono_literals;
+
+constexpr int kRounds = 12;
+constexpr uint16_t kTalk = 0xB7;     // the talk button: a vendor usage that needs no host command
+constexpr uint16_t kBattery = 0x80;  // the battery level: its event fires on the events worker
+constexpr uint16_t kVoipRing = 0x0F16;
+constexpr uint16_t kConnectionTechnologies = 0x0C04;  // read by InitDevice
+constexpr uint16_t kConnectivityPrompt = 0x0412;      // read through the ZT object's own interface
+constexpr uint16_t kHeadsetState = 0x0200;  // a ZT event of the base
+constexpr const char* kDropped = "ZT packet dropped: the host command is released";
+
+sim::ZtDeviceOptions options() {
+    sim::ZtDeviceOptions o;
+    o.extraUsages = sim::eventInputUsages();
+    return o;
+}
+
+// As a careful host does: the device stops handing the host command out, then it goes.
+void releaseCommand(sim::HostCommandRoad& road) {
+    road.device->hostCommand = nullptr;
+    road.command->Release();
+    road.command = nullptr;
+    road.settings = nullptr;
+}
+
+// Its input thread may still be inside setInputReport.
+void releaseEvents(sim::HostCommandRoad& road) {
+    road.stopInput();
+    road.events->Release();
+    road.events = nullptr;
+}
+
+// CanUnload once every deferred end has run (they end on other threads).
+bool unloadable() {
+    return sim::eventually([] { return CanUnload() == 1; });
+}
+
+// A host subscriber that runs a step inside the first button call it gets.
+struct InsideButton : IDeviceEventsCallback {
+    std::function<void()> inside;
+    std::atomic<bool> once{false};
+    void onTalkButtonPressed(const ButtonEventRecord*) override {}
+    void onButtonPressed(const ButtonEventRecord*) override {
+        if (!once.exchange(true) && inside) inside();
+    }
+    void onMuteStateChanged(const ButtonEventRecord*) override {}
+    void onAudioStateChanged(const ButtonEventRecord*) override {}
+    void onFlashButtonPressed(const ButtonEventRecord*) override {}
+    void onSmartButtonPressed(const ButtonEventRecord*) override {}
+};
+
+// The same for the battery event, which the events worker fires.
+struct InsideBattery : IDeviceEventsExtCallback {
+    std::function<void()> inside;
+    std::atomic<bool> once{false};
+    void onBatteryLevelChanged(const int*) override {
+        if (!once.exchange(true) && inside) inside();
+    }
+    void onHeadsetStateChanged(const DeviceEventRecord*) override {}
+};
+
+// A host subscriber of a listener that runs a step inside the first call it gets.
+struct InsideListener : IDeviceListenerCallback {
+    std::function<void()> inside;
+    std::atomic<bool> once{false};
+    void call() {
+        if (!once.exchange(true) && inside) inside();
+    }
+    void deviceListenerCallbackSlot0(const ListenerEventRecord*) override { call(); }
+    void deviceListenerCallbackSlot1(const ListenerEventRecord*) override { call(); }
+    void deviceListenerCallbackSlot2(const ListenerEventRecord*) override { call(); }
+    void deviceListenerCallbackSlot3(const ListenerEventRecord*) override { call(); }
+    void deviceListenerCallbackSlot4(const ListenerEventRecord*) override { call(); }
+};
+
+// Both listeners, by the name the host asks for.
+struct ListenerCase {
+    const char* name;
+    const DMChar* hostName;
+    const char* prefix;  // of the listener's traced names
+};
+const DMChar kDisplayName[] = DM_TEXT("BaseDisplayDeviceListener2");
+const ListenerCase kListeners[] = {
+    {"call control", nullptr, "BaseDeviceListener2::"},
+    {"display", kDisplayName, "BaseDisplayDeviceListener2::"},
+};
+
+class ReleaseOrder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dm::Timing fast;
+        fast.exchangeStep = 40ms;
+        fast.exchangeLimit = 120ms;
+        fast.supportQueryStep = 5ms;
+        fast.supportQueryTries = 2;
+        dm::test::setTiming(fast);
+    }
+    void TearDown() override { dm::test::resetTiming(); }
+    sim::LogRecorder log;  // outlives every thread of the plug-in
+};
+
+// The host command goes first while reports are on their way; then the
+// events object still fires what needs no host command, and drops each ZT
+// packet with one line instead of reaching the released object.
+TEST_F(ReleaseOrder, HostCommandBeforeEventsObject) {
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        sim::HostCommandRoad road(options());
+        ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
+        auto* events = dynamic_cast<IDeviceEvents*>(road.events);
+        sim::EventRecorder rec;
+        rec.subscribe(*events);
+        // Traffic that races the release: each round a little later.
+        const auto lead = std::chrono::milliseconds(round % 4);
+        road.base.sendEvent(kHeadsetState, {szt::boolean(true)}, szt::kRoot, lead);
+        road.base.setInputUsage(kTalk, true, lead);
+        road.base.sendEvent(kHeadsetState, {szt::boolean(false)}, szt::kRoot, lead);
+        releaseCommand(road);
+        ASSERT_TRUE(road.base.waitIdle());
+        EXPECT_EQ(CanUnload(), 0);  // the events object lives
+
+        rec.clear();
+        log.clear();
+        road.base.setInputUsage(kTalk, false);
+        road.base.setInputUsage(kTalk, true);
+        road.base.sendEvent(kHeadsetState, {szt::boolean(true)});
+        ASSERT_TRUE(road.base.waitIdle());
+        EXPECT_EQ(rec.slots(), (std::vector<std::string>{"onTalkButtonPressed", "onButtonPressed"}));
+        EXPECT_EQ(log.countMatching(3, kDropped, "BaseDeviceEvents2::setInputReport"), 1u) << log.dump();
+
+        rec.unsubscribe(*events);
+        road.close();
+        EXPECT_TRUE(unloadable());
+    }
+}
+
+// The host's removal thread releases the events object while its input
+// thread is inside setInputReport (held there in a subscriber): Release
+// returns at once, the call finishes on a live object, and the object ends
+// when it leaves; CanUnload says 0 until then.
+TEST_F(ReleaseOrder, EventsObjectWhileInsideSetInputReport) {
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        sim::HostCommandRoad road(options());
+        ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
+        auto* events = dynamic_cast<IDeviceEvents*>(road.events);
+        sim::Blocker blocker;
+        InsideButton inside;
+        // Round 0 holds the call until Release has returned; the others let it
+        // run on at once, Release meeting it wherever it has got to.
+        const bool hold = round == 0;
+        inside.inside = hold ? blocker.call() : [&blocker] { blocker.call()(); };
+        if (!hold) blocker.letGo();
+        ASSERT_EQ(events->regCbDeviceEvents(&inside), 0);
+        road.base.setInputUsage(kTalk, true);
+        road.base.sendEvent(kHeadsetState, {szt::boolean(true)});
+        ASSERT_TRUE(blocker.waitEntered());
+        if (!hold) std::this_thread::sleep_for(std::chrono::microseconds(50 * round));
+        releaseEvents(road);
+        if (hold) {
+            EXPECT_EQ(CanUnload(), 0);  // the call in progress keeps it
+            blocker.letGo();
+        }
+        ASSERT_TRUE(road.base.waitIdle());
+        road.close();
+        EXPECT_TRUE(unloadable());
+    }
+}
+
+// A host thread is inside an exchange (held in the base's write, or waiting
+// for an answer that never comes or comes late) while another releases the
+// host command, and in some rounds the events object too: the exchange ends
+// at its limit with its failure, and only then does the object end.
+TEST_F(ReleaseOrder, HostCommandWhileAnExchangeWaits) {
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        sim::Blocker blocker;
+        sim::HostCommandRoad road(options());
+        road.base.root().setSetting(kConnectionTechnologies, {szt::bytes({1}), szt::bytes({1})});
+        road.base.root().setSetting(kVoipRing, {szt::u8(2)});
+        road.base.root().setSetting(kConnectivityPrompt, {szt::u8(1)});
+        const bool hold = round % 3 == 0;
+        // Some rounds read through the ZT object the host command hands out,
+        // which the host calls without the host command's own slots.
+        const bool direct = round % 6 == 3;
+        const bool silent = round % 3 == 1;
+        if (hold) {
+            road.base.root().setHandler([&blocker](const sim::Request& request) -> std::optional<std::vector<szt::Packet>> {
+                if (request.id() != kVoipRing && request.id() != kConnectivityPrompt) return std::nullopt;
+                blocker.call()();
+                return std::vector<szt::Packet>{};  // no answer
+            });
+        } else if (silent) {
+            road.base.root().injectFault(sim::FaultPlan(sim::Fault::NoAnswer).forId(kVoipRing));
+        } else {
+            road.base.root().injectFault(
+                sim::FaultPlan(sim::Fault::Late).forId(kVoipRing).after(std::chrono::milliseconds(round)));
+        }
+        ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
+        ASSERT_EQ(road.command->InitDevice(), 0);  // the base's metadata lists the setting
+        road.base.clearRecords();
+        IDeviceSettings* settings = road.settings;
+        IZTSettings* zt = dynamic_cast<IZTCommandInternal*>(road.command)->getZTDeviceSettings();
+        ASSERT_NE(zt, nullptr);
+        std::atomic<int> status{-1};
+        std::thread reader([&] {
+            int value = 0;
+            status = direct ? zt->getConnectivityPromptMode(&value) : settings->getVOIPRing(&value);
+        });
+        struct Join {
+            std::thread& thread;
+            sim::Blocker& blocker;
+            ~Join() {
+                blocker.letGo();  // a failed step must not leave the reader held
+                if (thread.joinable()) thread.join();
+            }
+        } join{reader, blocker};
+        if (hold)
+            ASSERT_TRUE(blocker.waitEntered());
+        else
+            ASSERT_TRUE(sim::eventually([&] { return !road.base.requests().empty(); }));
+        releaseCommand(road);
+        if (hold || round % 2) releaseEvents(road);  // the host tears the whole device down
+        if (hold) {
+            EXPECT_EQ(CanUnload(), 0);  // the reader is still inside
+            blocker.letGo();
+        }
+        reader.join();
+        if (hold || silent) EXPECT_EQ(status.load(), 1);
+        road.close();
+        EXPECT_TRUE(unloadable());
+    }
+}
+
+// Release from inside a callback on the object's own thread: on the
+// input-report thread, and on the events worker, which the object's end joins.
+TEST_F(ReleaseOrder, EventsObjectFromItsOwnThreads) {
+    struct Case {
+        const char* name;
+        uint16_t usage;
+    };
+    for (const Case& c : {Case{"input thread", kTalk}, Case{"events worker", kBattery}}) {
+        SCOPED_TRACE(c.name);
+        sim::HostCommandRoad road(options());
+        ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
+        auto* events = dynamic_cast<IDeviceEvents*>(road.events);
+        sim::Latch released(1);
+        auto release = [&] {
+            releaseEvents(road);
+            released.count_down();
+        };
+        InsideButton button;
+        InsideBattery battery;
+        button.inside = release;
+        battery.inside = release;
+        ASSERT_EQ(events->regCbDeviceEvents(&button), 0);
+        auto* ext = dynamic_cast<IDeviceEventsExt*>(road.events);
+        ASSERT_NE(ext, nullptr);
+        ASSERT_EQ(ext->regCbDeviceEventsExt(&battery), 0);
+        road.base.setInputUsage(c.usage, true);
+        EXPECT_TRUE(released.wait());
+        ASSERT_TRUE(road.base.waitIdle());
+        road.close();
+        EXPECT_TRUE(unloadable());
+    }
+}
+
+// The host command and the events object go before the listener, while
+// presses are on their way: the listener's forwarded calls answer 1 with one
+// line each, and its own Release no longer reaches the events object.
+TEST_F(ReleaseOrder, ListenerAfterHostCommandAndEventsObject) {
+    for (const ListenerCase& c : kListeners) {
+        for (int round = 0; round < kRounds / 2; ++round) {
+            SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
+            sim::ListenerRoad lr;
+            ASSERT_TRUE(lr.open(&GetHostCommand, &GetDeviceEvents, &GetDeviceListener, c.hostName));
+            lr.pressTalk();
+            releaseCommand(lr.road);
+            if (round % 2) std::this_thread::sleep_for(std::chrono::microseconds(100 * round));
+            lr.road.device->deviceEvents = nullptr;
+            releaseEvents(lr.road);
+            ASSERT_TRUE(lr.waitIdle());
+            log.clear();
+            bool muted = false;
+            EXPECT_EQ(lr.listener->getMute(&muted), 1);
+            EXPECT_EQ(log.countMatching(3, "The host command is released", std::string(c.prefix) + "getMute"), 1u)
+                << log.dump();
+            EXPECT_EQ(CanUnload(), 0);  // the listener lives
+            lr.close();
+            EXPECT_TRUE(unloadable());
+        }
+    }
+}
+
+// The host releases a listener from inside the listener's own callback, on
+// the input-report thread: no deadlock, and the listener ends once the call
+// has left it.
+TEST_F(ReleaseOrder, ListenerFromInsideItsCallback) {
+    for (const ListenerCase& c : kListeners) {
+        SCOPED_TRACE(c.name);
+        sim::ListenerRoad lr;
+        ASSERT_TRUE(lr.open(&GetHostCommand, &GetDeviceEvents, &GetDeviceListener, c.hostName));
+        sim::Latch released(1);
+        InsideListener inside;
+        IDeviceListenerDisposable* listener = lr.listenerObject;
+        inside.inside = [&] {
+            listener->Release();
+            released.count_down();
+        };
+        ASSERT_EQ(lr.listener->regCbDeviceListener(&inside), 0);
+        lr.pressTalk();
+        ASSERT_TRUE(released.wait());
+        lr.listenerObject = nullptr;
+        lr.listener = nullptr;
+        ASSERT_TRUE(lr.waitIdle());
+        lr.close();
+        EXPECT_TRUE(unloadable());
+    }
+}
+
+}  // namespace
