@@ -29,6 +29,13 @@ namespace dm::events {
 struct UsageRow;
 }
 using ZTPacketPtr = std::shared_ptr<ZTPacket>;
+class BaseDeviceEvents2;
+
+namespace dm::test {
+// Tests only (device_events_testseam.cpp, which the shipped library does not
+// hold): returns once the object's worker has run every job posted before.
+void drainWorker(BaseDeviceEvents2& events);
+}  // namespace dm::test
 
 class DeviceEventsQuery final : public IDeviceEventsQuery, public InterfaceQueryBase<IDeviceEvents> {
 public:
@@ -105,6 +112,8 @@ public:
     int unregCbLinkQualityEvents(ILinkQualityEventsCallback* callback) override;
 
     const dm::events::InputReportIds& reportIds() const { return reportIds_; }
+
+    friend void dm::test::drainWorker(BaseDeviceEvents2& events);
 
 private:
     int dispatchZTEvent(const ZTPacketPtr& packet);                         // ZT events
