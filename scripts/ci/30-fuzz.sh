@@ -75,8 +75,8 @@ for t in "${targets[@]}"; do
   # Inputs per second of wall time and per second of the process's own CPU
   # time (the second does not depend on how busy the machine is).
   awk -v t="$t" -v r="$runs" -v w="$wall" -v u="$user" -v s="$sys" -v e="$cov" \
-    'BEGIN { c = u + s; printf "[fuzz] %s: %d inputs in %.0f s, %.0f per s, %.0f per CPU-s, %s edges, clean\n",
-             t, r, w, w > 0 ? r / w : 0, c > 0 ? r / c : 0, e }'
+    'BEGIN { c = u + s; f = "[fuzz] %s: %d inputs in %.0f s, %.0f per s, %.0f per CPU-s, %s edges, clean\n"
+             printf f, t, r, w, (w > 0 ? r / w : 0), (c > 0 ? r / c : 0), e }'
 done
 for t in "${failed[@]}"; do
   tail -n 80 "$scratch/$t.log"
