@@ -9,6 +9,11 @@
 // the identifier and the source and whose other bytes are the payload after
 // the identifier, 1 an ordinary input report (its first byte picks one of the
 // two usage reports), 2 a MOC report, 3 a firmware-version report.
+//
+// The objects and the events object's worker live for the whole run; every
+// input ends with the events object back where the first one began (empty
+// reassembly buffer, no usage on), its worker idle and the host's records of
+// connected devices released, and nothing waits: no base answers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +21,7 @@
 
 #include "zt/session/connected_address.h"
 #include "events/device_events.h"
+#include "frame/timing.h"
 #include "hostcommand/host_command.h"
 #include "sim/device/sim_base.h"
 #include "sim/host/test_device_ext.h"
@@ -34,9 +40,20 @@ constexpr uint16_t kEventIds[] = {
 };
 constexpr uint8_t kRoutes[][4] = {{0, 0, 0, 0}, {0x21, 0, 0, 0}, {0x31, 0, 0, 0}, {0x02, 0x10, 0, 0}};
 constexpr uint16_t kInputLength = 64;
+constexpr uint8_t kZtReportId = 0x09;  // the ZT report of sim::makeZtDevice
 
 struct Rig {
     Rig() : device(makeDevice()) {
+        dm::Timing t;
+        t.exchangeStep = dm::Millis{0};
+        t.exchangeLimit = dm::Millis{0};
+        t.negotiationStep = dm::Millis{0};
+        t.metadataWait = dm::Millis{0};
+        t.supportQueryTries = 0;
+        t.fileTransferLimit = dm::Millis{0};
+        t.serialNumberWait = dm::Millis{0};
+        t.tuningWait = dm::Millis{0};
+        dm::test::setTiming(t);
         device->manager = &manager;
         manager.ext = &ext;
         ext.addDevice(&headset);
@@ -46,6 +63,23 @@ struct Rig {
         phone->address = std::make_shared<ZTType1Address>(ZTBytes{0x20, 0, 0, 0});
         host->mobilePhone().set(phone);
         static_cast<IHostCommand*>(host)->registerCommand(8);  // exclusive: the dial pad is read too
+        events = new BaseDeviceEvents2(device.get());
+    }
+    // What an input changed goes back: a fragment 1 of 2 without payload
+    // empties the reassembly buffer, reports with every usage off make the
+    // previous usage lists empty (what those fire runs now, inside the input),
+    // and the jobs the worker was given run before the input ends.
+    void end() {
+        const uint8_t restart[] = {kZtReportId, 1, 2};
+        events->setInputReport(restart, sizeof restart);
+        for (uint8_t id : {sim::kLineReportId, sim::kButtonReportId}) {
+            std::vector<uint8_t> off(kInputLength, 0);
+            off[0] = id;
+            events->setInputReport(off.data(), static_cast<uint32_t>(off.size()));
+        }
+        dm::test::drainWorker(*events);
+        ext.releaseAll();
+        device->hid->clearEvents();
     }
     static std::shared_ptr<sim::TestDevice> makeDevice() {
         sim::ZtDeviceOptions o;
@@ -60,6 +94,7 @@ struct Rig {
         new ZTConnectedDeviceAddress(std::make_shared<ZTType1Address>(ZTBytes{0x21, 0, 0, 0})), 0x0AB1};
     std::shared_ptr<sim::TestDevice> device;
     BaseHostCommand2* host = nullptr;
+    BaseDeviceEvents2* events = nullptr;
 };
 
 // An event packet: header, address with type 10, identifier, then the payload as given.
@@ -82,8 +117,7 @@ void input(IDeviceEvents& events, std::vector<uint8_t> report) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Rig* rig = new Rig;  // lives for the run, as a host's devices do
-    // The previous-usage lists and the reassembly buffer are new for every input.
-    BaseDeviceEvents2 events(rig->device.get());
+    BaseDeviceEvents2& events = *rig->events;
     std::size_t at = 0;
     while (at + 2 <= size) {
         const uint8_t selector = data[at++];
@@ -98,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const uint8_t* route = kRoutes[(chunk[0] >> 6) & 3];
                 auto packet = eventPacket(id, route, chunk + 1, n - 1);
                 if (packet.size() > 255 * (kInputLength - 3)) break;
-                for (auto& r : sim::zt::fragment(packet, 0x09, kInputLength, (selector & 4) != 0)) input(events, r);
+                for (auto& r : sim::zt::fragment(packet, kZtReportId, kInputLength, (selector & 4) != 0)) input(events, r);
                 break;
             }
             case 1: {
@@ -116,5 +150,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    rig->end();
     return 0;
 }

@@ -19,12 +19,9 @@
 #include <memory>
 #include <vector>
 
-#include "frame/timing.h"
 #include "fuzz_input.h"
-#include "sim/device/sim_base.h"
-#include "zt/session/controller.h"
+#include "fuzz_zt_device.h"
 #include "zt/session/device_settings.h"
-#include "zt/session/process_state.h"
 #include "zt/settings/version_text.h"
 
 namespace {
@@ -35,65 +32,22 @@ constexpr int kMaxOperations = 16;
 constexpr uint16_t kIds[] = {0x0A01, 0x0A03, 0x0A04, 0x0A15, 0x0A17, 0x0A19, 0x0A1D, 0x0A1F,
                              0x0A23, 0x0A27, 0x0A36, 0x1202};
 
-struct Harness {
-    Harness() {
-        dm::Timing t;
-        t.exchangeStep = dm::Millis{0};
-        t.exchangeLimit = dm::Millis{0};
-        t.negotiationStep = dm::Millis{0};
-        t.supportQueryTries = 0;
-        t.fileTransferLimit = dm::Millis{0};
-        dm::test::setTiming(t);
-        device = sim::makeZtDevice();
-        device->hid->onOutput = [this](HidReportType, const sim::Bytes& report) {
-            if (!settings || answer.empty() || report.size() < 3 || report[1] != report[2]) return;
-            std::vector<uint8_t> bytes;
-            bytes.swap(answer);
-            settings->setZTData(10, bytes.data(), static_cast<int>(bytes.size()));
-        };
-        path = ZTDeviceSettings(device.get()).getDevicePath();
-        for (uint16_t id : kIds) metadata.settings.insert(id);
-    }
-    void begin() {
-        settings = std::make_unique<ZTDeviceSettings>(device.get());
-        dm::zt::controller()->onDeviceInit(path);
-        auto& s = dm::zt::state();
-        std::lock_guard<std::mutex> lock(s.metadataMutex);
-        s.deviceMetadataByPath[path] = metadata;
-    }
-    void end() {
-        settings.reset();
-        answer.clear();
-        auto& s = dm::zt::state();
-        {
-            std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
-            s.rootPacketsByPath.erase(path);
-            s.rootStoresByPath.erase(path);
-        }
-        {
-            std::lock_guard<std::mutex> lock(s.metadataMutex);
-            s.deviceMetadataByPath.erase(path);
-        }
-        s.matchedResponsePacket = ZTPacket();
-        device->hid->clearEvents();
-    }
-    // A reply from the base: header, root address with the type, payload.
-    void reply(uint8_t kind, uint8_t type, const std::vector<uint8_t>& payload) {
-        const size_t length = std::min<size_t>(4 + payload.size(), 4095);
-        answer = {static_cast<uint8_t>(kind << 4 | length >> 8), static_cast<uint8_t>(length), 0, 0, 0, type};
-        answer.insert(answer.end(), payload.begin(), payload.begin() + (length - 4));
-    }
+DeviceMetadata listedMetadata() {
+    DeviceMetadata m;
+    m.settings.insert(std::begin(kIds), std::end(kIds));
+    return m;
+}
 
-    std::shared_ptr<sim::TestDevice> device;
-    std::unique_ptr<ZTDeviceSettings> settings;
-    DeviceMetadata metadata;
-    std::vector<uint8_t> answer;
-    DMString path;
-};
+// A reply from the base: header, root address with the type, payload.
+void reply(std::vector<uint8_t>& answer, uint8_t kind, uint8_t type, const std::vector<uint8_t>& payload) {
+    const size_t length = std::min<size_t>(4 + payload.size(), 4095);
+    answer = {static_cast<uint8_t>(kind << 4 | length >> 8), static_cast<uint8_t>(length), 0, 0, 0, type};
+    answer.insert(answer.end(), payload.begin(), payload.begin() + (length - 4));
+}
 
-Harness& harness() {
-    static Harness h;
-    return h;
+fuzzin::ZtDevice& device() {
+    static fuzzin::ZtDevice d(listedMetadata());
+    return d;
 }
 
 // atoi on the slice made into a terminated text, cut to 16 bits.
@@ -173,9 +127,8 @@ uint16_t idOf(int accessor, int which) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Harness& h = harness();
-    h.begin();
-    ZTDeviceSettings& s = *h.settings;
+    fuzzin::ZtDevice& d = device();
+    ZTDeviceSettings& s = d.begin();
     Input in(data, size);
     for (int ops = 0; ops < kMaxOperations && !in.empty(); ++ops) {
         const uint8_t op = in.byte();
@@ -187,14 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (accessor == 3) {
             // A file-transfer reply, or a setting reply with the operation code.
             payload.assign(bytes, bytes + length);
-            h.reply(op & 0x80 ? 1 : 3, op & 0x80 ? 3 : 1, payload);
+            reply(d.answer, op & 0x80 ? 1 : 3, op & 0x80 ? 3 : 1, payload);
             files(s, which);
             continue;
         }
         const uint16_t id = idOf(accessor, which);
         payload = {static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};
         payload.insert(payload.end(), bytes, bytes + length);
-        h.reply(1, op & 0x80 ? 4 : 3, payload);
+        reply(d.answer, 1, op & 0x80 ? 4 : 3, payload);
         switch (accessor) {
             case 0: byteList(s, which, capacity); break;
             case 1: deviceText(s, capacity); break;
@@ -204,6 +157,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
     }
-    h.end();
+    d.end();
     return 0;
 }

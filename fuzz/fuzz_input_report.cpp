@@ -7,6 +7,12 @@
 // A report's first byte is its id, folded onto the device's ids so that most
 // reports reach a special branch: 0 firmware, 1 DFU, 2 HID pipe, 3 MOC,
 // 4 to 6 ZT, 7 vendor usages.
+//
+// The objects and their worker threads live for the whole run. Every input
+// begins from the same state and leaves nothing behind: the reassembly
+// buffer, the display messages being joined and the usages last reported are
+// set back through input reports after each input (and once before the
+// first), and the events object's worker finishes its jobs before it ends.
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -35,20 +41,31 @@ struct Harness {
         device.hostCommand = host;
         events = new BaseDeviceEvents2(&device);
         subscribeAll(*events, sub);
+        reset();
     }
-    // Every input starts with an empty reassembly buffer: a fragment 1 of 2
-    // without payload empties it and waits for more.
-    void begin() {
-        const uint8_t reset[] = {kZTId, 1, 2};
-        events->setInputReport(reset, sizeof reset);
-    }
-    void end() {
+    void reset() {
+        // A fragment 1 of 2 without payload empties the reassembly buffer.
+        const uint8_t restart[] = {kZTId, 1, 2};
+        events->setInputReport(restart, sizeof restart);
+        // A whole display message of each kind drops what was being joined of
+        // that kind.
+        for (uint8_t type : {10, 11, 9}) {
+            std::vector<uint8_t> first(kInputLength, 0);  // total and received 0
+            first[0] = kPipeId;
+            first[1] = 0xFF;
+            first[3] = type;
+            first[4] = 1;
+            events->setInputReport(first.data(), static_cast<uint32_t>(first.size()));
+        }
+        std::vector<uint8_t> off(kInputLength, 0);  // every usage off
+        off[0] = kUsageReportId;
+        events->setInputReport(off.data(), static_cast<uint32_t>(off.size()));
+        // What the worker was given (a battery read) runs inside the input.
+        dm::test::drainWorker(*events);
         std::lock_guard<std::mutex> lock(sub.mutex);
         sub.fired.clear();
         device.hid->clearEvents();
     }
-    // The objects live for the whole run, so the events object's worker thread
-    // is started once, not per input.
     sim::TestDevice device;
     CheckedHostCommand* host;
     BaseDeviceEvents2* events;
@@ -59,7 +76,6 @@ struct Harness {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Harness* h = new Harness;
-    h->begin();
     std::size_t at = 0;
     while (at < size) {
         std::size_t n = data[at++];
@@ -73,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool refused = report.data() == nullptr && result == 3;  // an empty vector has no buffer
         if (result != 0 && result != 1 && !refused) __builtin_trap();
     }
-    h->end();
+    h->reset();
     return 0;
 }

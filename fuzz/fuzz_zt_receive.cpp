@@ -17,14 +17,11 @@
 #include <memory>
 #include <vector>
 
-#include "frame/timing.h"
 #include "fuzz_input.h"
-#include "sim/device/sim_base.h"
+#include "fuzz_zt_device.h"
 #include "sim/device/sim_zt.h"
 #include "zt/session/connected_hooks.h"
-#include "zt/session/controller.h"
 #include "zt/session/device_settings.h"
-#include "zt/session/process_state.h"
 #include "zt/settings/accessor_frame.h"
 
 namespace {
@@ -46,15 +43,8 @@ DeviceMetadata listedMetadata() {
     return m;
 }
 
-struct Harness {
-    Harness() : metadata(listedMetadata()) {
-        dm::Timing t;
-        t.exchangeStep = dm::Millis{0};
-        t.exchangeLimit = dm::Millis{0};
-        t.negotiationStep = dm::Millis{0};
-        t.supportQueryTries = 0;
-        t.fileTransferLimit = dm::Millis{0};
-        dm::test::setTiming(t);
+fuzzin::ZtDevice& device() {
+    static fuzzin::ZtDevice* d = [] {
         dm::zt::ConnectedDeviceHooks hooks;
         // Every other route has a connected device.
         hooks.deliverMetadata = [](const ZTAddressPtr& a, IDevice*, const DeviceMetadata&) {
@@ -62,56 +52,9 @@ struct Harness {
         };
         hooks.metadataArrived = [](const ZTAddressPtr& a, IDevice*) { return hasConnectedDevice(a); };
         dm::zt::setConnectedDeviceHooks(hooks);
-        device = sim::makeZtDevice();
-        // The device answers a request while its last fragment is written, so a
-        // zero-time exchange finds the answer after its first wait.
-        device->hid->onOutput = [this](HidReportType, const sim::Bytes& report) {
-            if (!settings || answer.empty() || report.size() < 3 || report[1] != report[2]) return;
-            std::vector<uint8_t> bytes;
-            bytes.swap(answer);
-            settings->setZTData(10, bytes.data(), static_cast<int>(bytes.size()));
-        };
-        path = ZTDeviceSettings(device.get()).getDevicePath();
-    }
-
-    // A fresh object for the input, inited with the base's metadata as a
-    // metadata packet leaves it.
-    void begin() {
-        settings = std::make_unique<ZTDeviceSettings>(device.get());
-        dm::zt::controller()->onDeviceInit(path);
-        auto& s = dm::zt::state();
-        std::lock_guard<std::mutex> lock(s.metadataMutex);
-        s.deviceMetadataByPath[path] = metadata;
-    }
-
-    void end() {
-        settings.reset();
-        answer.clear();
-        answer.shrink_to_fit();
-        auto& s = dm::zt::state();
-        {
-            std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
-            s.rootPacketsByPath.erase(path);
-            s.rootStoresByPath.erase(path);
-        }
-        {
-            std::lock_guard<std::mutex> lock(s.metadataMutex);
-            s.deviceMetadataByPath.erase(path);
-        }
-        s.matchedResponsePacket = ZTPacket();
-        device->hid->clearEvents();
-    }
-
-    std::shared_ptr<sim::TestDevice> device;
-    std::unique_ptr<ZTDeviceSettings> settings;
-    DeviceMetadata metadata;
-    std::vector<uint8_t> answer;  // what the device says to the next request
-    DMString path;
-};
-
-Harness& harness() {
-    static Harness h;
-    return h;
+        return new fuzzin::ZtDevice(listedMetadata());
+    }();
+    return *d;
 }
 
 ZTTarget targetFrom(Input& in) {
@@ -231,9 +174,8 @@ void readCatalogue(ZTDeviceSettings& s, Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Harness& h = harness();
-    h.begin();
-    ZTDeviceSettings& s = *h.settings;
+    fuzzin::ZtDevice& d = device();
+    ZTDeviceSettings& s = d.begin();
     sim::zt::Reassembler reassembler;
     Input in(data, size);
     bool waiting = false;
@@ -287,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 5: {  // what the device answers to the next request
                 auto [bytes, length] = in.take(in.word() % 4200);
-                h.answer.assign(bytes, bytes + length);
+                d.answer.assign(bytes, bytes + length);
                 break;
             }
             case 6: {  // version negotiation with the base or a connected device
@@ -331,6 +273,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s.storedPacketCount(std::make_shared<ZTType1Address>(ZTBytes{0x21, 0, 0, 0})) >
         ZTDeviceSettings::kMaxPacketsPerAddress)
         __builtin_trap();
-    h.end();
+    d.end();
     return 0;
 }

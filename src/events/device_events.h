@@ -30,6 +30,13 @@ namespace dm::events {
 struct UsageRow;
 }
 using ZTPacketPtr = std::shared_ptr<ZTPacket>;
+class BaseDeviceEvents2;
+
+namespace dm::test {
+// Tests only (device_events_testseam.cpp, which the shipped library does not
+// hold): returns once the object's worker has run every job posted before.
+void drainWorker(BaseDeviceEvents2& events);
+}  // namespace dm::test
 
 class DeviceEventsQuery final : public IDeviceEventsQuery, public InterfaceQueryBase<IDeviceEvents> {
 public:
@@ -112,6 +119,8 @@ public:
     std::shared_ptr<dm::Lifeline> sharedLifeline() const { return lifeline_; }
     // The worker's thread, which the end joins.
     bool endsOnOwnThread() { return worker_.onWorkerThread(); }
+
+    friend void dm::test::drainWorker(BaseDeviceEvents2& events);
 
 private:
     // A use of the host command; empty once the host has released it.

@@ -288,14 +288,20 @@ bool TestReport::decode(const TestHid& hid, HidReportType type, const uint8_t* r
 
 int TestReport::getUsages(uint16_t page, uint16_t* list, uint32_t* count, const uint8_t* report, uint32_t length) {
     if (fails(18) || !list || !count) return 1;
+    // One pass over the report's layout, as decode reads it: a report too
+    // short for a usage ends the list there.
     uint32_t n = 0;
+    uint32_t pos = 1;
     for (const auto& u : hid_->usages()) {
-        if (u.page != page || !u.button || u.type != type_) continue;
-        int v = 0;
-        if (decode(*hid_, type_, report, length, u.page, u.usage, &v) && v) {
+        if (!report || length < 1) break;
+        if (u.type != type_ || u.reportId != report[0]) continue;
+        const uint32_t width = u.button ? 1 : 2;
+        if (pos + width > length) break;
+        if (u.page == page && u.button && report[pos]) {
             if (n >= *count) return 1;
             list[n++] = u.usage;
         }
+        pos += width;
     }
     *count = n;
     return 0;

@@ -36,9 +36,18 @@ bool TestConnectedDevice::onHostDeviceRemoved(IDevice*, bool* stillInUse) {
 // ---- TestDeviceExt ----
 
 
-TestDeviceExt::~TestDeviceExt() {
-    for (auto* a : owned_) a->Release();
-    for (auto* a : clones_) a->Release();
+TestDeviceExt::~TestDeviceExt() { releaseAll(); }
+
+void TestDeviceExt::releaseAll() {
+    std::vector<IConnectedDeviceAddress*> owned, clones;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls_.clear();
+        owned.swap(owned_);
+        clones.swap(clones_);
+    }
+    for (auto* a : owned) a->Release();
+    for (auto* a : clones) a->Release();
 }
 
 void TestDeviceExt::failSlot(int slot, int status) {

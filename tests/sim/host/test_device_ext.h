@@ -142,6 +142,9 @@ public:
     std::vector<ExtCall> calls() const;
     std::vector<ExtCall> callsTo(int slot) const;
     void clearCalls();
+    // Releases the addresses taken over and copied so far and forgets every
+    // call: a rig that outlives many runs keeps nothing from one to the next.
+    void releaseAll();
     // Addresses handed over by addConnectedDevice, in order.
     std::vector<IConnectedDeviceAddress*> ownedAddresses() const;
 
