@@ -258,7 +258,9 @@ TEST_F(ReleaseOrder, HostCommandWhileAnExchangeWaits) {
             blocker.letGo();
         }
         reader.join();
-        if (hold || silent) EXPECT_EQ(status.load(), 1);
+        if (hold || silent) {
+            EXPECT_EQ(status.load(), 1);
+        }
         road.close();
         EXPECT_TRUE(unloadable());
     }
