@@ -1,8 +1,9 @@
 // Serial numbers and build codes end to end: the host asks the host-command
-// object, the ZT read of the headset answers 5 (no catalogue accessor yet, as
-// on firmware that lacks the setting), the object asks over the HID pipe, and
-// the simulated base answers with an input report on its input-report thread
-// that reaches the object through the events object's setInputReport.
+// object, the ZT read of the headset answers 5 (the simulated base's metadata
+// does not list the setting, as on firmware that lacks it), the object asks
+// over the HID pipe, and the simulated base answers with an input report on
+// its input-report thread that reaches the object through the events object's
+// setInputReport.
 #include <gtest/gtest.h>
 
 #include <mutex>
