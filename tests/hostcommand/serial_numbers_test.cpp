@@ -273,7 +273,8 @@ TEST_F(SerialRoad, SerialNumberSlotRefusals) {
                                 kSerialLambda),
               1u);
 
-    // Kind 1 reads the base's Morel GUID over ZT, which is not built yet.
+    // Kind 1 reads the base's Morel GUID over ZT, which the simulated base does
+    // not list; nothing goes through the pipe.
     EXPECT_EQ(ext->getSerialNumber(1, buffer, 16), 5);
     EXPECT_TRUE(frames().empty());
     EXPECT_EQ(ext->sendSerialNumberReq(0), 0);
