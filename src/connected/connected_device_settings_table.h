@@ -3,8 +3,9 @@
 // a target naming this device. S is the class that carries the accessors:
 // ZTDeviceSettings in the plug-in, a stand-in in the tests.
 //
-// An accessor the class does not declare (yet) answers "not supported", as
-// the catalogue's unbuilt accessors do; the row is the same either way.
+// An accessor the class does not declare answers "not supported": the
+// device-settings object declares every one, a test's stand-in only those it
+// watches; the row is the same either way.
 #pragma once
 
 #include <algorithm>

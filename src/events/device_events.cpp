@@ -27,12 +27,6 @@ constexpr uint16_t kFeatureLock = 0x0F12;
 constexpr uint16_t kHeadsetCallStatus = 0x0E22;
 constexpr uint16_t kDeviceGuid = 0x0A1E;
 
-// setInputReport answers 1 for any exception, with the net's line.
-template <class Body>
-int failOnException(Body body) {
-    return dm::detail::statusNet<false>(body);
-}
-
 struct ReportRelease {
     IReport* report;
     ~ReportRelease() { report->release(); }
@@ -178,7 +172,7 @@ void BaseDeviceEvents2::ProcessMOCDisplayData(const uint8_t* report, uint32_t le
 
 int BaseDeviceEvents2::setInputReport(const uint8_t* report, uint32_t length) {
     // The net stands outside the trace scope, so an exception marks the exit line.
-    return failOnException([&] {
+    return DM_xcptnetFail([&] {
         const auto inCall = lifeline_->enter();
         DM_TRACE(kSetInputReport);
         dm::zt::InputReportThreadScope inputThread;

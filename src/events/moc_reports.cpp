@@ -39,9 +39,7 @@ int mobileCallStateOfStatus(uint8_t status) {
 DMString versionText(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(value));
-    DMString out;
-    for (const char* c = text; *c; ++c) out.push_back(static_cast<DMChar>(*c));
-    return out;
+    return asciiToWide(text);
 }
 }  // namespace
 
@@ -159,8 +157,7 @@ void BaseDeviceEvents2::HandleHeadsetCallStatus(const ZTPacket& packet) {
     if (mobile == 0 && !hostCommand->getCallStatusFlag()) return;
     const int state = mobileCallStateOfStatus(mobile);
     const std::string text = getElementValue<std::string>(packet.carriedElement(block + 2));
-    DMString wideText;
-    for (unsigned char c : text) wideText.push_back(static_cast<DMChar>(c));
+    const DMString wideText = asciiToWide(text);
     static_cast<IHostCommandInternal&>(*hostCommand).setCallerId(wideText.c_str());
     const MobilePresenceRecord r = makeMobilePresenceRecord(state, text);
     hostCommand->setCallStatusFlag(mobile != 0);

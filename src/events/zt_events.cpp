@@ -184,7 +184,8 @@ int BaseDeviceEvents2::onPresenceSwitchEvent(const ZTPacket& packet, bool root) 
 int BaseDeviceEvents2::onBatteryEvent(const ZTPacket& packet, bool root) {
     const uint8_t level = element<uint8_t>(packet, 1), levels = element<uint8_t>(packet, 2);
     DeviceEventRecord r = kindRecord(11);
-    r.param2 = dm::zt::batteryBars(level, levels) + 1;
+    // A single level has no bars: the record still goes out, with bar value 1.
+    r.param2 = dm::zt::batteryBars(level, levels).value_or(0) + 1;
     r.param3 = element<bool>(packet, 3) ? 4 : 2;
     r.param4 = element<uint16_t>(packet, 4);
     r.param5 = level;

@@ -26,7 +26,9 @@ std::string wideToAscii(const DMString& text);
 DMString GetShortDateFormat(uint32_t locale);
 DMString GetShortTimeFormat(uint32_t locale);
 
-// Widens an ASCII literal or text to host text.
+// Widens an ASCII literal or text to host text, each byte zero-extended. The
+// ZT text settings sign-extend their bytes instead (getText,
+// zt/settings/accessor_frame.h): a device's byte 0xE9 is 0xFFE9 there.
 DMString asciiToWide(const std::string& text);
 // Copies at most capacity - 1 units of a host text and terminates it.
 DMString boundedWide(const DMChar* text, size_t capacity);

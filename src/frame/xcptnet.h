@@ -1,4 +1,9 @@
-// The plug-in's exception and the nets that turn exceptions into status codes.
+// The plug-in's exception and the nets that turn exceptions into status codes:
+// one family, the same three handlers and lines in every form.
+//
+//   DM_xcptnet      a status body; a DevMgrExc answers its own code, any other exception 1
+//   DM_xcptnetFail  a status body whose every exception answers 1 (lines as DM_xcptnet's)
+//   xcptnet         a value body (void too); any exception answers a value-initialised result
 #pragma once
 
 #include <cstdio>
@@ -43,6 +48,14 @@ int statusNet(Body body) {
 template <class Body>
 int DM_xcptnet(Body body) {
     return dm::detail::statusNet<true>(body);
+}
+
+// Runs a body that returns a status code; any exception, a DevMgrExc too,
+// gives 1: for the operations whose every failure is 1 (the input-report
+// entry, the device file system).
+template <class Body>
+int DM_xcptnetFail(Body body) {
+    return dm::detail::statusNet<false>(body);
 }
 
 // Runs a body that returns a value; any exception gives a value-initialised result.

@@ -34,11 +34,6 @@ int copyText(const DMString& text, DMChar* buffer, int capacity) {
     return 0;
 }
 
-template <class Body>
-void voidNet(Body body) {
-    xcptnet([&] { body(); });
-}
-
 std::atomic<bool> identityFault{false};
 // Where a test makes an identity slot's body throw, as a failed lock would.
 void identityFaultPoint() {
@@ -93,7 +88,7 @@ BaseHostCommand2::~BaseHostCommand2() = default;
 
 void BaseHostCommand2::Release() {
     DM_TRACE("BaseHostCommand2::Release");
-    voidNet([&] { worker_.stop(); });
+    xcptnet([&] { worker_.stop(); });
     delete this;
 }
 
@@ -128,7 +123,7 @@ int BaseHostCommand2::InitDevice() {
 
 void BaseHostCommand2::enableDisplayPipe() {
     const auto inCall = enterCall();
-    voidNet([&] { pipe_.enableDisplayPipe(); });
+    xcptnet([&] { pipe_.enableDisplayPipe(); });
 }
 
 int BaseHostCommand2::getDeviceMuteState(int* state) {
@@ -352,7 +347,7 @@ bool BaseHostCommand2::getMuteState() {
 void BaseHostCommand2::setMuteState(int state) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMuteState");
-    voidNet([&] { queries_.setDeviceMute(state != 0); });
+    xcptnet([&] { queries_.setDeviceMute(state != 0); });
 }
 
 int BaseHostCommand2::getBaseVersion(DMChar* b, unsigned* c) {
@@ -361,7 +356,7 @@ int BaseHostCommand2::getBaseVersion(DMChar* b, unsigned* c) {
 }
 void BaseHostCommand2::setBaseVersion(const DMChar* t) {
     const auto inCall = enterCall();
-    voidNet([&] { identity_.setBaseVersion(t); });
+    xcptnet([&] { identity_.setBaseVersion(t); });
 }
 int BaseHostCommand2::getRemoteVersion(DMChar* b, unsigned* c) {
     const auto inCall = enterCall();
@@ -369,7 +364,7 @@ int BaseHostCommand2::getRemoteVersion(DMChar* b, unsigned* c) {
 }
 void BaseHostCommand2::setRemoteVersion(const DMChar* t) {
     const auto inCall = enterCall();
-    voidNet([&] { identity_.setRemoteVersion(t); });
+    xcptnet([&] { identity_.setRemoteVersion(t); });
 }
 int BaseHostCommand2::getPICVersion(DMChar* b, unsigned* c) {
     const auto inCall = enterCall();
@@ -377,7 +372,7 @@ int BaseHostCommand2::getPICVersion(DMChar* b, unsigned* c) {
 }
 void BaseHostCommand2::setPICVersion(const DMChar* t) {
     const auto inCall = enterCall();
-    voidNet([&] { identity_.setPICVersion(t); });
+    xcptnet([&] { identity_.setPICVersion(t); });
 }
 int BaseHostCommand2::getBTFWVersion(DMChar* b, unsigned* c) {
     const auto inCall = enterCall();
@@ -385,15 +380,15 @@ int BaseHostCommand2::getBTFWVersion(DMChar* b, unsigned* c) {
 }
 void BaseHostCommand2::setBTFWVersion(const DMChar* t) {
     const auto inCall = enterCall();
-    voidNet([&] { identity_.setBTFWVersion(t); });
+    xcptnet([&] { identity_.setBTFWVersion(t); });
 }
 void BaseHostCommand2::setTuningFileVersion(const DMChar* t) {
     const auto inCall = enterCall();
-    voidNet([&] { identity_.setTuningFileVersion(t); });
+    xcptnet([&] { identity_.setTuningFileVersion(t); });
 }
 void BaseHostCommand2::setHeadsetID(int id) {
     const auto inCall = enterCall();
-    voidNet([&] {
+    xcptnet([&] {
         identityFaultPoint();
         identity_.setHeadsetID(id);
     });
@@ -407,25 +402,25 @@ int BaseHostCommand2::getFeatureSupported() {
 }
 void BaseHostCommand2::setFeatureSupported(int value) {
     const auto inCall = enterCall();
-    voidNet([&] {
+    xcptnet([&] {
         identityFaultPoint();
         identity_.setFeatureSupported(value);
     });
 }
 void BaseHostCommand2::setCallerId(const DMChar* t) {
     const auto inCall = enterCall();
-    voidNet([&] { identity_.setCallerId(t); });
+    xcptnet([&] { identity_.setCallerId(t); });
 }
 void BaseHostCommand2::setProductId(int id) {
     const auto inCall = enterCall();
-    voidNet([&] {
+    xcptnet([&] {
         identityFaultPoint();
         identity_.setProductId(id);
     });
 }
 void BaseHostCommand2::setVersionNumber(int number) {
     const auto inCall = enterCall();
-    voidNet([&] {
+    xcptnet([&] {
         identityFaultPoint();
         identity_.setVersionNumber(number);
     });
@@ -444,7 +439,7 @@ int BaseHostCommand2::getVoicePromptLanguage(DMChar* b, unsigned* c) {
 }
 void BaseHostCommand2::setVoicePromptLanguage(const DMChar* t) {
     const auto inCall = enterCall();
-    voidNet([&] { identity_.setVoicePromptLanguage(t); });
+    xcptnet([&] { identity_.setVoicePromptLanguage(t); });
 }
 int BaseHostCommand2::getVoicePromptVersion(DMChar* b, unsigned* c) {
     const auto inCall = enterCall();
@@ -452,7 +447,7 @@ int BaseHostCommand2::getVoicePromptVersion(DMChar* b, unsigned* c) {
 }
 void BaseHostCommand2::setVoicePromptVersion(const DMChar* t) {
     const auto inCall = enterCall();
-    voidNet([&] { identity_.setVoicePromptVersion(t); });
+    xcptnet([&] { identity_.setVoicePromptVersion(t); });
 }
 int BaseHostCommand2::getDeviceType(int* type) {
     const auto inCall = enterCall();
@@ -463,7 +458,7 @@ int BaseHostCommand2::getDeviceType(int* type) {
 }
 void BaseHostCommand2::setDeviceType(int type) {
     const auto inCall = enterCall();
-    voidNet([&] {
+    xcptnet([&] {
         identityFaultPoint();
         identity_.setDeviceType(type);
     });

@@ -162,7 +162,7 @@ public:
     int getData(int type) override;
     int setData(int type, const void* bytes, int length) override;
 
-    // IDeviceSettingsExt: the object's own settings (the rest forward or come later)
+    // IDeviceSettingsExt: the object's own settings (the rest forward, forwarded_slots.inc)
     int getAcousticsReporting(int kind, bool* on) override;
     int setAcousticsReporting(int kind, bool on) override;
     int getAALReportingThreshold(uint16_t* thresholds) override;

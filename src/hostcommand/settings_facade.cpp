@@ -11,6 +11,12 @@ namespace facade {
 // Getters and the setters of the rings, the mute tone and the flags run their
 // body in the exception net and name its lines after the body; the other
 // setters' lines carry the method's name.
+//
+// The trace texts are written out, not taken from __func__: they are the names
+// the host's own compiler gives these functions, lambdas included
+// ("...::<lambda_" 32 hex digits ">::operator ()"), and the host's log shows
+// them as they are. Each lambda's digits are its own, fixed for good: a name
+// that g++ would print, or a tidied one, is a different line in the host's log.
 
 const IntSetting VOIPRing{0xE4, VendorForm::Enumeration, 0,
     "BaseHostCommand2::getVOIPRing",

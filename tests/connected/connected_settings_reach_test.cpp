@@ -1,10 +1,9 @@
 // Which of the facade's accessors the base's device-settings object really
-// runs. A row whose accessor is not declared yet answers 5 until the catalogue
-// builds it; a row whose accessor is declared but cannot take the slot's
-// arguments would answer 5 for ever without a word, so there must be none.
+// runs. A row whose accessor is not declared, or is declared but cannot take
+// the slot's arguments, would answer 5 for want of code without a word, so
+// there must be none of either.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,7 +28,7 @@ struct Reach {
     void note(const char* accessor, bool declared, bool callable) {
         if (callable) return;
         // The base's own form of this one (no target) is an interface slot of
-        // the same name; the form with a target comes with the file system.
+        // the same name: its name alone says nothing of the form with a target.
         if (std::string(accessor) == "queryFileValueX") declared = false;
         (declared ? mismatched : unbuilt).push_back(accessor);
     }
@@ -81,9 +80,7 @@ Reach reachOf() {
 TEST(ConnectedFacadeReach, EveryDeclaredAccessorTakesTheSlotsArguments) {
     const Reach reach = reachOf<ZTDeviceSettings>();
     for (const auto& name : reach.mismatched) ADD_FAILURE() << name << " is declared but cannot take its slot's arguments";
-    std::string unbuilt;
-    for (const auto& name : reach.unbuilt) unbuilt += " " + name;
-    std::cout << reach.unbuilt.size() << " accessors not built yet (their slots answer 5):" << unbuilt << "\n";
+    for (const auto& name : reach.unbuilt) ADD_FAILURE() << name << " is not declared: its slot would answer 5";
 }
 
 }  // namespace

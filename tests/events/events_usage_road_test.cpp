@@ -204,7 +204,7 @@ TEST_F(UsageRoad, BatteryChangeFiresFromTheWorker) {
     ASSERT_NE(battery, fired.end());
     ASSERT_NE(talk, fired.end());
     EXPECT_NE(battery->thread, talk->thread);
-    EXPECT_EQ(battery->bytes, bytesOf(0));  // the level read is not built yet: its 0
+    EXPECT_EQ(battery->bytes, bytesOf(0));  // the level read fails (the base does not list it): its 0
 }
 
 TEST_F(UsageRoad, DialPadOnlyInExclusiveUse) {

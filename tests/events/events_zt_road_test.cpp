@@ -100,6 +100,9 @@ const std::vector<EventCase> kEventCases = {
     // One level only: the quotient counts as 0 instead of a division by zero.
     {"BatteryOfASingleLevel", szt::kRoot, 0x0A1C, {u8(1), u8(1), boolean(false), u16(0), boolean(false)},
      {{"onHeadsetStateChanged", battery(1, 2, 0, 1, 1)}}},
+    // No levels: the divisor is -1 and the bars negative, (3 × 100 / -1) / 25 + 1.
+    {"BatteryOfNoLevels", szt::kRoot, 0x0A1C, {u8(3), u8(0), boolean(false), u16(0), boolean(false)},
+     {{"onHeadsetStateChanged", battery(-11, 2, 0, 3, 0)}}},
     {"TransmitAudioOn", szt::kRoot, 0x0E03, {boolean(true)}, {{"onBaseEventReceived", base(45)}}},
     {"TransmitAudioOff", kHeadset, 0x0E03, {boolean(false)}, {{"onBaseEventReceived", base(46)}}},
     {"ReceiveAudioOn", szt::kRoot, 0x0E05, {boolean(true)}, {{"onBaseEventReceived", base(43)}}},

@@ -133,8 +133,9 @@ TEST(TraceScope, ScopeInADestructorDuringUnwindingExitsNormally) {
 struct NetCase {
     const char* label;
     std::function<int()> body;
-    int status;
-    int value;
+    int status;        // DM_xcptnet
+    int failStatus;    // DM_xcptnetFail
+    int value;         // xcptnet
     std::string line;  // empty: no line
 };
 
@@ -143,31 +144,27 @@ class ExceptionNet : public ::testing::TestWithParam<NetCase> {};
 
 TEST_P(ExceptionNet, StatusAndValueForms) {
     const NetCase& c = GetParam();
-    {
+    // One form's result and its one line (or none) under the net's function name.
+    auto expectForm = [&](const char* form, const std::function<int()>& run, int result, const char* function) {
         LogRecorder log;
-        EXPECT_EQ(DM_xcptnet(c.body), c.status);
+        EXPECT_EQ(run(), result) << form;
         if (c.line.empty())
-            EXPECT_TRUE(log.lines().empty());
+            EXPECT_TRUE(log.lines().empty()) << form;
         else
-            EXPECT_EQ(log.lines(), (std::vector<LogLine>{{5, c.line, "DM_xcptnet", "<>"}}));
-    }
-    {
-        LogRecorder log;
-        EXPECT_EQ(xcptnet(c.body), c.value);
-        if (c.line.empty())
-            EXPECT_TRUE(log.lines().empty());
-        else
-            EXPECT_EQ(log.lines(), (std::vector<LogLine>{{5, c.line, "xcptnet", "<>"}}));
-    }
+            EXPECT_EQ(log.lines(), (std::vector<LogLine>{{5, c.line, function, "<>"}})) << form;
+    };
+    expectForm("DM_xcptnet", [&] { return DM_xcptnet(c.body); }, c.status, "DM_xcptnet");
+    expectForm("DM_xcptnetFail", [&] { return DM_xcptnetFail(c.body); }, c.failStatus, "DM_xcptnet");
+    expectForm("xcptnet", [&] { return xcptnet(c.body); }, c.value, "xcptnet");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExceptionNet,
-    ::testing::Values(NetCase{"returns", [] { return 4; }, 4, 4, ""},
-                      NetCase{"devmgr", []() -> int { throw DevMgrExc("x", 7); }, 7, 0, "DM exception 7: x"},
-                      NetCase{"std", []() -> int { throw std::runtime_error("bad thing"); }, 1, 0,
+    ::testing::Values(NetCase{"returns", [] { return 4; }, 4, 4, 4, ""},
+                      NetCase{"devmgr", []() -> int { throw DevMgrExc("x", 7); }, 7, 1, 0, "DM exception 7: x"},
+                      NetCase{"std", []() -> int { throw std::runtime_error("bad thing"); }, 1, 1, 0,
                               "std:: exception: bad thing"},
-                      NetCase{"other", []() -> int { throw 42; }, 1, 0, "... exception"}),
+                      NetCase{"other", []() -> int { throw 42; }, 1, 1, 0, "... exception"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ExceptionNetLines, LongMessageIsCutTo1023) {
@@ -191,6 +188,17 @@ TEST(ExceptionNetLines, ValueFormKeepsBoolAndVoid) {
     bool ran = false;
     xcptnet([&] { ran = true; });
     EXPECT_TRUE(ran);
+}
+
+// The host-set identity slots return nothing: their bodies run in the value form.
+TEST(ExceptionNetLines, VoidBodyLogsUnderTheValueForm) {
+    LogRecorder log;
+    xcptnet([] { throw DevMgrExc("gone", 3); });
+    xcptnet([] { throw std::runtime_error("lock"); });
+    xcptnet([] { throw 5; });
+    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{5, "DM exception 3: gone", "xcptnet", "<>"},
+                                                 {5, "std:: exception: lock", "xcptnet", "<>"},
+                                                 {5, "... exception", "xcptnet", "<>"}}));
 }
 
 // ---- lines are built only for a logger ----

@@ -194,7 +194,8 @@ TEST_F(HostCommandTest, SlotsReachTheirBodiesByIndex) {
     int state = 0;
     EXPECT_EQ((disposable->*slots::atIndex<int (IHostCommandDisposable::*)(int*)>(28))(&state), 0);
     EXPECT_EQ(state, 2);
-    EXPECT_EQ((disposable->*slots::atIndex<int (IHostCommandDisposable::*)()>(5))(), 5) << "callAnswer, not built yet";
+    EXPECT_EQ((disposable->*slots::atIndex<int (IHostCommandDisposable::*)()>(5))(), 5)
+        << "callAnswer, a device without ZT";
 
     IHostCommandInternal* internal = command;
     unsigned count = 8;
@@ -203,7 +204,8 @@ TEST_F(HostCommandTest, SlotsReachTheirBodiesByIndex) {
 
     IDeviceSettings* settings = command;
     EXPECT_EQ((settings->*slots::atIndex<int (IDeviceSettings::*)(int, const void*, int)>(43))(5, nullptr, 0), 1);
-    EXPECT_EQ((settings->*slots::atIndex<int (IDeviceSettings::*)(int*)>(22))(&state), 5) << "getMuteTone, not built yet";
+    EXPECT_EQ((settings->*slots::atIndex<int (IDeviceSettings::*)(int*)>(22))(&state), 5)
+        << "getMuteTone, neither the usage nor ZT";
 
     IATDCommand* atd = command;
     WString caller = wide("0123 Alice");

@@ -1,8 +1,9 @@
 // Serial numbers and build codes end to end: the host asks the host-command
-// object, the ZT read of the headset answers 5 (no catalogue accessor yet, as
-// on firmware that lacks the setting), the object asks over the HID pipe, and
-// the simulated base answers with an input report on its input-report thread
-// that reaches the object through the events object's setInputReport.
+// object, the ZT read of the headset answers 5 (the simulated base's metadata
+// does not list the setting, as on firmware that lacks it), the object asks
+// over the HID pipe, and the simulated base answers with an input report on
+// its input-report thread that reaches the object through the events object's
+// setInputReport.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -272,7 +273,8 @@ TEST_F(SerialRoad, SerialNumberSlotRefusals) {
                                 kSerialLambda),
               1u);
 
-    // Kind 1 reads the base's Morel GUID over ZT, which is not built yet.
+    // Kind 1 reads the base's Morel GUID over ZT, which the simulated base does
+    // not list; nothing goes through the pipe.
     EXPECT_EQ(ext->getSerialNumber(1, buffer, 16), 5);
     EXPECT_TRUE(frames().empty());
     EXPECT_EQ(ext->sendSerialNumberReq(0), 0);

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
             path = argv[i];
     }
     std::printf(
-        "A host loads the headset plug-in, drives four simulated devices through its exports and shows each "
+        "A host loads the headset plug-in, drives six simulated devices through its exports and shows each "
         "report that crosses, with the ZT packet it carries; every step checks the plug-in's answer.\n");
     std::printf("Plug-in: %s%s\n", path.c_str(), trace ? "" : " (--trace also prints its log lines)");
     sim::PluginLibrary lib(path);

@@ -13,6 +13,7 @@
 namespace {
 constexpr uint16_t kZTUsagePage = 0xFFA2;
 constexpr uint16_t kZTUsage = 0xBE;
+constexpr const char* kNegotiation = "ZTDeviceSettings::ZTHostVersionNegotiation";
 // Negotiation with a connected device: checks after the first wait.
 constexpr int kNegotiationChecks = 7;
 
@@ -146,11 +147,12 @@ int ZTDeviceSettings::ExitDevice() {
     });
 }
 
+// The request goes to the base itself (no address) or to a device behind it;
+// the two branches find the reply differently and agree on a version alike.
 int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTAddress> address) {
     const auto inUse = this->inUse();
-    const char* fn = "ZTDeviceSettings::ZTHostVersionNegotiation";
     if (dm::zt::onInputReportThread()) {
-        error("Init: refused on the input-report thread.", fn);
+        error("Init: refused on the input-report thread.", kNegotiation);
         return 1;
     }
     auto& s = dm::zt::state();
@@ -165,72 +167,74 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
     std::deque<uint8_t> queue;
     if (!serialize(request, queue)) return 1;
 
-    const dm::Millis step = dm::timing().negotiationStep;
     const bool root = !address;
-    uint64_t seen = lockedStoreCount(root);
+    const uint64_t seen = lockedStoreCount(root);
     sendPacket(11, queue);
     std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
-    bool stored = waitForStore(response, root, seen, step);
+    return root ? negotiateWithBase(version, response, seen) : negotiateBehindBase(version, address, response, seen);
+}
 
+int ZTDeviceSettings::negotiateWithBase(int* version, std::unique_lock<dm::zt::ResponseMutex>& response,
+                                        uint64_t seen) {
+    auto& s = dm::zt::state();
+    const dm::Millis step = dm::timing().negotiationStep;
+    if (!waitForStore(response, true, seen, step)) {
+        error("Init: Protocol response not received. for root address ", kNegotiation);
+        return 6;
+    }
     ZTPacket& matched = s.matchedResponsePacket;
-    if (!address) {
-        if (!stored) {
-            error("Init: Protocol response not received. for root address ", fn);
-            return 6;
-        }
+    {
         std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
         matched = s.rootPacketsByPath[devicePath];
-    } else {
-        std::shared_ptr<ZTAddress> key = address;
-        bool found = false;
-        for (int check = 0; check < kNegotiationChecks && !found; ++check) {
-            {
-                std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
-                seen = storeCount(false);
-                auto it = packetsByAddress.find(key);
-                if (it == packetsByAddress.end()) {
-                    error("Init: Protocol response vector not found in receivedPacketForAddress", fn);
-                } else {
-                    auto& packets = it->second.packets;
-                    auto reply = std::find_if(packets.begin(), packets.end(),
-                                              [](const ZTPacket& p) { return p.getType() == 8; });
-                    if (reply != packets.end()) {
-                        matched = *reply;
-                        packets.erase(reply);
-                        found = true;
-                        break;
-                    }
-                    error("Init: Protocol response not received in receivedPacketForAddress ", fn);
-                }
-            }
-            waitForStore(response, false, seen, step);
-        }
-        // What arrived during the last wait is not looked at.
-        if (!found) return 5;
     }
-
+    // The base's latest packet: another kind than the version reply agrees on nothing.
     if (matched.getType() != 8) return 6;
-    const auto lowestSent = matched.carriedValue<uint8_t>(0);
-    const auto highestSent = matched.carriedValue<uint8_t>(1);
-    // A reply that ended before its versions agrees on nothing.
-    if (!lowestSent || !highestSent) return 1;
-    int lowest = *lowestSent;
-    int highest = *highestSent;
-    int agreed = (highest < 1 || lowest > 2) ? -1 : std::min(highest, 2);
-    if (version) *version = agreed;
-    if (agreed == -1) return 5;
+    if (int status = agreeVersion(matched, version)) return status;
 
-    if (!address) {
-        // The base's metadata marks the path inited; it may have come already.
-        auto controller = dm::zt::controller();
-        bool inited =
-            dm::zt::waitForResponse(*responseReceived, response, step, [&] { return controller->isDeviceInited(devicePath); });
-        if (!inited) {
-            error("Init: Metadata not received.", fn);
-            return 1;
-        }
-        return 0;
+    // The base's metadata marks the path inited; it may have come already.
+    auto controller = dm::zt::controller();
+    const bool inited = dm::zt::waitForResponse(*responseReceived, response, step,
+                                                [&] { return controller->isDeviceInited(devicePath); });
+    if (!inited) {
+        error("Init: Metadata not received.", kNegotiation);
+        return 1;
     }
+    return 0;
+}
+
+int ZTDeviceSettings::negotiateBehindBase(int* version, const std::shared_ptr<ZTAddress>& address,
+                                          std::unique_lock<dm::zt::ResponseMutex>& response, uint64_t seen) {
+    auto& s = dm::zt::state();
+    const dm::Millis step = dm::timing().negotiationStep;
+    waitForStore(response, false, seen, step);
+    ZTPacket& matched = s.matchedResponsePacket;
+    bool found = false;
+    for (int check = 0; check < kNegotiationChecks && !found; ++check) {
+        {
+            std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
+            seen = storeCount(false);
+            auto it = packetsByAddress.find(address);
+            if (it == packetsByAddress.end()) {
+                error("Init: Protocol response vector not found in receivedPacketForAddress", kNegotiation);
+            } else {
+                auto& packets = it->second.packets;
+                auto reply =
+                    std::find_if(packets.begin(), packets.end(), [](const ZTPacket& p) { return p.getType() == 8; });
+                if (reply != packets.end()) {
+                    matched = *reply;
+                    packets.erase(reply);
+                    found = true;
+                    break;
+                }
+                error("Init: Protocol response not received in receivedPacketForAddress ", kNegotiation);
+            }
+        }
+        waitForStore(response, false, seen, step);
+    }
+    // What arrived during the last wait is not looked at.
+    if (!found) return 5;
+    if (int status = agreeVersion(matched, version)) return status;
+
     // Metadata that came in the same burst as the version reply has already
     // been handed to the waiting device: no wait for a notification then.
     const auto arrived = dm::zt::connectedDeviceHooks().metadataArrived;
@@ -238,10 +242,23 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
         arrived ? dm::zt::waitForResponse(*responseReceived, response, step, [&] { return arrived(address, hostDevice); })
                 : dm::zt::waitForResponse(*responseReceived, response, step);
     if (!metadata) {
-        error("Init: Metadata not received.", fn);
+        error("Init: Metadata not received.", kNegotiation);
         return 1;
     }
     return 0;
+}
+
+// The host speaks versions 1 to 2: the highest both speak, else -1 and 5.
+int ZTDeviceSettings::agreeVersion(const ZTPacket& reply, int* version) {
+    const auto lowestSent = reply.carriedValue<uint8_t>(0);
+    const auto highestSent = reply.carriedValue<uint8_t>(1);
+    // A reply that ended before its versions agrees on nothing.
+    if (!lowestSent || !highestSent) return 1;
+    const int lowest = *lowestSent;
+    const int highest = *highestSent;
+    const int agreed = (highest < 1 || lowest > 2) ? -1 : std::min(highest, 2);
+    if (version) *version = agreed;
+    return agreed == -1 ? 5 : 0;
 }
 
 int ZTDeviceSettings::ZTCloseSession(ZTTarget target) {

@@ -385,6 +385,13 @@ private:
     };
     using PacketsByAddress = std::unordered_map<ZTAddressPtr, FiledPackets, ZTAddressHash, ZTAddressEqual>;
 
+    // The two branches of ZTHostVersionNegotiation after the request went out,
+    // the caller holding responseMutex, and the agreement step they share.
+    int negotiateWithBase(int* version, std::unique_lock<dm::zt::ResponseMutex>& response, uint64_t seen);
+    int negotiateBehindBase(int* version, const std::shared_ptr<ZTAddress>& address,
+                            std::unique_lock<dm::zt::ResponseMutex>& response, uint64_t seen);
+    static int agreeVersion(const ZTPacket& reply, int* version);
+
     // Whether the base's metadata lists the identifier in the given set.
     bool listedInMetadata(std::set<uint16_t> DeviceMetadata::*list, uint16_t id);
 

@@ -296,7 +296,8 @@ int getList(ZTDeviceSettings& zt, const Setting& row, uint16_t* buffer, uint32_t
     return getListInto(zt, row, buffer, count, tooSmall, target);
 }
 
-int getText(ZTDeviceSettings& zt, const Setting& row, DMChar* buffer, unsigned capacity, const ZTTarget& target) {
+int getText(ZTDeviceSettings& zt, const Setting& row, DMChar* buffer, unsigned capacity, const ZTTarget& target,
+            TextEnd end) {
     return runBody(row, [&]() -> int {
         if (!buffer) return DM_RESULT_BUFFER_TOO_SMALL;
         ZTPacket packet;
@@ -305,8 +306,8 @@ int getText(ZTDeviceSettings& zt, const Setting& row, DMChar* buffer, unsigned c
         if (!text) return DM_RESULT_FAIL;
         if (text->size() >= capacity) return DM_RESULT_BUFFER_TOO_SMALL;
         std::size_t i = 0;
-        // Each byte sign-extended to 16 bits.
-        for (char c : *text) buffer[i++] = static_cast<DMChar>(static_cast<int16_t>(static_cast<signed char>(c)));
+        for (; i < text->size() && (end == TextEnd::Whole || (*text)[i] != '\0'); ++i)
+            buffer[i] = static_cast<DMChar>(static_cast<int16_t>(static_cast<signed char>((*text)[i])));
         buffer[i] = 0;
         return DM_RESULT_SUCCESS;
     });

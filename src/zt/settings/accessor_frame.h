@@ -265,10 +265,19 @@ int getList(ZTDeviceSettings& zt, const Setting& row, uint8_t* buffer, uint32_t*
             const ZTTarget& target = nullptr);
 int getList(ZTDeviceSettings& zt, const Setting& row, uint16_t* buffer, uint32_t* count, int tooSmall,
             const ZTTarget& target = nullptr);
-// Text getter into 16-bit characters, each byte sign-extended; a null buffer
-// or a text not shorter than the capacity gives 2 with the buffer untouched.
+// Where a text getter's copy ends. Both texts must fit whole with a
+// terminator; they differ only in what the host finds past an inner zero: a
+// product name's buffer holds every character, the device text's nothing
+// beyond its first zero.
+enum class TextEnd {
+    Whole,      // the product names: every character, zeros inside too, then a terminator
+    FirstZero,  // the device text: up to and with its first zero
+};
+// Text getter into 16-bit characters, each byte sign-extended (0x80 to 0xFF
+// get the high byte 0xFF); a null buffer or a text not shorter than the
+// capacity gives 2 with the buffer untouched.
 int getText(ZTDeviceSettings& zt, const Setting& row, DMChar* buffer, unsigned capacity,
-            const ZTTarget& target = nullptr);
+            const ZTTarget& target = nullptr, TextEnd end = TextEnd::Whole);
 // List and text setters; 3 when the data does not fit one request.
 int setList(ZTDeviceSettings& zt, const Setting& row, std::span<const uint8_t> items, const ZTTarget& target = nullptr);
 int setList(ZTDeviceSettings& zt, const Setting& row, std::span<const uint16_t> items, const ZTTarget& target = nullptr);

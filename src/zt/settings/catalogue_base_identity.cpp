@@ -76,19 +76,7 @@ int ZTDeviceSettings::getStackVersionX(uint8_t* first, uint16_t* second, uint16_
 // Not traced. The whole text with its terminator must fit; the copy ends at
 // the first zero character.
 int ZTDeviceSettings::getDeviceTextX(DMChar* buffer, uint32_t size, ZTTarget target) {
-    return runBody(kDeviceText, [&]() -> int {
-        if (!buffer) return DM_RESULT_BUFFER_TOO_SMALL;
-        ZTPacket packet;
-        if (int status = exchangeGet(*this, kDeviceText, target, packet)) return status;
-        const auto text = readText(packet, kDeviceText.replyFirst);
-        if (!text) return DM_RESULT_FAIL;
-        if (text->size() >= size) return DM_RESULT_BUFFER_TOO_SMALL;
-        std::size_t i = 0;
-        for (; i < text->size() && (*text)[i] != '\0'; ++i)
-            buffer[i] = static_cast<DMChar>(static_cast<int16_t>(static_cast<signed char>((*text)[i])));
-        buffer[i] = 0;
-        return DM_RESULT_SUCCESS;
-    });
+    return getText(*this, kDeviceText, buffer, size, target, TextEnd::FirstZero);
 }
 
 DMString ZTDeviceSettings::getFirmwareVersion(int /*kind*/) { return getFirmwareVersionX(nullptr); }

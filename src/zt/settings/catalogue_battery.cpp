@@ -3,9 +3,10 @@
 #include "zt/session/device_settings.h"
 #include "zt/wire/packet.h"
 #include "zt/settings/accessor_frame.h"
-#include "zt/settings/battery.h"
+#include "zt/wire/battery_bars.h"
 
 using namespace zt::settings;
+using dm::zt::batteryBars;
 
 namespace {
 

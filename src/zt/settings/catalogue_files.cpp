@@ -2,7 +2,7 @@
 // write and close files on a base or a connected device. The caller owns the
 // transfer (names, handles, block sizes, order, CRC); each operation sends one
 // packet and, except the write without acknowledgement, waits for the
-// device's file-transfer reply.
+// device's file-transfer reply. Any exception ends an operation with 1.
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -37,12 +37,6 @@ enum Operation : uint16_t {
 constexpr std::size_t kMaxNameChars = (4095 - 4 - 2 - 2 - 4 - 4) / 2;
 constexpr uint32_t kMaxBlockBytes = 4095 - 4 - 2 - 3 * 4;
 static_assert(kMaxNameChars == 2039 && kMaxBlockBytes == 4077);
-
-// Every exception ends the operation with 1.
-template <class Body>
-int fileNet(Body body) {
-    return dm::detail::statusNet<false>(body);
-}
 
 ZTPacket fileRequest(const ZTTarget& target, int mode, Operation operation) {
     ZTPacket packet(target ? target->address : nullptr);
@@ -85,7 +79,7 @@ int fileExchange(ZTDeviceSettings& zt, ZTPacket& packet, const ZTTarget& target,
 
 int open(ZTDeviceSettings& zt, int mode, Operation operation, const char* name, uint32_t first, uint32_t second,
          uint32_t* handle, const ZTTarget& target) {
-    return fileNet([&]() -> int {
+    return DM_xcptnetFail([&]() -> int {
         if (!handle) return DM_RESULT_ILLEGAL_ARGUMENT;
         ZTPacket packet = fileRequest(target, mode, operation);
         // Quib files are opened without a name.
@@ -105,7 +99,7 @@ int open(ZTDeviceSettings& zt, int mode, Operation operation, const char* name, 
 // The operation code and u32 operands alone.
 int simple(ZTDeviceSettings& zt, int mode, Operation operation, std::initializer_list<uint32_t> operands,
            const ZTTarget& target) {
-    return fileNet([&]() -> int {
+    return DM_xcptnetFail([&]() -> int {
         ZTPacket packet = fileRequest(target, mode, operation);
         for (uint32_t v : operands) addU32(packet, v);
         return fileExchange(zt, packet, target);
@@ -115,7 +109,7 @@ int simple(ZTDeviceSettings& zt, int mode, Operation operation, std::initializer
 // A block: handle, second value, count, then the bytes as u8 elements.
 int writeBlock(ZTDeviceSettings& zt, int mode, Operation operation, uint32_t handle, uint32_t second,
                const uint8_t* bytes, uint32_t count, const ZTTarget& target) {
-    return fileNet([&]() -> int {
+    return DM_xcptnetFail([&]() -> int {
         if (count > kMaxBlockBytes || (!bytes && count)) return DM_RESULT_ILLEGAL_ARGUMENT;
         ZTPacket packet = fileRequest(target, mode, operation);
         addU32(packet, handle);
@@ -165,7 +159,7 @@ int ZTDeviceSettings::WriteNextBlockNoAckX(uint32_t handle, uint32_t second, con
 }
 // Not traced. The value is the second u32 of the reply.
 int ZTDeviceSettings::queryFileValueX(uint32_t handle, uint32_t* value, ZTTarget target) {
-    return fileNet([&]() -> int {
+    return DM_xcptnetFail([&]() -> int {
         if (!value) return DM_RESULT_ILLEGAL_ARGUMENT;
         ZTPacket packet = fileRequest(target, kNamedMode, kQueryValue);
         addU32(packet, handle);

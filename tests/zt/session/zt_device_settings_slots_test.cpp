@@ -55,7 +55,8 @@ TEST_F(SessionTest, CoreSlotsByIndexReachTheirBodies) {
                                                       {6, "entry", "ZTDeviceSettings::Remove", "<>"},
                                                       {5, "exit ", "ZTDeviceSettings::Remove", "<>"}}));
 
-    // Slots of accessors not built yet answer "not supported" and send nothing.
+    // Settings the base does not list, and the slots with a fixed answer, give
+    // "not supported" and send nothing.
     rig.base.clearRecords();
     int value = 0;
     EXPECT_EQ((settings->*slots::atIndex<int (IZTSettings::*)(int*)>(10))(&value), 5);

@@ -180,6 +180,21 @@ TEST_F(SessionTest, ConnectedDeviceThatNeverAnswersGivesFiveAfterSevenChecks) {
     EXPECT_FALSE(rig.settings->isDeviceWaiting());
 }
 
+// The agreement is the base's: no common version is -1 and 5, before any
+// wait for metadata.
+TEST_F(SessionTest, ConnectedDeviceWithNoCommonVersionGivesFive) {
+    dm::test::resetTiming();
+    ZtRig rig;
+    rig.initWithMetadata();
+    rig.base.node(kHeadset).setVersion(3, 5);
+    log.clear();
+    int version = 0;
+    EXPECT_EQ(rig.settings->ZTHostVersionNegotiation(&version, address({0x21, 0, 0, 0})), 5);
+    EXPECT_EQ(version, -1);
+    EXPECT_EQ(log.countMatching(2, "Init: Metadata not received.", kNegotiationFn), 0u);
+    EXPECT_FALSE(rig.settings->isDeviceWaiting());
+}
+
 TEST_F(SessionTest, ConnectedDeviceWithoutMetadataGivesOne) {
     ZtRig rig;
     rig.initWithMetadata();

@@ -268,6 +268,9 @@ const CatalogueCase kProduct[] = {
      {"10 06 00 00 00 02 0A 00"}, "48 65 61 64 73 65 74 20 31 30 0 "},
     {"ProductName_HighByteSignExtended", productName(3), setting(0x0A00, {szt::string("\xE9")}), 0,
      {"10 06 00 00 00 02 0A 00"}, "ffe9 0 23 "},
+    // Unlike the device text, a product name is copied whole, a zero inside it too.
+    {"ProductName_InnerZeroCopiedWhole", productName(8), setting(0x0A00, {szt::string(std::string("ab\0cd", 5))}), 0,
+     {"10 06 00 00 00 02 0A 00"}, "61 62 0 63 64 0 23 23 "},
     {"ProductName_Empty", productName(2), setting(0x0A00, {szt::string("")}), 0, {"10 06 00 00 00 02 0A 00"},
      "0 23 "},
     // A reply whose text the payload did not carry is a failed read.
