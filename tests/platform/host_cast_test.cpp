@@ -10,6 +10,11 @@
 
 #include "support/case_names.h"
 #include "frame/live_objects.h"
+#include "hostcommand/host_command.h"
+// Ahead of the image helpers: on Windows they bring <windows.h>, whose
+// ReportEvent macro would rename the test host's ReportEvent.
+#include "sim/host/test_manager.h"
+#include "sim/host/vendor_usages.h"
 #include "host_device.h"
 #include "support/cast_layouts.h"
 #include "support/msvc_image.h"
@@ -278,10 +283,6 @@ TEST(HostCastKinds, ThisToolchainsObjectsAreCastByName) {
 }
 
 #if defined(_WIN32)
-#include "hostcommand/host_command.h"
-#include "sim/host/test_manager.h"
-#include "sim/host/vendor_usages.h"
-
 namespace {
 void* removeSelf = nullptr;
 int removeFlag = 0;
