@@ -9,10 +9,9 @@
 #include "zt/session/controller.h"
 #include "zt/session/input_thread.h"
 #include "zt/session/process_state.h"
+#include "zt/wire/vendor_usages.h"
 
 namespace {
-constexpr uint16_t kZTUsagePage = 0xFFA2;
-constexpr uint16_t kZTUsage = 0xBE;
 // Negotiation with a connected device: checks after the first wait.
 constexpr int kNegotiationChecks = 7;
 
@@ -40,7 +39,8 @@ ZTDeviceSettings::ZTDeviceSettings(IDevice* device) : hostDevice(device) {
         IDeviceAttributes* attributes = nullptr;
         if (device->getDeviceAttributes(&attributes) == 0 && attributes)
             ztOutputReport = attributes->createReport(HID_REPORT_OUTPUT);
-        ztReportPresent = ztOutputReport && ztOutputReport->findReportId(kZTUsagePage, kZTUsage, &ztReportId) == 0;
+        ztReportPresent =
+            ztOutputReport && ztOutputReport->findReportId(dm::kVendorPage, dm::kUsageZTData, &ztReportId) == 0;
         DMChar buffer[dm::zt::kDevicePathCapacity] = {};
         if (device->getDevicePath(buffer, dm::zt::kDevicePathCapacity) == 0)
             devicePath = boundedWide(buffer, dm::zt::kDevicePathCapacity);
@@ -86,7 +86,7 @@ bool ZTDeviceSettings::isZTSupported() {
     if (!hostDevice) return false;
     IDeviceAttributes* attributes = nullptr;
     return hostDevice->getDeviceAttributes(&attributes) == 0 && attributes &&
-           attributes->hasUsage(kZTUsagePage, kZTUsage);
+           attributes->hasUsage(dm::kVendorPage, dm::kUsageZTData);
 }
 
 void ZTDeviceSettings::ZTEnable(bool enable) {
