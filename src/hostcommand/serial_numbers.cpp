@@ -54,7 +54,7 @@ int SerialNumbers::throughHidPipe(uint8_t* out, int kind) {
                     "Serial number request through HID pipe failed. Device did not respond with a valid serial number "
                     "within timeout period.",
                     kPipeFunction);
-        return 6;
+        return DM_RESULT_NO_RESPONSE;
     }
     dm::logLine(4, "Serial number received successfully through HID pipe.", kPipeFunction);
     std::copy_n(answers_.at(kind).buffer, kBytes, out);
