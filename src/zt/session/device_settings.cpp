@@ -104,45 +104,45 @@ void ZTDeviceSettings::ZTEnable(bool enable) {
 int ZTDeviceSettings::InitDevice() {
     const auto inUse = this->inUse();
     DM_TRACE("ZTDeviceSettings::InitDevice");
-    return DM_xcptnet([&] {
+    return DM_xcptnet([&]() -> int {
         const char* fn = "ZTDeviceSettings::InitDevice";
         OperationLock operation;
         auto controller = dm::zt::controller();
         if (controller->isDeviceInited(devicePath)) {
             info("Init: ZT Device already inited.", fn);
-            return 0;
+            return DM_RESULT_SUCCESS;
         }
         if (!controller->isZTEnabled(devicePath)) {
             info("Init: ZT Device disabled.", fn);
-            return 1;
+            return DM_RESULT_FAIL;
         }
         info("Init: ZT Device needs init.", fn);
-        if (!isZTSupported()) return 5;
+        if (!isZTSupported()) return DM_RESULT_NOT_SUPPORTED;
         // Without room for a fragment's payload no reply could ever be joined:
         // every request would wait its whole limit.
         if (!hasZTInputRoom()) {
             error("Init: ZT input report too short for fragments.", fn);
-            return 1;
+            return DM_RESULT_FAIL;
         }
         return ZTHostVersionNegotiation(&protocolVersion, nullptr);
     });
 }
 
 int ZTDeviceSettings::ExitDevice() {
-    return DM_xcptnet([&] {
+    return DM_xcptnet([&]() -> int {
         const char* fn = "ZTDeviceSettings::ExitDevice";
         OperationLock operation;
         auto controller = dm::zt::controller();
         if (!controller->isZTEnabled(devicePath)) {
             info("Exit: ZT Device disabled.", fn);
-            return 1;
+            return DM_RESULT_FAIL;
         }
         if (controller->isDeviceInited(devicePath)) {
             controller->onDeviceClose(devicePath);
-            return 0;
+            return DM_RESULT_SUCCESS;
         }
         dm::logLine(3, "Closing a closed device", fn);
-        return 1;
+        return DM_RESULT_FAIL;
     });
 }
 
@@ -151,24 +151,24 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
     const char* fn = "ZTDeviceSettings::ZTHostVersionNegotiation";
     if (dm::zt::onInputReportThread()) {
         error("Init: refused on the input-report thread.", fn);
-        return 1;
+        return DM_RESULT_FAIL;
     }
     auto& s = dm::zt::state();
     std::lock_guard<dm::zt::OperationMutex> operation(s.deviceOperationMutex);
     DeviceWaitingAdder waiting(this);
 
     ZTPacket request(address);
-    request.setType(1);
+    request.setType(ZT_MSG_HOST_PROTOCOL_VERSION);
     request.addElement(ZTElement<uint8_t>::create(1));
     request.addElement(ZTElement<uint8_t>::create(2));
     request.addElement(ZTElement<uint8_t>::create(0));
     std::deque<uint8_t> queue;
-    if (!serialize(request, queue)) return 1;
+    if (!serialize(request, queue)) return DM_RESULT_FAIL;
 
     const dm::Millis step = dm::timing().negotiationStep;
     const bool root = !address;
     uint64_t seen = lockedStoreCount(root);
-    sendPacket(11, queue);
+    sendPacket(dm::zt::kDirectionSend, queue);
     std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
     bool stored = waitForStore(response, root, seen, step);
 
@@ -176,7 +176,7 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
     if (!address) {
         if (!stored) {
             error("Init: Protocol response not received. for root address ", fn);
-            return 6;
+            return DM_RESULT_NO_RESPONSE;
         }
         std::lock_guard<std::mutex> received(s.receivedPacketsMutex);
         matched = s.rootPacketsByPath[devicePath];
@@ -193,7 +193,7 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
                 } else {
                     auto& packets = it->second.packets;
                     auto reply = std::find_if(packets.begin(), packets.end(),
-                                              [](const ZTPacket& p) { return p.getType() == 8; });
+                                              [](const ZTPacket& p) { return p.getType() == ZT_MSG_PROTOCOL_VERSION; });
                     if (reply != packets.end()) {
                         matched = *reply;
                         packets.erase(reply);
@@ -206,19 +206,19 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
             waitForStore(response, false, seen, step);
         }
         // What arrived during the last wait is not looked at.
-        if (!found) return 5;
+        if (!found) return DM_RESULT_NOT_SUPPORTED;
     }
 
-    if (matched.getType() != 8) return 6;
+    if (matched.getType() != ZT_MSG_PROTOCOL_VERSION) return DM_RESULT_NO_RESPONSE;
     const auto lowestSent = matched.carriedValue<uint8_t>(0);
     const auto highestSent = matched.carriedValue<uint8_t>(1);
     // A reply that ended before its versions agrees on nothing.
-    if (!lowestSent || !highestSent) return 1;
+    if (!lowestSent || !highestSent) return DM_RESULT_FAIL;
     int lowest = *lowestSent;
     int highest = *highestSent;
     int agreed = (highest < 1 || lowest > 2) ? -1 : std::min(highest, 2);
     if (version) *version = agreed;
-    if (agreed == -1) return 5;
+    if (agreed == -1) return DM_RESULT_NOT_SUPPORTED;
 
     if (!address) {
         // The base's metadata marks the path inited; it may have come already.
@@ -227,9 +227,9 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
             dm::zt::waitForResponse(*responseReceived, response, step, [&] { return controller->isDeviceInited(devicePath); });
         if (!inited) {
             error("Init: Metadata not received.", fn);
-            return 1;
+            return DM_RESULT_FAIL;
         }
-        return 0;
+        return DM_RESULT_SUCCESS;
     }
     // Metadata that came in the same burst as the version reply has already
     // been handed to the waiting device: no wait for a notification then.
@@ -239,13 +239,13 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
                 : dm::zt::waitForResponse(*responseReceived, response, step);
     if (!metadata) {
         error("Init: Metadata not received.", fn);
-        return 1;
+        return DM_RESULT_FAIL;
     }
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
 
 int ZTDeviceSettings::ZTCloseSession(ZTTarget target) {
-    return DM_xcptnet([&] {
+    return DM_xcptnet([&]() -> int {
         std::shared_ptr<ZTAddress> address = target && target->address ? target->address : rootAddress;
         dm::whenLogging([&] {
             std::ostringstream line;
@@ -254,11 +254,11 @@ int ZTDeviceSettings::ZTCloseSession(ZTTarget target) {
         });
         DeviceWaitingAdder waiting(this);
         ZTPacket packet(address);
-        packet.setType(11);
+        packet.setType(ZT_MSG_CLOSE_SESSION);
         std::deque<uint8_t> queue;
-        if (!serialize(packet, queue)) return 1;
+        if (!serialize(packet, queue)) return DM_RESULT_FAIL;
         std::vector<uint8_t> bytes(queue.begin(), queue.end());
-        return setZTData(11, bytes.data(), static_cast<int>(bytes.size()));
+        return setZTData(dm::zt::kDirectionSend, bytes.data(), static_cast<int>(bytes.size()));
     });
 }
 
@@ -285,12 +285,12 @@ bool ZTDeviceSettings::isDeviceWaiting() {
 
 int ZTDeviceSettings::Add(int, int, int) {
     DM_TRACE("ZTDeviceSettings::Add");
-    return 5;
+    return DM_RESULT_NOT_SUPPORTED;
 }
 
 int ZTDeviceSettings::Remove(int) {
     DM_TRACE("ZTDeviceSettings::Remove");
-    return 5;
+    return DM_RESULT_NOT_SUPPORTED;
 }
 
-int ZTDeviceSettings::reservedCookieOperation() { return 5; }
+int ZTDeviceSettings::reservedCookieOperation() { return DM_RESULT_NOT_SUPPORTED; }
