@@ -21,9 +21,9 @@ struct MocUsage {
     int mask;
 };
 constexpr MocUsage kMocUsages[] = {
-    {kUsageMOCMute, " MOC_STATE_MUTE", 1},       {kUsageMOCHook, " MOC_STATE_HOOK", 2},
-    {kUsageMOCRing, " MOC_STATE_RING", 4},       {kUsageMOCSpeaker, " MOC_STATE_SPEAKER", 8},
-    {kUsageMOCHold, " MOC_STATE_HOLD", 32},      {kUsageMOCOnLine, " MOC_STATE_ONLINE", 16},
+    {kUsageMOCMute, " MOC_STATE_MUTE", 1},  {kUsageMOCHook, " MOC_STATE_HOOK", 2},
+    {kUsageMOCRing, " MOC_STATE_RING", 4},  {kUsageMOCSpeaker, " MOC_STATE_SPEAKER", 8},
+    {kUsageMOCHold, " MOC_STATE_HOLD", 32}, {kUsageMOCOnLine, " MOC_STATE_ONLINE", 16},
 };
 
 // A port's call status as the state of a mobile call.

@@ -225,7 +225,8 @@ bool DeviceQueries::isSupported(int feature) {
             case 21: return attributes ? hid_.hasValue(kUsageFeature5, HID_REPORT_FEATURE) : settingSupported(0x0206);
             case 6: return !isWireless();
             case 7:
-                return attributes && (hid_.hasValue(kUsageBatteryLevel, HID_REPORT_FEATURE) || settingSupported(0x0A1A));
+                return attributes &&
+                       (hid_.hasValue(kUsageBatteryLevel, HID_REPORT_FEATURE) || settingSupported(0x0A1A));
             case 8: return hid_.hasValue(kUsageHeadsetsInConference, HID_REPORT_FEATURE);
             case 9: return isDongle();
             case 10:
