@@ -385,9 +385,9 @@ int BaseHostCommand2::getBatteryLevel(int* level) {
         if (!level) return kIllegal;
         *level = 0;
         if (!hid_.attributesOrLog(kBatteryLevelGet)) return kFail;
-        if (!hid_.hasValue(0x80, HID_REPORT_FEATURE)) return forwardTarget().getBatteryLevel(level);
+        if (!hid_.hasValue(kUsageBatteryLevel, HID_REPORT_FEATURE)) return forwardTarget().getBatteryLevel(level);
         int value = 0;
-        if (int status = hid_.getFeatureValue(kVendorPage, 0x80, &value)) return status;
+        if (int status = hid_.getFeatureValue(kVendorPage, kUsageBatteryLevel, &value)) return status;
         *level = static_cast<unsigned>(value) <= 4 ? value : 5;
         return 0;
     });
