@@ -31,6 +31,8 @@ enum DMResult : int {
     DM_RESULT_ILLEGAL_ARGUMENT = 3,
     DM_RESULT_NOT_FOUND = 4,
     DM_RESULT_NOT_SUPPORTED = 5,
+    // Beyond the host's list: the device did not send the answer asked for in time.
+    DM_RESULT_NO_RESPONSE = 6,
 };
 
 // level, message, function, context

@@ -123,7 +123,8 @@ ZTConnectedDevice* ZTConnectedDevice::createConnectedDevice(ZTConnectedDeviceAdd
     if (!host) return fail(" Invalid BaseHostCommand2");
     int version = 0;
     const int negotiated = host->ztDeviceSettings().ZTHostVersionNegotiation(&version, address->ztAddress());
-    if (negotiated == 5 || negotiated == 6) return fail(" ZTHostVersionNegotiation respose error");
+    if (negotiated == DM_RESULT_NOT_SUPPORTED || negotiated == DM_RESULT_NO_RESPONSE)
+        return fail(" ZTHostVersionNegotiation respose error");
     // Decided by the flag alone: metadata that came at any moment before the
     // deadline counts, and a spurious wake-up does not end the wait.
     if (!device->waitUntilConnected()) return fail(" ZTHostVersionNegotiation timed out waiting for response");

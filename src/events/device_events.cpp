@@ -13,14 +13,15 @@
 #include "hostcommand/host_command.h"
 #include "zt/session/input_thread.h"
 #include "zt/wire/packet.h"
+#include "zt/wire/vendor_usages.h"
 
 using namespace dm::events;
+using namespace dm::vendor;
 
 namespace {
 constexpr const char* kSetInputReport = "BaseDeviceEvents2::setInputReport";
 // The operation's name followed by the text, fixed: nothing to build per fragment.
 constexpr const char* kZTDataReceived = "BaseDeviceEvents2::setInputReportZTData received";
-constexpr uint16_t kVendorPage = 0xFFA2;
 constexpr int kZTReceived = 10;  // setData data type of a received ZT packet
 
 constexpr uint16_t kFeatureLock = 0x0F12;
@@ -89,13 +90,13 @@ void BaseDeviceEvents2::InitReportIDs() {
         found = report->findReportId(kVendorPage, usage, &id) == 0;
     };
     auto& ids = reportIds_;
-    find(0x84, ids.firmwareVersion, ids.firmwareVersionId);
-    if (!ids.firmwareVersion) find(0x85, ids.firmwareVersion, ids.firmwareVersionId);
-    find(0x88, ids.dfu, ids.dfuId);
-    find(0x30, ids.hidPipeFirst, ids.hidPipeFirstId);
-    find(0x8C, ids.moc, ids.mocId);
-    find(0xBE, ids.ztData, ids.ztDataId);
-    find(0x30, ids.hidPipe, ids.hidPipeId);
+    find(kUsageBaseVersion, ids.firmwareVersion, ids.firmwareVersionId);
+    if (!ids.firmwareVersion) find(kUsageRemoteVersion, ids.firmwareVersion, ids.firmwareVersionId);
+    find(kUsageDFU, ids.dfu, ids.dfuId);
+    find(kUsageHidPipe, ids.hidPipeFirst, ids.hidPipeFirstId);
+    find(kUsageMOCReport, ids.moc, ids.mocId);
+    find(kUsageZTData, ids.ztData, ids.ztDataId);
+    find(kUsageHidPipe, ids.hidPipe, ids.hidPipeId);
 }
 
 void BaseDeviceEvents2::Release() {

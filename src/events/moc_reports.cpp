@@ -8,22 +8,23 @@
 #include "frame/text.h"
 #include "hostcommand/host_command.h"
 #include "zt/wire/packet.h"
+#include "zt/wire/vendor_usages.h"
 
 using namespace dm::events;
+using namespace dm::vendor;
 
 namespace {
-constexpr uint16_t kVendorPage = 0xFFA2;
 
 struct MocUsage {
-    uint8_t usage;
+    uint16_t usage;
     const char* phrase;
     int mask;
 };
 constexpr MocUsage kMocUsages[] = {
-    {0x09, " MOC_STATE_MUTE", 1},    {0x17, " MOC_STATE_HOOK", 2},   {0x18, " MOC_STATE_RING", 4},
-    {0x1E, " MOC_STATE_SPEAKER", 8}, {0x20, " MOC_STATE_HOLD", 32}, {0x2A, " MOC_STATE_ONLINE", 16},
+    {kUsageMOCMute, " MOC_STATE_MUTE", 1},  {kUsageMOCHook, " MOC_STATE_HOOK", 2},
+    {kUsageMOCRing, " MOC_STATE_RING", 4},  {kUsageMOCSpeaker, " MOC_STATE_SPEAKER", 8},
+    {kUsageMOCHold, " MOC_STATE_HOLD", 32}, {kUsageMOCOnLine, " MOC_STATE_ONLINE", 16},
 };
-constexpr uint8_t kMocMute = 0x09;
 
 // A port's call status as the state of a mobile call.
 int mobileCallStateOfStatus(uint8_t status) {
@@ -55,7 +56,7 @@ void BaseDeviceEvents2::HandleMOCReport(const uint8_t* report, uint32_t length) 
             tracePhrase(kName, u.phrase);
             mask = u.mask;
         }
-    if (usage == kMocMute && !on) fireHeadsetState(makeDeviceEventRecord(22, 0, DMString()));
+    if (usage == kUsageMOCMute && !on) fireHeadsetState(makeDeviceEventRecord(22, 0, DMString()));
     tracePhrase(kName, " notifying listeners that MOC report received");
     fireMOC(on, mask);
 }
@@ -87,14 +88,17 @@ void BaseDeviceEvents2::GetVersion(const uint8_t* report, uint32_t length) {
         value = 0;
         return du && du->getReportValue(kVendorPage, usage, report, length, &value) == 0;
     };
-    static constexpr uint16_t kTextUsages[] = {0x84, 0x85, 0x86, 0x91, 0x8D, 0x49, 0x71};
+    static constexpr uint16_t kTextUsages[] = {
+        kUsageBaseVersion,       kUsageRemoteVersion,       kUsagePICVersion,         kUsageBTFWVersion,
+        kUsageTuningFileVersion, kUsageVoicePromptLanguage, kUsageVoicePromptVersion,
+    };
     DMString texts[std::size(kTextUsages)];
     for (size_t i = 0; i < std::size(kTextUsages); ++i) {
         int value = 0;
         if (read(kTextUsages[i], value)) texts[i] = versionText(value);
     }
     int deviceType = 0;
-    if (!read(0xB4, deviceType)) deviceType = 0;
+    if (!read(kUsageDeviceType, deviceType)) deviceType = 0;
     if (hostCommand) {
         IHostCommandInternal& in = *hostCommand;
         IHostCommandInternal2& in2 = *hostCommand;

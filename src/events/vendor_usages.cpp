@@ -9,14 +9,13 @@
 #include "frame/text.h"
 #include "frame/xcptnet.h"
 #include "hostcommand/host_command.h"
+#include "zt/wire/vendor_usages.h"
 
 using namespace dm::events;
+using namespace dm::vendor;
 
 namespace {
 constexpr const char* kSetInputReport = "BaseDeviceEvents2::setInputReport";
-constexpr uint16_t kVendorPage = 0xFFA2;
-constexpr uint16_t kDialPadValue = 0x9B;
-constexpr uint16_t kMuteFeature = 0xCE;
 
 ButtonEventRecord buttonRecord(int code, int value = 0, bool flag = false) {
     ButtonEventRecord r{};
@@ -131,7 +130,8 @@ void BaseDeviceEvents2::GetDialPadKey(const uint8_t* report, uint32_t length) {
     DM_TRACE("BaseDeviceEvents2::GetDialPadKey");
     if (!hostCommand || !hostCommand->isExclusive()) return;
     int value = 255;  // a failed read leaves it: 255 is cached and announced
-    if (ReportHandle du{createInputReport(device_)}) du->getReportValue(kVendorPage, kDialPadValue, report, length, &value);
+    if (ReportHandle du{createInputReport(device_)})
+        du->getReportValue(kVendorPage, kUsageDialPadValue, report, length, &value);
     if (value == 0) return;
     static_cast<IHostCommandInternal2&>(*hostCommand).cacheDialedKey(dialedKeyOf(value));
     fireBase(26);
@@ -153,7 +153,8 @@ void BaseDeviceEvents2::MuteChanged(bool muted) {
     deviceEvents_.nothrow_fire(&IDeviceEventsCallback::onMuteStateChanged, &r);
     if (!hostCommand || !hostCommand->isExclusive()) return;
     // A device that mutes the PC itself gets only the unmute mirrored.
-    const bool selfMuting = attributes_ && attributes_->hasButtonUsage(kVendorPage, kMuteFeature, HID_REPORT_FEATURE);
+    const bool selfMuting =
+        attributes_ && attributes_->hasButtonUsage(kVendorPage, kUsageDisplayCE, HID_REPORT_FEATURE);
     if (selfMuting && muted) return;
     static_cast<IDeviceEventsDisposable*>(this)->AudioMixerMicrophoneMute(muted);
 }

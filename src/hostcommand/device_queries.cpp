@@ -46,17 +46,21 @@ struct LineUsages {
     uint16_t hold;
 };
 const LineUsages* lineUsages(int line) {
-    static const LineUsages lines[3] = {{0x52, 0x4D, 0x24}, {0x54, 0, 0x22}, {0x50, 0x4C, 0x26}};
+    static const LineUsages lines[3] = {
+        {kUsagePSTNLink, kUsagePSTNLinkCompanion, kUsagePSTNHold},
+        {kUsageVOIPLink, 0, kUsageVOIPHold},
+        {kUsageMobileLink, kUsageMobileLinkCompanion, kUsageMobileHold},
+    };
     return line >= 0 && line <= 2 ? &lines[line] : nullptr;
 }
 // Link writes of lines 0 and 2 also go to a second usage.
-uint16_t secondLinkUsage(int line) { return line == 0 ? 0x47 : line == 2 ? 0x46 : 0; }
+uint16_t secondLinkUsage(int line) { return line == 0 ? kUsagePSTNLink2 : line == 2 ? kUsageMobileLink2 : 0; }
 
 uint16_t mixingUsage(int line, int otherLine) {
     int a = std::min(line, otherLine), b = std::max(line, otherLine);
-    if (a == 0 && b == 1) return 0x79;
-    if (a == 1 && b == 2) return 0x7A;
-    if (a == 0 && b == 2) return 0x7B;
+    if (a == 0 && b == 1) return kUsagePSTNVOIPMixing;
+    if (a == 1 && b == 2) return kUsageVOIPMobileMixing;
+    if (a == 0 && b == 2) return kUsagePSTNMobileMixing;
     return 0;
 }
 }  // namespace
@@ -78,16 +82,16 @@ bool DeviceQueries::settingSupported(uint16_t setting) {
 
 // ---- Classification ----
 
-bool DeviceQueries::isZTSupported() { return hid_.hasValue(0xBE, HID_REPORT_OUTPUT); }
+bool DeviceQueries::isZTSupported() { return hid_.hasValue(kUsageZTData, HID_REPORT_OUTPUT); }
 
 bool DeviceQueries::isWireless() {
     DM_TRACE("BaseHostCommand2::isWireless");
     if (!hid_.attributesOrLog("BaseHostCommand2::isWireless")) return false;
-    bool link = hid_.hasValue(0x54, HID_REPORT_OUTPUT);
-    bool audio = hid_.hasValue(0xA5, HID_REPORT_FEATURE);
-    bool inputA0 = hid_.hasButton(0xA0, HID_REPORT_INPUT);
-    bool inputA5 = hid_.hasButton(0xA5, HID_REPORT_INPUT);
-    return link && audio && (inputA0 || inputA5);
+    bool link = hid_.hasValue(kUsageVOIPLink, HID_REPORT_OUTPUT);
+    bool audio = hid_.hasValue(kUsageAudioLink, HID_REPORT_FEATURE);
+    bool rfLink = hid_.hasButton(kUsageRFLink, HID_REPORT_INPUT);
+    bool audioLinkInput = hid_.hasButton(kUsageAudioLink, HID_REPORT_INPUT);
+    return link && audio && (rfLink || audioLinkInput);
 }
 
 bool DeviceQueries::isCorded() {
@@ -108,23 +112,24 @@ bool DeviceQueries::isPeripheralDevice() {
 bool DeviceQueries::isSecondaryDevice() {
     DM_TRACE("BaseHostCommand2::isSecondaryDevice");
     if (!hid_.attributesOrLog("BaseHostCommand2::isSecondaryDevice")) return false;
-    return featureButtonOn(0x13);
+    return featureButtonOn(kUsageSecondaryDevice);
 }
 
 bool DeviceQueries::isMultipleInterfaceSupported() {
     DM_TRACE("BaseHostCommand2::isMultipleInterfaceSupported");
     if (!hid_.attributesOrLog("BaseHostCommand2::isMultipleInterfaceSupported")) return false;
     int n = 0;
-    for (uint16_t u : {0x54, 0x52, 0x50}) n += hid_.hasValue(u, HID_REPORT_OUTPUT) ? 1 : 0;
+    for (uint16_t u : {kUsageVOIPLink, kUsagePSTNLink, kUsageMobileLink})
+        n += hid_.hasValue(u, HID_REPORT_OUTPUT) ? 1 : 0;
     return n >= 2;
 }
 
 bool DeviceQueries::isInterfaceSupported(int feature) {
     DM_TRACE("BaseHostCommand2::isInterfaceSupported");
     if (!hid_.attributesOrLog("BaseHostCommand2::isInterfaceSupported")) return false;
-    bool line0 = hid_.hasValue(0x52, HID_REPORT_OUTPUT);
-    bool line2 = hid_.hasValue(0x50, HID_REPORT_OUTPUT);
-    bool line1 = hid_.hasValue(0x54, HID_REPORT_OUTPUT);
+    bool line0 = hid_.hasValue(kUsagePSTNLink, HID_REPORT_OUTPUT);
+    bool line2 = hid_.hasValue(kUsageMobileLink, HID_REPORT_OUTPUT);
+    bool line1 = hid_.hasValue(kUsageVOIPLink, HID_REPORT_OUTPUT);
     switch (feature) {
         case 24: return line0;
         case 25: return line2;
@@ -141,8 +146,8 @@ bool DeviceQueries::isBTDFUSupported() {
 
 bool DeviceQueries::hasCallControlUsages() {
     if (!hid_.attributesOrLog("BaseHostCommand2::hasCallControlUsages")) return false;
-    return hid_.hasButton(0xB7, HID_REPORT_INPUT) && hid_.hasButton(0xB5, HID_REPORT_INPUT) &&
-           hid_.hasButton(0x9E, HID_REPORT_OUTPUT);
+    return hid_.hasButton(kUsageTalk, HID_REPORT_INPUT) && hid_.hasButton(kUsageMuteButton, HID_REPORT_INPUT) &&
+           hid_.hasButton(kUsageRing, HID_REPORT_OUTPUT);
 }
 
 int DeviceQueries::rawInputValue(uint16_t usage, int* value, bool* noBuffer, bool everyStep) {
@@ -166,10 +171,10 @@ bool DeviceQueries::isHeadsetWithNoCallControl() {
     DM_TRACE("BaseHostCommand2::isHeadsetWithNoCallControl");
     if (!hid_.attributesOrLog("BaseHostCommand2::isHeadsetWithNoCallControl")) return false;
     if (hasCallControlUsages()) return false;
-    if (!hid_.hasValue(0xB4, HID_REPORT_INPUT)) return false;
+    if (!hid_.hasValue(kUsageDeviceType, HID_REPORT_INPUT)) return false;
     int value = 0;
     bool noBuffer = false;
-    if (rawInputValue(0xB4, &value, &noBuffer, false) == 0) return value == 3;
+    if (rawInputValue(kUsageDeviceType, &value, &noBuffer, false) == 0) return value == 3;
     if (!noBuffer) return false;
     // No report buffer: the device type the host set decides.
     int type = 0;
@@ -179,30 +184,30 @@ bool DeviceQueries::isHeadsetWithNoCallControl() {
 bool DeviceQueries::isOCMuteLocal() {
     DM_TRACE("BaseHostCommand2::isOCMuteLocal");
     if (!hid_.attributesOrLog("BaseHostCommand2::isOCMuteLocal")) return false;
-    if (!hid_.attributes()->hasUsageOfType(0xDB, HID_REPORT_INPUT)) return false;
+    if (!hid_.attributes()->hasUsageOfType(kUsageOCMuteLocal, HID_REPORT_INPUT)) return false;
     int value = 0;
     bool noBuffer = false;
-    return rawInputValue(0xDB, &value, &noBuffer) == 0 && value == 1;
+    return rawInputValue(kUsageOCMuteLocal, &value, &noBuffer) == 0 && value == 1;
 }
 
 bool DeviceQueries::getAudioEnabled() {
     DM_TRACE("BaseHostCommand2::getAudioEnabled");
-    if (!hid_.hasValue(0xA5, HID_REPORT_FEATURE)) return false;
+    if (!hid_.hasValue(kUsageAudioLink, HID_REPORT_FEATURE)) return false;
     int value = 0;
-    return hid_.getFeatureValue(kVendorPage, 0xA5, &value) == 0 && value == 2;
+    return hid_.getFeatureValue(kVendorPage, kUsageAudioLink, &value) == 0 && value == 2;
 }
 
 int DeviceQueries::setAudioEnabled(bool on) {
     DM_TRACE("BaseHostCommand2::setAudioEnabled");
     if (!hid_.attributesOrLog("BaseHostCommand2::setAudioEnabled")) return kFail;
-    return writeValueIfDeclared(0x54, boolValue(on));
+    return writeValueIfDeclared(kUsageVOIPLink, boolValue(on));
 }
 
 bool DeviceQueries::supportedBit(int bit, uint16_t setting) {
     if (!hid_.attributes()) return false;
-    if (!hid_.hasValue(0xA1, HID_REPORT_FEATURE)) return settingSupported(setting);
+    if (!hid_.hasValue(kUsageSupportedFeatures, HID_REPORT_FEATURE)) return settingSupported(setting);
     int value = 0;
-    if (hid_.getFeatureValue(kVendorPage, 0xA1, &value) != 0) return false;
+    if (hid_.getFeatureValue(kVendorPage, kUsageSupportedFeatures, &value) != 0) return false;
     return (static_cast<unsigned>(value) >> bit) & 1u;
 }
 
@@ -217,13 +222,15 @@ bool DeviceQueries::isSupported(int feature) {
             case 12: return supportedBit(3, 0x0F10);
             case 4: return true;
             case 5:
-            case 21: return attributes ? hid_.hasValue(0x76, HID_REPORT_FEATURE) : settingSupported(0x0206);
+            case 21: return attributes ? hid_.hasValue(kUsageFeature5, HID_REPORT_FEATURE) : settingSupported(0x0206);
             case 6: return !isWireless();
-            case 7: return attributes && (hid_.hasValue(0x80, HID_REPORT_FEATURE) || settingSupported(0x0A1A));
-            case 8: return hid_.hasValue(0x81, HID_REPORT_FEATURE);
+            case 7:
+                return attributes &&
+                       (hid_.hasValue(kUsageBatteryLevel, HID_REPORT_FEATURE) || settingSupported(0x0A1A));
+            case 8: return hid_.hasValue(kUsageHeadsetsInConference, HID_REPORT_FEATURE);
             case 9: return isDongle();
             case 10:
-            case 18: return hid_.hasButton(0xCE, HID_REPORT_FEATURE);
+            case 18: return hid_.hasButton(kUsageDisplayCE, HID_REPORT_FEATURE);
             case 13: return isMultipleInterfaceSupported();
             case 14:
             case 15: return isBTDFUSupported();
@@ -234,8 +241,8 @@ bool DeviceQueries::isSupported(int feature) {
                 return caps && caps->usagePage == kVendorPage;
             }
             case 20: return isHeadsetWithNoCallControl();
-            case 22: return featureButtonOn(0x36);
-            case 23: return hid_.hasButton(0x51, HID_REPORT_FEATURE);
+            case 22: return featureButtonOn(kUsageFeature22);
+            case 23: return hid_.hasButton(kUsageVOIPAudioToPSTNMix, HID_REPORT_FEATURE);
             case 24:
             case 25:
             case 26: return isInterfaceSupported(feature);
@@ -252,13 +259,14 @@ int DeviceQueries::getDeviceMuteState(int* state) {
         if (!state) return kIllegal;
         *state = 0;
         if (!hid_.attributes()) return kFail;
-        if (hid_.hasButton(0xB5, HID_REPORT_FEATURE)) {
+        if (hid_.hasButton(kUsageHeadsetMute, HID_REPORT_FEATURE)) {
             uint8_t on = 0;
-            int status = hid_.getFeatureUsage(kVendorPage, 0xB5, &on);
+            int status = hid_.getFeatureUsage(kVendorPage, kUsageHeadsetMute, &on);
             if (status == 0) *state = on == 1 ? 2 : 0;
             return status;
         }
-        if (hid_.hasValue(0xB5, HID_REPORT_FEATURE)) return hid_.getFeatureValue(kVendorPage, 0xB5, state);
+        if (hid_.hasValue(kUsageHeadsetMute, HID_REPORT_FEATURE))
+            return hid_.getFeatureValue(kVendorPage, kUsageHeadsetMute, state);
         return kNotSupported;
     });
 }
@@ -320,8 +328,8 @@ int DeviceQueries::getHeadsetsInConference(int* count) {
         if (!count) return kIllegal;
         *count = 0;
         if (!hid_.attributesOrLog(lambda::getHeadsetsInConference)) return kFail;
-        if (!hid_.hasValue(0x81, HID_REPORT_FEATURE)) return kNotSupported;
-        int status = hid_.getFeatureValue(kVendorPage, 0x81, count);
+        if (!hid_.hasValue(kUsageHeadsetsInConference, HID_REPORT_FEATURE)) return kNotSupported;
+        int status = hid_.getFeatureValue(kVendorPage, kUsageHeadsetsInConference, count);
         if (static_cast<unsigned>(*count) > 4u) *count = 0;
         return status;
     });
@@ -330,7 +338,7 @@ int DeviceQueries::getHeadsetsInConference(int* count) {
 int DeviceQueries::setDeviceMute(bool mute) {
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return kFail;
-        return writeValueIfDeclared(0xB5, mute ? 2 : 1);
+        return writeValueIfDeclared(kUsageHeadsetMute, mute ? 2 : 1);
     });
 }
 
@@ -340,7 +348,8 @@ int DeviceQueries::getHeadsetType(int* type) {
         if (!type) return kIllegal;
         *type = 0;
         if (!hid_.attributesOrLog(lambda::getHeadsetType)) return kFail;
-        if (hid_.hasValue(0xC1, HID_REPORT_FEATURE)) return hid_.getFeatureValue(kVendorPage, 0xC1, type);
+        if (hid_.hasValue(kUsageHeadsetType, HID_REPORT_FEATURE))
+            return hid_.getFeatureValue(kVendorPage, kUsageHeadsetType, type);
         return zt_.getHeadsetType ? zt_.getHeadsetType(type) : kNotSupported;
     });
 }
@@ -386,8 +395,8 @@ int DeviceQueries::isLineConnected(int line, bool* connected) {
         if (line == 0 || line == 1) return kNotSupported;
         if (line != 2) return kIllegal;
         if (!hid_.attributes()) return kFail;
-        if (!hid_.hasButton(0x34, HID_REPORT_FEATURE)) return kIllegal;
-        return hid_.getFeatureFlag(kVendorPage, 0x34, connected);
+        if (!hid_.hasButton(kUsageBTConnection, HID_REPORT_FEATURE)) return kIllegal;
+        return hid_.getFeatureFlag(kVendorPage, kUsageBTConnection, connected);
     });
 }
 
@@ -425,9 +434,9 @@ int DeviceQueries::getAudioLinkState(int* state) {
         if (!state) return kIllegal;
         *state = 0;
         if (!hid_.attributesOrLog(lambda::getAudioLinkState)) return kFail;
-        if (!hid_.hasValue(0xA5, HID_REPORT_FEATURE)) return kNotSupported;
+        if (!hid_.hasValue(kUsageAudioLink, HID_REPORT_FEATURE)) return kNotSupported;
         int value = 0;
-        if (int s = hid_.getFeatureValue(kVendorPage, 0xA5, &value)) return s;
+        if (int s = hid_.getFeatureValue(kVendorPage, kUsageAudioLink, &value)) return s;
         if (static_cast<unsigned>(value) > 5u) return kFail;
         *state = value;
         return 0;
@@ -435,7 +444,7 @@ int DeviceQueries::getAudioLinkState(int* state) {
 }
 
 int DeviceQueries::isHeadsetDocked(bool* docked) {
-    return readFlag("BaseHostCommand2::isHeadsetDocked", lambda::isHeadsetDocked, 0xD0, docked, true);
+    return readFlag("BaseHostCommand2::isHeadsetDocked", lambda::isHeadsetDocked, kUsageHeadsetDocked, docked, true);
 }
 
 int DeviceQueries::getAudioLocation(int* location) {
@@ -444,16 +453,16 @@ int DeviceQueries::getAudioLocation(int* location) {
         if (!location) return kIllegal;
         *location = 0;
         if (!hid_.attributesOrLog(lambda::getAudioLocation)) return kFail;
-        if (!hid_.hasButton(0xC7, HID_REPORT_FEATURE)) return kNotSupported;
+        if (!hid_.hasButton(kUsageAudioLocation, HID_REPORT_FEATURE)) return kNotSupported;
         uint8_t on = 0;
-        int status = hid_.getFeatureUsage(kVendorPage, 0xC7, &on);
+        int status = hid_.getFeatureUsage(kVendorPage, kUsageAudioLocation, &on);
         if (status == 0) *location = on ? 1 : 0;
         return status;
     });
 }
 
 int DeviceQueries::getAudioStreaming(bool* streaming) {
-    return readFlag("BaseHostCommand2::getAudioStreaming", lambda::getAudioStreaming, 0x6D, streaming);
+    return readFlag("BaseHostCommand2::getAudioStreaming", lambda::getAudioStreaming, kUsageAudioStreaming, streaming);
 }
 
 int DeviceQueries::setInterfaceMixing(int line, int otherLine, bool enable) {
@@ -467,15 +476,15 @@ int DeviceQueries::setInterfaceMixing(int line, int otherLine, bool enable) {
 }
 
 int DeviceQueries::isVolumeSyncNeeded(bool* needed) {
-    return readFlag("BaseHostCommand2::isVolumeSyncNeeded", lambda::isVolumeSyncNeeded, 0xEF, needed);
+    return readFlag("BaseHostCommand2::isVolumeSyncNeeded", lambda::isVolumeSyncNeeded, kUsageVolumeSyncNeeded, needed);
 }
 
 int DeviceQueries::getHeadsetPlugged(bool* plugged) {
-    return readFlag("BaseHostCommand2::getHeadsetPlugged", lambda::getHeadsetPlugged, 0x78, plugged);
+    return readFlag("BaseHostCommand2::getHeadsetPlugged", lambda::getHeadsetPlugged, kUsageHeadsetPlugged, plugged);
 }
 
 int DeviceQueries::getBTConnection(bool* connected) {
-    return readFlag("BaseHostCommand2::getBTConnection", lambda::getBTConnection, 0x34, connected);
+    return readFlag("BaseHostCommand2::getBTConnection", lambda::getBTConnection, kUsageBTConnection, connected);
 }
 
 }  // namespace dm

@@ -83,7 +83,7 @@ int HidPipe::setSerialNumber(int kind, const uint8_t* bytes, int length) {
         logLimit("BaseHostCommand2::setSerialNumber", "Buffer too small for serial number", "");
         return DM_RESULT_BUFFER_TOO_SMALL;
     }
-    if (hid_.hasButton(0xCE, HID_REPORT_FEATURE)) {
+    if (hid_.hasButton(kUsageDisplayCE, HID_REPORT_FEATURE)) {
         int n = hid_.getOutputReportSize();
         uint8_t id = 0;
         if (hid_.getReportIdForUsage(0, 0, &id) != 0) return DM_RESULT_NOT_SUPPORTED;
@@ -137,12 +137,12 @@ int HidPipe::initSignOnExclusive(bool signOn) {
         logStreamTrace(s, "BaseHostCommand2::initSignOnExclusive");
     });
     if (!hid_.attributesOrLog("BaseHostCommand2::initSignOnExclusive")) return DM_RESULT_FAIL;
-    if (!hid_.hasValue(0x8F, HID_REPORT_OUTPUT)) return DM_RESULT_NOT_SUPPORTED;
-    return hid_.setOutputValue(kVendorPage, 0x8F, signOn ? 1 : -1);
+    if (!hid_.hasValue(kUsageSignOnExclusive, HID_REPORT_OUTPUT)) return DM_RESULT_NOT_SUPPORTED;
+    return hid_.setOutputValue(kVendorPage, kUsageSignOnExclusive, signOn ? 1 : -1);
 }
 
 void HidPipe::enableDisplayPipe() {
-    if (!hid_.hasButton(0xCE, HID_REPORT_FEATURE)) return;
+    if (!hid_.hasButton(kUsageDisplayCE, HID_REPORT_FEATURE)) return;
     if (setHIDPipeMode(2) != 0) return;
     if (setDisplayUsageC9(true) != 0) return;
     setDisplayUsageCE(true);
@@ -151,8 +151,8 @@ void HidPipe::enableDisplayPipe() {
 int HidPipe::setHIDPipeMode(int mode) {
     DM_TRACE("BaseHostCommand2::setHIDPipeMode");
     return DM_xcptnet([&] {
-        if (!hid_.hasValue(0x31, HID_REPORT_OUTPUT)) return int(DM_RESULT_FAIL);
-        return hid_.setOutputValue(kVendorPage, 0x31, mode);
+        if (!hid_.hasValue(kUsageHidPipeMode, HID_REPORT_OUTPUT)) return int(DM_RESULT_FAIL);
+        return hid_.setOutputValue(kVendorPage, kUsageHidPipeMode, mode);
     });
 }
 
@@ -163,15 +163,15 @@ int HidPipe::setDisplayUsage(uint16_t usage, bool on) {
     });
 }
 
-int HidPipe::setDisplayUsageC9(bool on) { return setDisplayUsage(0xC9, on); }
-int HidPipe::setDisplayUsageCE(bool on) { return setDisplayUsage(0xCE, on); }
+int HidPipe::setDisplayUsageC9(bool on) { return setDisplayUsage(kUsageDisplayC9, on); }
+int HidPipe::setDisplayUsageCE(bool on) { return setDisplayUsage(kUsageDisplayCE, on); }
 
 int HidPipe::getDisplayUsageC9(bool* on) {
-    return DM_xcptnet([&] { return hid_.getFeatureFlag(kVendorPage, 0xC9, on); });
+    return DM_xcptnet([&] { return hid_.getFeatureFlag(kVendorPage, kUsageDisplayC9, on); });
 }
 
 int HidPipe::getDisplayUsageCE(bool* on) {
-    return DM_xcptnet([&] { return hid_.getFeatureFlag(kVendorPage, 0xCE, on); });
+    return DM_xcptnet([&] { return hid_.getFeatureFlag(kVendorPage, kUsageDisplayCE, on); });
 }
 
 }  // namespace dm

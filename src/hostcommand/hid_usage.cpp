@@ -201,7 +201,7 @@ int HidUsage::getReportIdForOutputUsage(uint16_t page, uint16_t usage, uint8_t* 
 int HidUsage::pipeReportId(const char* function, HidReportType type, uint8_t* id) {
     if (!attributesOrLog(function)) return DM_RESULT_FAIL;
     if (!id) return DM_RESULT_ILLEGAL_ARGUMENT;
-    return withReport(attributes_, type, [&](IReport& r) { return r.findReportId(kVendorPage, kHidPipeUsage, id); });
+    return withReport(attributes_, type, [&](IReport& r) { return r.findReportId(kVendorPage, kUsageHidPipe, id); });
 }
 
 int HidUsage::getReportIdForUsage(int, int, uint8_t* id) {

@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "host_hid.h"
+#include "zt/wire/vendor_usages.h"
 
 namespace dm {
-
-constexpr uint16_t kVendorPage = 0xFFA2;
-constexpr uint16_t kHidPipeUsage = 0x30;
 
 // Logged when the host handed the object no device attributes.
 extern const char* const kNoAttributesText;

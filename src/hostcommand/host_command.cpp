@@ -10,7 +10,7 @@
 #include "connected_interfaces.h"
 #include "zt_settings_interfaces.h"
 
-using dm::kVendorPage;
+using namespace dm::vendor;
 
 namespace {
 constexpr int kDevicePathCapacity = 256;
@@ -175,7 +175,7 @@ int BaseHostCommand2::setFeatureValue(uint16_t page, uint16_t usage, int value) 
 int BaseHostCommand2::setRing(bool on) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setRing");
-    return DM_xcptnet([&] { return hid_.setOutputUsage(kVendorPage, 0x9E, on ? 1 : 0); });
+    return DM_xcptnet([&] { return hid_.setOutputUsage(kVendorPage, kUsageRing, on ? 1 : 0); });
 }
 
 int BaseHostCommand2::getAudioState(int* state) {
@@ -234,9 +234,9 @@ int BaseHostCommand2::registerCommand(int command) {
 int BaseHostCommand2::getDeviceFirmwareVersion() {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getDeviceFirmwareVersion");
-    if (!hid_.hasButton(0xF2, HID_REPORT_OUTPUT)) return DM_RESULT_NOT_SUPPORTED;
+    if (!hid_.hasButton(kUsageDeviceFirmwareVersion, HID_REPORT_OUTPUT)) return DM_RESULT_NOT_SUPPORTED;
     bool pressFailed = false;
-    int status = hid_.pressOutputUsage(kVendorPage, 0xF2, &pressFailed);
+    int status = hid_.pressOutputUsage(kVendorPage, kUsageDeviceFirmwareVersion, &pressFailed);
     return pressFailed ? int(DM_RESULT_NOT_SUPPORTED) : status;
 }
 
@@ -266,7 +266,7 @@ int BaseHostCommand2::versionText(int kind, DMChar* buffer, int capacity) {
         case 2:
             if (queries_.isCorded()) return hostVersion();
             if (!hid_.attributes()) return copy({});
-            if (hid_.hasValue(0x84, HID_REPORT_INPUT)) return copy(identity_.text(IdentityText::Base));
+            if (hid_.hasValue(kUsageBaseVersion, HID_REPORT_INPUT)) return copy(identity_.text(IdentityText::Base));
             {
                 // The base's ZT firmware version; without one the host number stands in.
                 const DMString firmware = static_cast<IZTSettings&>(forwardTarget()).getFirmwareVersion(kind);
@@ -276,7 +276,7 @@ int BaseHostCommand2::versionText(int kind, DMChar* buffer, int capacity) {
         case 3:
             if (!hid_.attributes()) return copy({});
             if (queries_.isSupported(20)) return hostVersion();
-            if (hid_.hasValue(0x85, HID_REPORT_INPUT)) return copy(identity_.text(IdentityText::Remote));
+            if (hid_.hasValue(kUsageRemoteVersion, HID_REPORT_INPUT)) return copy(identity_.text(IdentityText::Remote));
             // No USB-connected device is looked for yet: the text of every other case.
             return copy(asciiToWide("0"));
         case 4: return copy(identity_.text(IdentityText::BTFW));
@@ -296,9 +296,9 @@ int BaseHostCommand2::versionText(int kind, DMChar* buffer, int capacity) {
         case 7: return copy(identity_.text(IdentityText::VoicePromptVersion));
         case 8: {
             if (!hid_.attributes()) return copy({});
-            if (hid_.hasValue(0xC0, HID_REPORT_FEATURE)) {
+            if (hid_.hasValue(kUsageBootloaderVersion, HID_REPORT_FEATURE)) {
                 int value = 0;
-                if (int s = hid_.getFeatureValue(kVendorPage, 0xC0, &value)) return s;
+                if (int s = hid_.getFeatureValue(kVendorPage, kUsageBootloaderVersion, &value)) return s;
                 return number(value);
             }
             uint16_t first = 0, second = 0;

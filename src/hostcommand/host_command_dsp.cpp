@@ -14,7 +14,7 @@
 #include "frame/xcptnet.h"
 #include "hostcommand/host_command.h"
 
-using dm::kVendorPage;
+using namespace dm::vendor;
 
 namespace {
 
@@ -27,8 +27,6 @@ constexpr uint16_t kErrorAnswer = 0x00FF;
 constexpr uint32_t kAnswerCapacity = 128;
 // Entries read at most: a device may claim up to 0xFFFE, each a 400 ms exchange.
 constexpr unsigned kMaxTuningFileEntries = 64;
-
-constexpr uint16_t kDFULockUsage = 0x77;
 
 constexpr const char* kSendFunction = "BaseHostCommand2::sendDspTuningPayload";
 constexpr const char* kVersionFunction = "BaseHostCommand2::getTuningFileVersion";
@@ -161,7 +159,7 @@ int BaseHostCommand2::setDFULock(bool lock) {
     DM_TRACE("BaseHostCommand2::setDFULock");
     return DM_xcptnet([&] {
         if (!hid_.attributesOrLog(kDFULockBody)) return int(DM_RESULT_NOT_SUPPORTED);
-        if (!hid_.hasValue(kDFULockUsage, HID_REPORT_OUTPUT)) return int(DM_RESULT_NOT_SUPPORTED);
-        return hid_.setOutputValue(kVendorPage, kDFULockUsage, lock ? 1 : 2);
+        if (!hid_.hasValue(kUsageDFULock, HID_REPORT_OUTPUT)) return int(DM_RESULT_NOT_SUPPORTED);
+        return hid_.setOutputValue(kVendorPage, kUsageDFULock, lock ? 1 : 2);
     });
 }

@@ -5,26 +5,12 @@
 #include "frame/xcptnet.h"
 #include "hostcommand/host_command.h"
 
-using dm::kVendorPage;
+using namespace dm::vendor;
 
 namespace {
 
 constexpr int kFail = DM_RESULT_FAIL;
 constexpr int kNotSupported = DM_RESULT_NOT_SUPPORTED;
-
-constexpr uint16_t kHookUsage = 0xD2;
-constexpr uint16_t kFlashUsage = 0xD3;
-constexpr uint16_t kMuteUsage = 0xB5;
-constexpr uint16_t kCommandUsage = 0x9C;
-constexpr uint16_t kRejectUsage = 0xDD;
-constexpr uint16_t kRedialUsage = 0xDB;
-constexpr uint16_t kMOCHook = 0x17;
-constexpr uint16_t kMOCMute = 0x09;
-constexpr uint16_t kMOCRing = 0x18;
-constexpr uint16_t kMOCSpeaker = 0x1E;
-constexpr uint16_t kMOCOnLine = 0x2A;
-constexpr uint16_t kMOCExt0 = 0x3F;
-constexpr uint16_t kMOCHold = 0x20;
 
 constexpr const char* kSetHeadsetMuteBody =
     "BaseHostCommand2::SetHeadsetMute::<lambda_4d5d322a26facc2b25fe9999c8fe0ce1>::operator ()";
@@ -45,8 +31,8 @@ int mocCommandCode(int code) {
 int BaseHostCommand2::mocHook(bool on) {
     const auto inCall = enterCall();
     if (!hid_.attributes()) return kFail;
-    if (!hid_.hasValue(kHookUsage, HID_REPORT_OUTPUT)) return kNotSupported;
-    return hid_.setOutputValue(kVendorPage, kHookUsage, on ? 1 : 2);
+    if (!hid_.hasValue(kUsageHook, HID_REPORT_OUTPUT)) return kNotSupported;
+    return hid_.setOutputValue(kVendorPage, kUsageHook, on ? 1 : 2);
 }
 
 int BaseHostCommand2::mocButton(uint16_t usage, int missing, const char* failLine, const char* body) {
@@ -88,19 +74,19 @@ int BaseHostCommand2::ForceHook(bool on) {
 int BaseHostCommand2::Flash() {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::Flash");
-    return DM_xcptnet([&] { return mocButton(kFlashUsage, kFail, "MOC Flash OUTPUT failed.", kFlashBody); });
+    return DM_xcptnet([&] { return mocButton(kUsageFlash, kFail, "MOC Flash OUTPUT failed.", kFlashBody); });
 }
 
 int BaseHostCommand2::Reject() {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::Reject");
-    return DM_xcptnet([&] { return mocButton(kRejectUsage, kFail, nullptr, nullptr); });
+    return DM_xcptnet([&] { return mocButton(kUsageReject, kFail, nullptr, nullptr); });
 }
 
 int BaseHostCommand2::CallRedial() {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::CallRedial");
-    return DM_xcptnet([&] { return mocButton(kRedialUsage, kNotSupported, nullptr, nullptr); });
+    return DM_xcptnet([&] { return mocButton(kUsageCallRedial, kNotSupported, nullptr, nullptr); });
 }
 
 int BaseHostCommand2::SetHeadsetMute(bool mute) {
@@ -108,11 +94,11 @@ int BaseHostCommand2::SetHeadsetMute(bool mute) {
     DM_TRACE("BaseHostCommand2::SetHeadsetMute");
     return DM_xcptnet([&] {
         if (!hid_.attributesOrLog(kSetHeadsetMuteBody)) return kFail;
-        if (!hid_.hasValue(kMuteUsage, HID_REPORT_OUTPUT)) {
+        if (!hid_.hasValue(kUsageHeadsetMute, HID_REPORT_OUTPUT)) {
             dm::logLine(5, "Mute Output usage not found!", kSetHeadsetMuteBody);
             return kNotSupported;
         }
-        return hid_.setOutputValue(kVendorPage, kMuteUsage, mute ? 2 : 1);
+        return hid_.setOutputValue(kVendorPage, kUsageHeadsetMute, mute ? 2 : 1);
     });
 }
 
@@ -122,8 +108,8 @@ int BaseHostCommand2::mocCommandSlot18(int code) {
         return DM_xcptnet([&] {
             if (!hid_.attributes()) return kFail;
             const int mapped = mocCommandCode(code);
-            if (!hid_.hasValue(kCommandUsage, HID_REPORT_OUTPUT)) return kNotSupported;
-            return hid_.setOutputValue(kVendorPage, kCommandUsage, mapped);
+            if (!hid_.hasValue(kUsageMOCCommand, HID_REPORT_OUTPUT)) return kNotSupported;
+            return hid_.setOutputValue(kVendorPage, kUsageMOCCommand, mapped);
         });
     });
 }
@@ -131,18 +117,18 @@ int BaseHostCommand2::mocCommandSlot18(int code) {
 bool BaseHostCommand2::getMOCHook() {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getMOCHook");
-    return xcptnet([&] { return mocFlag(kMOCHook); });
+    return xcptnet([&] { return mocFlag(kUsageMOCHook); });
 }
 
 int BaseHostCommand2::setMOCHook(bool on) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMOCHook");
-    return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kMOCHook, on); });
+    return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kUsageMOCHook, on); });
 }
 
 bool BaseHostCommand2::getMOCMute() {
     const auto inCall = enterCall();
-    return xcptnet([&] { return mocFlag(kMOCMute); });
+    return xcptnet([&] { return mocFlag(kUsageMOCMute); });
 }
 
 // Sends nothing: callers rely only on the status.
@@ -154,52 +140,52 @@ int BaseHostCommand2::setMOCMute(bool /*on*/) {
 
 bool BaseHostCommand2::getMOCRing() {
     const auto inCall = enterCall();
-    return xcptnet([&] { return mocFlag(kMOCRing); });
+    return xcptnet([&] { return mocFlag(kUsageMOCRing); });
 }
 
 int BaseHostCommand2::setMOCRing(bool on) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMOCRing");
-    return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kMOCRing, on); });
+    return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kUsageMOCRing, on); });
 }
 
 bool BaseHostCommand2::getMOCSpeaker() {
     const auto inCall = enterCall();
-    return xcptnet([&] { return mocFlag(kMOCSpeaker); });
+    return xcptnet([&] { return mocFlag(kUsageMOCSpeaker); });
 }
 
 int BaseHostCommand2::setMOCSpeaker(bool on) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMOCSpeaker");
-    return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kMOCSpeaker, on); });
+    return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kUsageMOCSpeaker, on); });
 }
 
 bool BaseHostCommand2::getMOCOnLine() {
     const auto inCall = enterCall();
-    return xcptnet([&] { return mocFlag(kMOCOnLine); });
+    return xcptnet([&] { return mocFlag(kUsageMOCOnLine); });
 }
 
 int BaseHostCommand2::setMOCOnLine(bool on) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMOCOnLine");
-    return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kMOCOnLine, on); });
+    return DM_xcptnet([&] { return hid_.setFeatureUsage(kVendorPage, kUsageMOCOnLine, on); });
 }
 
 bool BaseHostCommand2::mocCommandExtSlot0() {
     const auto inCall = enterCall();
-    return xcptnet([&] { return mocGuardedFlag(kMOCExt0); });
+    return xcptnet([&] { return mocGuardedFlag(kUsageMOCCommandExt0); });
 }
 
 bool BaseHostCommand2::getMOCHold() {
     const auto inCall = enterCall();
-    return xcptnet([&] { return mocGuardedFlag(kMOCHold); });
+    return xcptnet([&] { return mocGuardedFlag(kUsageMOCHold); });
 }
 
 int BaseHostCommand2::setMOCHold(bool on) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setMOCHold");
     return DM_xcptnet([&] {
-        if (!hid_.hasButton(kMOCHold, HID_REPORT_FEATURE)) return kNotSupported;  // also without attributes
-        return hid_.setFeatureUsage(kVendorPage, kMOCHold, on);
+        if (!hid_.hasButton(kUsageMOCHold, HID_REPORT_FEATURE)) return kNotSupported;  // also without attributes
+        return hid_.setFeatureUsage(kVendorPage, kUsageMOCHold, on);
     });
 }

@@ -9,20 +9,13 @@
 #include "frame/xcptnet.h"
 #include "hostcommand/host_command.h"
 
-using dm::kVendorPage;
+using namespace dm::vendor;
 
 namespace {
 
 constexpr int kFail = DM_RESULT_FAIL;
 constexpr int kIllegal = DM_RESULT_ILLEGAL_ARGUMENT;
 constexpr int kNotSupported = DM_RESULT_NOT_SUPPORTED;
-
-constexpr uint16_t kHostDeviceProductId = 0x3C;  // feature value; as an output button, the DFU mode
-constexpr uint16_t kHostDeviceVersion = 0x3D;
-constexpr uint16_t kTeamsSKU = 0x3A;
-constexpr uint16_t kUSBTypeC = 0x37;
-constexpr uint16_t kVolumeLevel = 0x3B;
-constexpr uint16_t kCorrupt = 0x98;
 
 #define DM_BODY(name, hash) "BaseHostCommand2::" name "::<lambda_" hash ">::operator ()"
 constexpr const char* kProductIdBody = DM_BODY("getHostDeviceProductId", "0ee484b6bc5fba4eb3b2292d0862a150");
@@ -56,7 +49,7 @@ int BaseHostCommand2::featureFlagRead(const char* body, uint16_t usage, bool* ou
 int BaseHostCommand2::getHostDeviceProductId(int* id) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getHostDeviceProductId");
-    return DM_xcptnet([&] { return featureValueRead(kProductIdBody, kHostDeviceProductId, id); });
+    return DM_xcptnet([&] { return featureValueRead(kProductIdBody, kUsageHostDeviceProductId, id); });
 }
 
 int BaseHostCommand2::getHostDeviceVersion(int which, int* version) {
@@ -66,7 +59,7 @@ int BaseHostCommand2::getHostDeviceVersion(int which, int* version) {
         if (!hid_.attributesOrLog(kVersionBody)) return kFail;
         // Both kinds read the one usage.
         if (which != 1 && which != 2) return kNotSupported;
-        return featureValueRead(kVersionBody, kHostDeviceVersion, version);
+        return featureValueRead(kVersionBody, kUsageHostDeviceVersion, version);
     });
 }
 
@@ -75,10 +68,10 @@ int BaseHostCommand2::setHostDeviceDFUMode() {
     DM_TRACE("BaseHostCommand2::setHostDeviceDFUMode");
     return DM_xcptnet([&] {
         if (!hid_.attributesOrLog(kDFUModeBody)) return kFail;
-        if (!hid_.hasButton(kHostDeviceProductId, HID_REPORT_OUTPUT)) return kNotSupported;
+        if (!hid_.hasButton(kUsageHostDeviceDFUMode, HID_REPORT_OUTPUT)) return kNotSupported;
         // The release's status is not the caller's: the mode is entered by the press.
         bool pressFailed = false;
-        const int status = hid_.pressOutputUsage(kVendorPage, kHostDeviceProductId, &pressFailed);
+        const int status = hid_.pressOutputUsage(kVendorPage, kUsageHostDeviceDFUMode, &pressFailed);
         return pressFailed ? status : 0;
     });
 }
@@ -86,19 +79,19 @@ int BaseHostCommand2::setHostDeviceDFUMode() {
 int BaseHostCommand2::getTeamsSKU(bool* flag) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getTeamsSKU");
-    return DM_xcptnet([&] { return featureFlagRead(kTeamsSKUBody, kTeamsSKU, flag); });
+    return DM_xcptnet([&] { return featureFlagRead(kTeamsSKUBody, kUsageTeamsSKU, flag); });
 }
 
 int BaseHostCommand2::getUSBTypeC(bool* flag) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getUSBTypeC");
-    return DM_xcptnet([&] { return featureFlagRead(kUSBTypeCBody, kUSBTypeC, flag); });
+    return DM_xcptnet([&] { return featureFlagRead(kUSBTypeCBody, kUsageUSBTypeC, flag); });
 }
 
 int BaseHostCommand2::getVolumeLevel(int* level) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getVolumeLevel");
-    return DM_xcptnet([&] { return featureValueRead(kVolumeLevelBody, kVolumeLevel, level); });
+    return DM_xcptnet([&] { return featureValueRead(kVolumeLevelBody, kUsageVolumeLevel, level); });
 }
 
 int BaseHostCommand2::corruptDevice() {
@@ -106,9 +99,9 @@ int BaseHostCommand2::corruptDevice() {
     DM_TRACE("BaseHostCommand2::corruptDevice");
     return DM_xcptnet([&] {
         if (!hid_.attributesOrLog(kCorruptBody)) return kFail;
-        if (!hid_.hasButton(kCorrupt, HID_REPORT_OUTPUT)) return kNotSupported;
+        if (!hid_.hasButton(kUsageCorruptDevice, HID_REPORT_OUTPUT)) return kNotSupported;
         // Set and left set: what the device makes of it is its own.
-        return hid_.setOutputUsage(kVendorPage, kCorrupt, 1);
+        return hid_.setOutputUsage(kVendorPage, kUsageCorruptDevice, 1);
     });
 }
 

@@ -8,7 +8,7 @@
 #include "frame/xcptnet.h"
 #include "hostcommand/host_command.h"
 
-using dm::kVendorPage;
+using namespace dm::vendor;
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr uint16_t kMuteAlertRefusedFirst = 0xAF00;
 constexpr uint16_t kMuteAlertRefusedLast = 0xAFFF;
 
 // Acoustic-report kinds with a vendor usage: 1 TWA reporting, 2 acoustic incidents.
-uint16_t acousticsUsage(int kind) { return kind == 1 ? 0xC5 : 0xEC; }
+uint16_t acousticsUsage(int kind) { return kind == 1 ? kUsageAALTWAReporting : kUsageAcousticIncidentReporting; }
 
 // A host-set text read as a hexadecimal number: leading blanks, an optional
 // 0x, then at most 8 digits (0 when there are none).
@@ -89,13 +89,13 @@ int BaseHostCommand2::getAALReportingThreshold(uint16_t* thresholds) {
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return int(DM_RESULT_FAIL);
         if (!thresholds) return int(DM_RESULT_ILLEGAL_ARGUMENT);
-        if (hid_.hasValue(0xD4, HID_REPORT_FEATURE)) {
+        if (hid_.hasValue(kUsageAALThreshold, HID_REPORT_FEATURE)) {
             int first = 0;
-            int status = hid_.getFeatureValue(kVendorPage, 0xD4, &first);
+            int status = hid_.getFeatureValue(kVendorPage, kUsageAALThreshold, &first);
             if (status == 0) thresholds[0] = static_cast<uint16_t>(first);
-            if (hid_.hasValue(0xD5, HID_REPORT_FEATURE)) {
+            if (hid_.hasValue(kUsageAALThreshold2, HID_REPORT_FEATURE)) {
                 int second = 0;
-                status = hid_.getFeatureValue(kVendorPage, 0xD5, &second);
+                status = hid_.getFeatureValue(kVendorPage, kUsageAALThreshold2, &second);
                 if (status == 0) thresholds[1] = static_cast<uint16_t>(second);
             }
             return status;  // of the last read made
@@ -124,9 +124,9 @@ int BaseHostCommand2::getTWAReportingPeriod(int* period) {
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return int(DM_RESULT_FAIL);
         if (!period) return int(DM_RESULT_ILLEGAL_ARGUMENT);
-        if (hid_.hasValue(0xD7, HID_REPORT_FEATURE)) {
+        if (hid_.hasValue(kUsageTWAReportingPeriod, HID_REPORT_FEATURE)) {
             int value = 0;
-            int status = hid_.getFeatureValue(kVendorPage, 0xD7, &value);
+            int status = hid_.getFeatureValue(kVendorPage, kUsageTWAReportingPeriod, &value);
             if (status == 0) *period = value;
             return status;
         }
@@ -170,7 +170,7 @@ int BaseHostCommand2::getLanguage(uint16_t* language) {
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return int(DM_RESULT_NOT_SUPPORTED);
         if (!language) return int(DM_RESULT_ILLEGAL_ARGUMENT);
-        if (!hid_.hasValue(0x49, HID_REPORT_INPUT)) return forwardTarget().getLanguage(language);
+        if (!hid_.hasValue(kUsageVoicePromptLanguage, HID_REPORT_INPUT)) return forwardTarget().getLanguage(language);
         // The device's language is the voice-prompt language text the host set.
         constexpr unsigned kCapacity = 32;
         DMChar text[kCapacity] = {};

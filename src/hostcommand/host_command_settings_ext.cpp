@@ -9,7 +9,7 @@
 #include "frame/xcptnet.h"
 #include "hostcommand/host_command.h"
 
-using dm::kVendorPage;
+using namespace dm::vendor;
 
 namespace {
 
@@ -17,7 +17,6 @@ constexpr int kFail = DM_RESULT_FAIL;
 constexpr int kIllegal = DM_RESULT_ILLEGAL_ARGUMENT;
 constexpr int kNotSupported = DM_RESULT_NOT_SUPPORTED;
 
-constexpr uint16_t kPackedUsage = 0xAA;
 constexpr int kPackedWriteMarker = 0x80;
 
 #define DM_BODY(name, hash) "BaseHostCommand2::" name "::<lambda_" hash ">::operator ()"
@@ -58,12 +57,12 @@ int BaseHostCommand2::packedRead(int gate, bool* useZt, int* field, int shift, i
     *useZt = false;
     if (!isSupported(gate)) return kNotSupported;
     if (!hid_.attributes()) return kNotSupported;
-    if (!hid_.hasValue(kPackedUsage, HID_REPORT_FEATURE)) {
+    if (!hid_.hasValue(kUsagePackedSettings, HID_REPORT_FEATURE)) {
         *useZt = true;  // the caller takes the ZT path
         return 0;
     }
     int word = 0;
-    if (int status = hid_.getFeatureValue(kVendorPage, kPackedUsage, &word)) return status;
+    if (int status = hid_.getFeatureValue(kVendorPage, kUsagePackedSettings, &word)) return status;
     *field = (word >> shift) & mask;
     return 0;
 }
@@ -71,7 +70,8 @@ int BaseHostCommand2::packedRead(int gate, bool* useZt, int* field, int shift, i
 int BaseHostCommand2::packedWrite(int shift, int mask, int value, bool* useZt) {
     const auto inCall = enterCall();
     *useZt = false;
-    if (!hid_.hasValue(kPackedUsage, HID_REPORT_FEATURE) || !hid_.hasValue(kPackedUsage, HID_REPORT_OUTPUT)) {
+    if (!hid_.hasValue(kUsagePackedSettings, HID_REPORT_FEATURE) ||
+        !hid_.hasValue(kUsagePackedSettings, HID_REPORT_OUTPUT)) {
         *useZt = true;
         return 0;
     }
@@ -79,10 +79,10 @@ int BaseHostCommand2::packedWrite(int shift, int mask, int value, bool* useZt) {
     // fields of the byte do not undo each other.
     std::lock_guard<std::mutex> lock(packedMutex_);
     int word = 0;
-    if (int status = hid_.getFeatureValue(kVendorPage, kPackedUsage, &word)) return status;
+    if (int status = hid_.getFeatureValue(kVendorPage, kUsagePackedSettings, &word)) return status;
     const int cleared = word & ~(mask << shift);
     const int byte = cleared | (value & mask) << shift | kPackedWriteMarker;
-    return hid_.setOutputValue(kVendorPage, kPackedUsage, byte);
+    return hid_.setOutputValue(kVendorPage, kUsagePackedSettings, byte);
 }
 
 int BaseHostCommand2::getAntiStartleEnabled(bool* enabled) {
@@ -217,7 +217,7 @@ int BaseHostCommand2::getAnswerIgnoreVoiceCommand(bool* enabled) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getAnswerIgnoreVoiceCommand");
     return DM_xcptnet([&] {
-        return flagGet(kAnswerIgnoreGet, 0x57, enabled,
+        return flagGet(kAnswerIgnoreGet, kUsageAnswerIgnoreVoiceCommand, enabled,
                        [&] { return forwardTarget().getAnswerIgnoreVoiceCommandX(enabled, ZTTarget{}); });
     });
 }
@@ -226,7 +226,7 @@ int BaseHostCommand2::setAnswerIgnoreVoiceCommand(bool enabled) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setAnswerIgnoreVoiceCommand");
     return DM_xcptnet([&] {
-        return flagSet(kAnswerIgnoreSet, 0x57, enabled,
+        return flagSet(kAnswerIgnoreSet, kUsageAnswerIgnoreVoiceCommand, enabled,
                        [&] { return forwardTarget().setAnswerIgnoreVoiceCommandX(enabled, ZTTarget{}); });
     });
 }
@@ -234,22 +234,24 @@ int BaseHostCommand2::setAnswerIgnoreVoiceCommand(bool enabled) {
 int BaseHostCommand2::getSCOTone(bool* enabled) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::getSCOTone");
-    return DM_xcptnet(
-        [&] { return flagGet(kSCOToneGet, 0x68, enabled, [&] { return forwardTarget().getSCOTone(enabled); }); });
+    return DM_xcptnet([&] {
+        return flagGet(kSCOToneGet, kUsageSCOTone, enabled, [&] { return forwardTarget().getSCOTone(enabled); });
+    });
 }
 
 int BaseHostCommand2::setSCOTone(bool enabled) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setSCOTone");
-    return DM_xcptnet(
-        [&] { return flagSet(kSCOToneSet, 0x68, enabled, [&] { return forwardTarget().setSCOTone(enabled); }); });
+    return DM_xcptnet([&] {
+        return flagSet(kSCOToneSet, kUsageSCOTone, enabled, [&] { return forwardTarget().setSCOTone(enabled); });
+    });
 }
 
 int BaseHostCommand2::setOLIFeature(bool enabled) {
     const auto inCall = enterCall();
     DM_TRACE("BaseHostCommand2::setOLIFeature");
     return DM_xcptnet([&] {
-        return flagSet(kOLISet, 0x5F, enabled,
+        return flagSet(kOLISet, kUsageOLIEnable, enabled,
                        [&] { return forwardTarget().setOLIEnableX(enabled ? 1 : 0, ZTTarget{}); });
     });
 }
@@ -259,7 +261,8 @@ int BaseHostCommand2::getOLIFeature(bool* enabled) {
     DM_TRACE("BaseHostCommand2::getOLIFeature");
     return DM_xcptnet([&] {
         if (enabled) *enabled = false;
-        return flagGet(kOLIGet, 0x5F, enabled, [&] { return forwardTarget().getOLIEnableX(enabled, ZTTarget{}); });
+        return flagGet(kOLIGet, kUsageOLIEnable, enabled,
+                       [&] { return forwardTarget().getOLIEnableX(enabled, ZTTarget{}); });
     });
 }
 
@@ -268,7 +271,7 @@ int BaseHostCommand2::getDECTMode(bool* mode) {
     DM_TRACE("BaseHostCommand2::getDECTMode");
     return DM_xcptnet([&] {
         if (mode) *mode = false;
-        return flagGet(kDECTModeGet, 0xD6, mode, [&] { return forwardTarget().getDECTMode(mode); });
+        return flagGet(kDECTModeGet, kUsageDECTMode, mode, [&] { return forwardTarget().getDECTMode(mode); });
     });
 }
 
@@ -281,7 +284,8 @@ int BaseHostCommand2::getLinkQualityEnable(int part, bool* enabled) {
         if (!hid_.attributes()) return kFail;
         if (!knownPart(part)) return kNotSupported;
         if (!enabled) return kIllegal;
-        if (hid_.hasButton(0xED, HID_REPORT_FEATURE)) return hid_.getFeatureFlag(kVendorPage, 0xED, enabled);
+        if (hid_.hasButton(kUsageLinkQualityEnable, HID_REPORT_FEATURE))
+            return hid_.getFeatureFlag(kVendorPage, kUsageLinkQualityEnable, enabled);
         return part == 1 ? forwardTarget().getFixedPartLinkQualityEnableX(enabled, ZTTarget{})
                          : forwardTarget().getPortablePartLinkQualityEnableX(enabled, ZTTarget{});
     });
@@ -293,7 +297,8 @@ int BaseHostCommand2::setLinkQualityEnable(int part, bool enabled) {
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return kFail;
         if (!knownPart(part)) return kNotSupported;
-        if (hid_.hasValue(0xED, HID_REPORT_OUTPUT)) return hid_.setOutputValue(kVendorPage, 0xED, enabled ? 1 : 2);
+        if (hid_.hasValue(kUsageLinkQualityEnable, HID_REPORT_OUTPUT))
+            return hid_.setOutputValue(kVendorPage, kUsageLinkQualityEnable, enabled ? 1 : 2);
         return part == 1 ? forwardTarget().setFixedPartLinkQualityEnableX(enabled, ZTTarget{})
                          : forwardTarget().setPortablePartLinkQualityEnableX(enabled, ZTTarget{});
     });
@@ -305,9 +310,9 @@ int BaseHostCommand2::getLinkQualityPeriod(int part, uint16_t* period) {
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return kFail;
         if (!period) return kIllegal;
-        if (hid_.hasValue(0xD8, HID_REPORT_FEATURE)) {
+        if (hid_.hasValue(kUsageLinkQualityPeriod, HID_REPORT_FEATURE)) {
             int value = 0;
-            if (int status = hid_.getFeatureValue(kVendorPage, 0xD8, &value)) return status;
+            if (int status = hid_.getFeatureValue(kVendorPage, kUsageLinkQualityPeriod, &value)) return status;
             *period = static_cast<uint16_t>(value);
             return 0;
         }
@@ -336,12 +341,13 @@ int BaseHostCommand2::getVolumeControlOrientation(int* orientation) {
         if (!orientation) return kIllegal;
         *orientation = 0;
         if (!hid_.attributes()) return kNotSupported;
-        if (!hid_.hasButton(0x56, HID_REPORT_FEATURE)) return forwardTarget().getVolumeControlOrientation(orientation);
+        if (!hid_.hasButton(kUsageVolumeControlOrientation, HID_REPORT_FEATURE))
+            return forwardTarget().getVolumeControlOrientation(orientation);
         int type = 0;
         if (int status = getHeadsetType(&type)) return status;
         if (!orientationReported(type)) return kNotSupported;
         bool on = false;
-        if (int status = hid_.getFeatureFlag(kVendorPage, 0x56, &on)) return status;
+        if (int status = hid_.getFeatureFlag(kVendorPage, kUsageVolumeControlOrientation, &on)) return status;
         *orientation = on ? 4 : 3;
         return 0;
     });
@@ -352,9 +358,10 @@ int BaseHostCommand2::setVolumeControlOrientation(int orientation) {
     DM_TRACE("BaseHostCommand2::setVolumeControlOrientation");
     return DM_xcptnet([&] {
         if (!hid_.attributes()) return kNotSupported;
-        if (!hid_.hasValue(0x56, HID_REPORT_OUTPUT)) return forwardTarget().setVolumeControlOrientation(orientation);
-        if (orientation == 4) return hid_.setOutputValue(kVendorPage, 0x56, 1);
-        if (orientation == 3) return hid_.setOutputValue(kVendorPage, 0x56, 2);
+        if (!hid_.hasValue(kUsageVolumeControlOrientation, HID_REPORT_OUTPUT))
+            return forwardTarget().setVolumeControlOrientation(orientation);
+        if (orientation == 4) return hid_.setOutputValue(kVendorPage, kUsageVolumeControlOrientation, 1);
+        if (orientation == 3) return hid_.setOutputValue(kVendorPage, kUsageVolumeControlOrientation, 2);
         return kNotSupported;
     });
 }
@@ -365,7 +372,8 @@ int BaseHostCommand2::restoreDefaultSettings() {
     return DM_xcptnet([&] {
         if (!hid_.attributesOrLog(kRestoreDefaults)) return kFail;
         // Pressed and left set, as the devices expect.
-        if (hid_.hasButton(0x7F, HID_REPORT_OUTPUT)) return hid_.setOutputUsage(kVendorPage, 0x7F, 1);
+        if (hid_.hasButton(kUsageRestoreDefaultSettings, HID_REPORT_OUTPUT))
+            return hid_.setOutputUsage(kVendorPage, kUsageRestoreDefaultSettings, 1);
         return forwardTarget().restoreDefaultSettings();
     });
 }
@@ -377,9 +385,9 @@ int BaseHostCommand2::getBatteryLevel(int* level) {
         if (!level) return kIllegal;
         *level = 0;
         if (!hid_.attributesOrLog(kBatteryLevelGet)) return kFail;
-        if (!hid_.hasValue(0x80, HID_REPORT_FEATURE)) return forwardTarget().getBatteryLevel(level);
+        if (!hid_.hasValue(kUsageBatteryLevel, HID_REPORT_FEATURE)) return forwardTarget().getBatteryLevel(level);
         int value = 0;
-        if (int status = hid_.getFeatureValue(kVendorPage, 0x80, &value)) return status;
+        if (int status = hid_.getFeatureValue(kVendorPage, kUsageBatteryLevel, &value)) return status;
         *level = static_cast<unsigned>(value) <= 4 ? value : 5;
         return 0;
     });
@@ -392,9 +400,9 @@ int BaseHostCommand2::getMobileCallState(int* state) {
         if (!state) return kIllegal;
         *state = 0;
         if (!hid_.attributesOrLog(kMobileCallStateGet)) return kFail;
-        if (!hid_.hasValue(0x32, HID_REPORT_FEATURE)) return kNotSupported;
+        if (!hid_.hasValue(kUsageMobileCallState, HID_REPORT_FEATURE)) return kNotSupported;
         int value = 0;
-        if (int status = hid_.getFeatureValue(kVendorPage, 0x32, &value)) return status;
+        if (int status = hid_.getFeatureValue(kVendorPage, kUsageMobileCallState, &value)) return status;
         *state = value;
         return 0;
     });
@@ -414,9 +422,9 @@ int BaseHostCommand2::getModelID(int kind, int* modelId) {
         };
         if (kind == 2) return headsetProductId();
         if (!hid_.attributesOrLog(kModelIDGet)) return kNotSupported;
-        if (!hid_.hasValue(0x7D, HID_REPORT_FEATURE)) return headsetProductId();
+        if (!hid_.hasValue(kUsageModelID, HID_REPORT_FEATURE)) return headsetProductId();
         int value = 0;
-        if (int status = hid_.getFeatureValue(kVendorPage, 0x7D, &value)) return status;
+        if (int status = hid_.getFeatureValue(kVendorPage, kUsageModelID, &value)) return status;
         *modelId = value;
         return 0;
     });

@@ -169,8 +169,8 @@ int HostIdentity::setVOIPCallActive(bool active) {
         if (!hid_.attributesOrLog(
                 "BaseHostCommand2::setVOIPCallActive::<lambda_8ed9bc2ede4e91be09016c6ec4a303a6>::operator ()"))
             return int(DM_RESULT_FAIL);
-        if (!hid_.hasButton(0xDC, HID_REPORT_OUTPUT)) return int(DM_RESULT_NOT_SUPPORTED);
-        int status = hid_.setOutputUsage(kVendorPage, 0xDC, active ? 1 : 0);
+        if (!hid_.hasButton(kUsageVOIPCallActive, HID_REPORT_OUTPUT)) return int(DM_RESULT_NOT_SUPPORTED);
+        int status = hid_.setOutputUsage(kVendorPage, kUsageVOIPCallActive, active ? 1 : 0);
         if (status == 0) voipCallActive_.store(active);
         return status;
     });

@@ -25,8 +25,8 @@ bool SerialNumbers::receivedLocked(int kind) const {
 int SerialNumbers::throughHidPipe(uint8_t* out, int kind) {
     DM_TRACE(kPipeFunction);
     if (!hid_.attributes()) return DM_RESULT_NOT_SUPPORTED;
-    if (!hid_.hasValue(kHidPipeUsage, HID_REPORT_OUTPUT)) return DM_RESULT_NOT_SUPPORTED;
-    if (!hid_.hasValue(0x81, HID_REPORT_FEATURE)) return DM_RESULT_NOT_SUPPORTED;
+    if (!hid_.hasValue(kUsageHidPipe, HID_REPORT_OUTPUT)) return DM_RESULT_NOT_SUPPORTED;
+    if (!hid_.hasValue(kUsageHeadsetsInConference, HID_REPORT_FEATURE)) return DM_RESULT_NOT_SUPPORTED;
     if (!answers_.count(kind)) return DM_RESULT_ILLEGAL_ARGUMENT;
     {
         boost::unique_lock<boost::mutex> lock(mutex_);
@@ -54,7 +54,7 @@ int SerialNumbers::throughHidPipe(uint8_t* out, int kind) {
                     "Serial number request through HID pipe failed. Device did not respond with a valid serial number "
                     "within timeout period.",
                     kPipeFunction);
-        return 6;
+        return DM_RESULT_NO_RESPONSE;
     }
     dm::logLine(4, "Serial number received successfully through HID pipe.", kPipeFunction);
     std::copy_n(answers_.at(kind).buffer, kBytes, out);

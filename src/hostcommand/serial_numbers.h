@@ -25,7 +25,7 @@ public:
 
     // The kind's 16 bytes into out: the kept answer, or a request and a wait of
     // serialNumberWait for the answer. 5 without the pipe usages, the
-    // request's status when it fails, 6 when no answer came in time.
+    // request's status when it fails, 6 (no response) when no answer came in time.
     int throughHidPipe(uint8_t* out, int kind);
     // An answer from the device (input-report thread); 16 bytes. Null data or
     // an unknown kind change nothing.

@@ -10,11 +10,10 @@
 #include "host_hid.h"
 #include "hostcommand_interfaces.h"
 #include "settings_interfaces.h"
+#include "zt/wire/vendor_usages.h"
 
 namespace {
 constexpr int kPathCapacity = 1024;
-constexpr uint16_t kVendorPage = 0xFFA2;
-constexpr uint16_t kDefaultLineUsage = 0xC3;
 
 // The host's text up to its first zero, never past the buffer.
 DMString readDevicePath(IDevice* device) {
@@ -164,7 +163,7 @@ int BaseDeviceListener2::getDefaultLine(int* line) {
     const auto inCall = lifeline_->enter();
     DM_TRACE("BaseDeviceListener2::getDefaultLine");
     return DM_xcptnet([&] {
-        if (!attributes_ || !attributes_->hasValueUsage(kVendorPage, kDefaultLineUsage, HID_REPORT_FEATURE)) {
+        if (!attributes_ || !attributes_->hasValueUsage(dm::kVendorPage, dm::kUsagePhoneLine, HID_REPORT_FEATURE)) {
             return static_cast<int>(DM_RESULT_NOT_SUPPORTED);
         }
         const auto settings = host_.command<IDeviceSettings>("BaseDeviceListener2::getDefaultLine");

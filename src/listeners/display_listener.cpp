@@ -12,12 +12,11 @@
 #include "hostcommand_interfaces.h"
 #include "listeners/dialed_keys.h"
 #include "settings_interfaces.h"
+#include "zt/wire/vendor_usages.h"
 
 using dm::listeners::Category;
 
 namespace {
-constexpr uint16_t kVendorPage = 0xFFA2;
-constexpr uint16_t kPipeUsage = 0x30;
 constexpr int kTalkButton = 7;
 constexpr int kConfirmedText = 15;      // base-event code of a confirmed display text
 constexpr uint8_t kDisplayText = 0x0F;  // display message type of a text from the display
@@ -54,7 +53,7 @@ BaseDisplayDeviceListener2::BaseDisplayDeviceListener2(IDevice* device, dm::Atta
     if (IDeviceAttributes* attributes = decorator_.getDeviceAttributes()) {
         if (IReport* report = attributes->createReport(HID_REPORT_INPUT)) {
             ReportRelease release{report};
-            report->findReportId(kVendorPage, kPipeUsage, &reportId);
+            report->findReportId(dm::kVendorPage, dm::kUsageHidPipe, &reportId);
         }
         if (const DeviceCaps* caps = attributes->getCaps()) reportLength = caps->outputReportLength;
     }

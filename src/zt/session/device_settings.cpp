@@ -9,10 +9,9 @@
 #include "zt/session/controller.h"
 #include "zt/session/input_thread.h"
 #include "zt/session/process_state.h"
+#include "zt/wire/vendor_usages.h"
 
 namespace {
-constexpr uint16_t kZTUsagePage = 0xFFA2;
-constexpr uint16_t kZTUsage = 0xBE;
 constexpr const char* kNegotiation = "ZTDeviceSettings::ZTHostVersionNegotiation";
 // Negotiation with a connected device: checks after the first wait.
 constexpr int kNegotiationChecks = 7;
@@ -41,7 +40,8 @@ ZTDeviceSettings::ZTDeviceSettings(IDevice* device) : hostDevice(device) {
         IDeviceAttributes* attributes = nullptr;
         if (device->getDeviceAttributes(&attributes) == 0 && attributes)
             ztOutputReport = attributes->createReport(HID_REPORT_OUTPUT);
-        ztReportPresent = ztOutputReport && ztOutputReport->findReportId(kZTUsagePage, kZTUsage, &ztReportId) == 0;
+        ztReportPresent =
+            ztOutputReport && ztOutputReport->findReportId(dm::kVendorPage, dm::kUsageZTData, &ztReportId) == 0;
         DMChar buffer[dm::zt::kDevicePathCapacity] = {};
         if (device->getDevicePath(buffer, dm::zt::kDevicePathCapacity) == 0)
             devicePath = boundedWide(buffer, dm::zt::kDevicePathCapacity);
@@ -87,7 +87,7 @@ bool ZTDeviceSettings::isZTSupported() {
     if (!hostDevice) return false;
     IDeviceAttributes* attributes = nullptr;
     return hostDevice->getDeviceAttributes(&attributes) == 0 && attributes &&
-           attributes->hasUsage(kZTUsagePage, kZTUsage);
+           attributes->hasUsage(dm::kVendorPage, dm::kUsageZTData);
 }
 
 void ZTDeviceSettings::ZTEnable(bool enable) {
@@ -105,45 +105,45 @@ void ZTDeviceSettings::ZTEnable(bool enable) {
 int ZTDeviceSettings::InitDevice() {
     const auto inUse = this->inUse();
     DM_TRACE("ZTDeviceSettings::InitDevice");
-    return DM_xcptnet([&] {
+    return DM_xcptnet([&]() -> int {
         const char* fn = "ZTDeviceSettings::InitDevice";
         OperationLock operation;
         auto controller = dm::zt::controller();
         if (controller->isDeviceInited(devicePath)) {
             info("Init: ZT Device already inited.", fn);
-            return 0;
+            return DM_RESULT_SUCCESS;
         }
         if (!controller->isZTEnabled(devicePath)) {
             info("Init: ZT Device disabled.", fn);
-            return 1;
+            return DM_RESULT_FAIL;
         }
         info("Init: ZT Device needs init.", fn);
-        if (!isZTSupported()) return 5;
+        if (!isZTSupported()) return DM_RESULT_NOT_SUPPORTED;
         // Without room for a fragment's payload no reply could ever be joined:
         // every request would wait its whole limit.
         if (!hasZTInputRoom()) {
             error("Init: ZT input report too short for fragments.", fn);
-            return 1;
+            return DM_RESULT_FAIL;
         }
         return ZTHostVersionNegotiation(&protocolVersion, nullptr);
     });
 }
 
 int ZTDeviceSettings::ExitDevice() {
-    return DM_xcptnet([&] {
+    return DM_xcptnet([&]() -> int {
         const char* fn = "ZTDeviceSettings::ExitDevice";
         OperationLock operation;
         auto controller = dm::zt::controller();
         if (!controller->isZTEnabled(devicePath)) {
             info("Exit: ZT Device disabled.", fn);
-            return 1;
+            return DM_RESULT_FAIL;
         }
         if (controller->isDeviceInited(devicePath)) {
             controller->onDeviceClose(devicePath);
-            return 0;
+            return DM_RESULT_SUCCESS;
         }
         dm::logLine(3, "Closing a closed device", fn);
-        return 1;
+        return DM_RESULT_FAIL;
     });
 }
 
@@ -153,23 +153,23 @@ int ZTDeviceSettings::ZTHostVersionNegotiation(int* version, std::shared_ptr<ZTA
     const auto inUse = this->inUse();
     if (dm::zt::onInputReportThread()) {
         error("Init: refused on the input-report thread.", kNegotiation);
-        return 1;
+        return DM_RESULT_FAIL;
     }
     auto& s = dm::zt::state();
     std::lock_guard<dm::zt::OperationMutex> operation(s.deviceOperationMutex);
     DeviceWaitingAdder waiting(this);
 
     ZTPacket request(address);
-    request.setType(1);
+    request.setType(ZT_MSG_HOST_PROTOCOL_VERSION);
     request.addElement(ZTElement<uint8_t>::create(1));
     request.addElement(ZTElement<uint8_t>::create(2));
     request.addElement(ZTElement<uint8_t>::create(0));
     std::deque<uint8_t> queue;
-    if (!serialize(request, queue)) return 1;
+    if (!serialize(request, queue)) return DM_RESULT_FAIL;
 
     const bool root = !address;
     const uint64_t seen = lockedStoreCount(root);
-    sendPacket(11, queue);
+    sendPacket(dm::zt::kDirectionSend, queue);
     std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
     return root ? negotiateWithBase(version, response, seen) : negotiateBehindBase(version, address, response, seen);
 }
@@ -180,7 +180,7 @@ int ZTDeviceSettings::negotiateWithBase(int* version, std::unique_lock<dm::zt::R
     const dm::Millis step = dm::timing().negotiationStep;
     if (!waitForStore(response, true, seen, step)) {
         error("Init: Protocol response not received. for root address ", kNegotiation);
-        return 6;
+        return DM_RESULT_NO_RESPONSE;
     }
     ZTPacket& matched = s.matchedResponsePacket;
     {
@@ -188,7 +188,7 @@ int ZTDeviceSettings::negotiateWithBase(int* version, std::unique_lock<dm::zt::R
         matched = s.rootPacketsByPath[devicePath];
     }
     // The base's latest packet: another kind than the version reply agrees on nothing.
-    if (matched.getType() != 8) return 6;
+    if (matched.getType() != ZT_MSG_PROTOCOL_VERSION) return DM_RESULT_NO_RESPONSE;
     if (int status = agreeVersion(matched, version)) return status;
 
     // The base's metadata marks the path inited; it may have come already.
@@ -197,9 +197,9 @@ int ZTDeviceSettings::negotiateWithBase(int* version, std::unique_lock<dm::zt::R
                                                 [&] { return controller->isDeviceInited(devicePath); });
     if (!inited) {
         error("Init: Metadata not received.", kNegotiation);
-        return 1;
+        return DM_RESULT_FAIL;
     }
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
 
 int ZTDeviceSettings::negotiateBehindBase(int* version, const std::shared_ptr<ZTAddress>& address,
@@ -218,8 +218,8 @@ int ZTDeviceSettings::negotiateBehindBase(int* version, const std::shared_ptr<ZT
                 error("Init: Protocol response vector not found in receivedPacketForAddress", kNegotiation);
             } else {
                 auto& packets = it->second.packets;
-                auto reply =
-                    std::find_if(packets.begin(), packets.end(), [](const ZTPacket& p) { return p.getType() == 8; });
+                auto reply = std::find_if(packets.begin(), packets.end(),
+                                          [](const ZTPacket& p) { return p.getType() == ZT_MSG_PROTOCOL_VERSION; });
                 if (reply != packets.end()) {
                     matched = *reply;
                     packets.erase(reply);
@@ -232,7 +232,7 @@ int ZTDeviceSettings::negotiateBehindBase(int* version, const std::shared_ptr<ZT
         waitForStore(response, false, seen, step);
     }
     // What arrived during the last wait is not looked at.
-    if (!found) return 5;
+    if (!found) return DM_RESULT_NOT_SUPPORTED;
     if (int status = agreeVersion(matched, version)) return status;
 
     // Metadata that came in the same burst as the version reply has already
@@ -243,9 +243,9 @@ int ZTDeviceSettings::negotiateBehindBase(int* version, const std::shared_ptr<ZT
                 : dm::zt::waitForResponse(*responseReceived, response, step);
     if (!metadata) {
         error("Init: Metadata not received.", kNegotiation);
-        return 1;
+        return DM_RESULT_FAIL;
     }
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
 
 // The host speaks versions 1 to 2: the highest both speak, else -1 and 5.
@@ -253,16 +253,16 @@ int ZTDeviceSettings::agreeVersion(const ZTPacket& reply, int* version) {
     const auto lowestSent = reply.carriedValue<uint8_t>(0);
     const auto highestSent = reply.carriedValue<uint8_t>(1);
     // A reply that ended before its versions agrees on nothing.
-    if (!lowestSent || !highestSent) return 1;
+    if (!lowestSent || !highestSent) return DM_RESULT_FAIL;
     const int lowest = *lowestSent;
     const int highest = *highestSent;
     const int agreed = (highest < 1 || lowest > 2) ? -1 : std::min(highest, 2);
     if (version) *version = agreed;
-    return agreed == -1 ? 5 : 0;
+    return agreed == -1 ? DM_RESULT_NOT_SUPPORTED : DM_RESULT_SUCCESS;
 }
 
 int ZTDeviceSettings::ZTCloseSession(ZTTarget target) {
-    return DM_xcptnet([&] {
+    return DM_xcptnet([&]() -> int {
         std::shared_ptr<ZTAddress> address = target && target->address ? target->address : rootAddress;
         dm::whenLogging([&] {
             std::ostringstream line;
@@ -271,11 +271,11 @@ int ZTDeviceSettings::ZTCloseSession(ZTTarget target) {
         });
         DeviceWaitingAdder waiting(this);
         ZTPacket packet(address);
-        packet.setType(11);
+        packet.setType(ZT_MSG_CLOSE_SESSION);
         std::deque<uint8_t> queue;
-        if (!serialize(packet, queue)) return 1;
+        if (!serialize(packet, queue)) return DM_RESULT_FAIL;
         std::vector<uint8_t> bytes(queue.begin(), queue.end());
-        return setZTData(11, bytes.data(), static_cast<int>(bytes.size()));
+        return setZTData(dm::zt::kDirectionSend, bytes.data(), static_cast<int>(bytes.size()));
     });
 }
 
@@ -302,12 +302,12 @@ bool ZTDeviceSettings::isDeviceWaiting() {
 
 int ZTDeviceSettings::Add(int, int, int) {
     DM_TRACE("ZTDeviceSettings::Add");
-    return 5;
+    return DM_RESULT_NOT_SUPPORTED;
 }
 
 int ZTDeviceSettings::Remove(int) {
     DM_TRACE("ZTDeviceSettings::Remove");
-    return 5;
+    return DM_RESULT_NOT_SUPPORTED;
 }
 
-int ZTDeviceSettings::reservedCookieOperation() { return 5; }
+int ZTDeviceSettings::reservedCookieOperation() { return DM_RESULT_NOT_SUPPORTED; }

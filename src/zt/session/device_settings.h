@@ -25,6 +25,12 @@
 #include "zt/session/process_state.h"
 #include "zt_settings_interfaces.h"
 
+namespace dm::zt {
+// The direction argument of setZTData and sendPacket.
+constexpr int kDirectionReceive = 10;  // a reassembled packet from the device
+constexpr int kDirectionSend = 11;     // a serialised packet for the device
+}  // namespace dm::zt
+
 namespace dm::test {
 // Tests only: the next support query of any device throws inside its body.
 void throwInNextSupportQuery();

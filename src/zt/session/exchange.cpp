@@ -75,21 +75,24 @@ using Verdict = ZTDeviceSettings::Verdict;
 
 Verdict judgeCommand(const ZTPacket& request, const ZTPacket& reply) {
     int type = reply.getType();
-    if ((type != 6 && type != 7) || !sameIdentifier(request, reply)) return {};
-    return {true, type == 6 ? 0 : 1, false};
+    if ((type != ZT_MSG_COMMAND_SUCCESS && type != ZT_MSG_COMMAND_EXCEPTION) || !sameIdentifier(request, reply))
+        return {};
+    return {true, type == ZT_MSG_COMMAND_SUCCESS ? DM_RESULT_SUCCESS : DM_RESULT_FAIL, false};
 }
 
 Verdict judgeSetting(const ZTPacket& request, const ZTPacket& reply) {
     int type = reply.getType();
-    if ((type != 3 && type != 4) || !sameIdentifier(request, reply)) return {};
-    return {true, type == 3 ? 0 : 1, type == 3};
+    if ((type != ZT_MSG_SETTING_SUCCESS && type != ZT_MSG_SETTING_EXCEPTION) || !sameIdentifier(request, reply))
+        return {};
+    const bool success = type == ZT_MSG_SETTING_SUCCESS;
+    return {true, success ? DM_RESULT_SUCCESS : DM_RESULT_FAIL, success};
 }
 
 Verdict judgeFileTransfer(const ZTPacket& request, const ZTPacket& reply) {
-    if (reply.getKind() == 3) {
+    if (reply.getKind() == ZT_KIND_FILE_TRANSFER) {
         info("Received some kind of file transfer packet.", "ZTDeviceSettings::FileTransferResponseX");
         const auto id = reply.carriedValue<uint16_t>(0);
-        return {true, id && (*id & 0x8000) ? 0 : 1, true};
+        return {true, id && (*id & 0x8000) ? DM_RESULT_SUCCESS : DM_RESULT_FAIL, true};
     }
     // Whatever reply was taken goes back to the caller, an exception included.
     Verdict verdict = judgeSetting(request, reply);
@@ -102,12 +105,12 @@ std::optional<int> ZTDeviceSettings::prepareExchange(const char* function, const
     // A reply could only come through this very thread.
     if (waits && dm::zt::onInputReportThread()) {
         error("Exchange refused on the input-report thread.", function);
-        return 1;
+        return DM_RESULT_FAIL;
     }
     auto controller = dm::zt::controller();
     if (!controller->isZTEnabled(devicePath)) {
         info(disabledLine, function);
-        return 1;
+        return DM_RESULT_FAIL;
     }
     if (!controller->isDeviceInited(devicePath)) {
         int result = InitDevice();
@@ -118,17 +121,19 @@ std::optional<int> ZTDeviceSettings::prepareExchange(const char* function, const
 
 int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const ExchangeRules& rules) {
     const auto inUse = this->inUse();
-    return DM_xcptnet([&] {
+    return DM_xcptnet([&]() -> int {
         if (auto early = prepareExchange(rules.function, rules.disabledLine, true)) return *early;
         auto& s = dm::zt::state();
         std::lock_guard<dm::zt::OperationMutex> operation(s.deviceOperationMutex);
 
         uint16_t id = identifier(packet);
-        if (rules.support == ExchangeRules::Support::Command && !isCommandSupportedAt(target, id)) return 5;
-        if (rules.support == ExchangeRules::Support::Setting && !isSettingSupportedAt(target, id)) return 5;
+        if (rules.support == ExchangeRules::Support::Command && !isCommandSupportedAt(target, id))
+            return DM_RESULT_NOT_SUPPORTED;
+        if (rules.support == ExchangeRules::Support::Setting && !isSettingSupportedAt(target, id))
+            return DM_RESULT_NOT_SUPPORTED;
         std::deque<uint8_t> queue;
-        if (!serialize(packet, queue)) return 1;
-        if (rules.needsHostDevice && !hostDevice) return 1;
+        if (!serialize(packet, queue)) return DM_RESULT_FAIL;
+        if (rules.needsHostDevice && !hostDevice) return DM_RESULT_FAIL;
 
         const std::shared_ptr<ZTAddress> address = target ? target->address : nullptr;
         const bool root = !address;
@@ -138,10 +143,10 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
         // The send holds no lock that the receive path needs to file the reply;
         // a reply that comes before the wait moves the count and ends the wait at once.
         const uint64_t sentAt = lockedStoreCount(root);
-        int sent = sendPacket(11, queue);
+        int sent = sendPacket(dm::zt::kDirectionSend, queue);
         if (rules.sendFailureEnds && sent == 1) {
             error("setData failed.", rules.function);
-            return 1;
+            return DM_RESULT_FAIL;
         }
         const auto start = dm::Clock::now();
         // The next requester gets ready while this one waits for its reply.
@@ -189,7 +194,7 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
             }
             // A wake-up without the reply waits only for what is left of the limit.
             const auto left = rules.limit - std::chrono::duration_cast<dm::Millis>(dm::Clock::now() - start);
-            if (left <= dm::Millis{0}) return 1;
+            if (left <= dm::Millis{0}) return DM_RESULT_FAIL;
             response.lock();
             stored = waitForStore(response, root, seen, std::min(rules.step, left));
             waitLine(rules.waitLine, stored, rules.function);
@@ -249,39 +254,39 @@ int ZTDeviceSettings::FileTransferResponseX(ZTPacket& packet, ZTTarget target) {
 
 int ZTDeviceSettings::FileTransferNoResponseX(ZTPacket& packet, ZTTarget) {
     DM_TRACE("ZTDeviceSettings::FileTransferNoResponseX");
-    return DM_xcptnet([&] {
+    return DM_xcptnet([&]() -> int {
         // Nothing is awaited, so this may also run on the input-report thread.
         if (auto early = prepareExchange("ZTDeviceSettings::FileTransferNoResponseX", "Response: ZT Device disabled.", false))
             return *early;
         std::deque<uint8_t> queue;
-        if (!serialize(packet, queue)) return 1;
-        return sendPacket(11, queue);
+        if (!serialize(packet, queue)) return DM_RESULT_FAIL;
+        return sendPacket(dm::zt::kDirectionSend, queue);
     });
 }
 
 int ZTDeviceSettings::TuningRequest(ZTPacket& packet, unsigned timeoutMs) {
     const auto inUse = this->inUse();
-    return DM_xcptnet([&] {
+    return DM_xcptnet([&]() -> int {
         const char* fn = "ZTDeviceSettings::TuningRequest";
         const char* waitText = "Request back from timed wait.";
         if (auto early = prepareExchange(fn, "Request: ZT Device disabled.", true)) return *early;
         const unsigned tag = tuningTag(packet).value_or(0);
         auto& s = dm::zt::state();
         std::lock_guard<dm::zt::OperationMutex> operation(s.deviceOperationMutex);
-        if (!isCommandSupported(identifier(packet))) return 5;
+        if (!isCommandSupported(identifier(packet))) return DM_RESULT_NOT_SUPPORTED;
 
         DeviceWaitingAdder waiting(this);
         std::deque<uint8_t> queue;
-        if (!serialize(packet, queue)) return 1;
+        if (!serialize(packet, queue)) return DM_RESULT_FAIL;
         const dm::Millis timeout{timeoutMs};
         uint64_t seen = lockedStoreCount(true);
-        sendPacket(11, queue);
+        sendPacket(dm::zt::kDirectionSend, queue);
         const auto start = dm::Clock::now();
         std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
         bool stored = waitForStore(response, true, seen, timeout);
         waitLine(waitText, stored, fn);
         response.unlock();
-        if (!stored) return 1;
+        if (!stored) return DM_RESULT_FAIL;
 
         for (;;) {
             {
@@ -291,24 +296,24 @@ int ZTDeviceSettings::TuningRequest(ZTPacket& packet, unsigned timeoutMs) {
                 if (it != s.rootPacketsByPath.end()) {
                     const ZTPacket& reply = it->second;
                     Verdict verdict = judgeCommand(packet, reply);
-                    if (verdict.isReply && verdict.result != 0) return 1;
+                    if (verdict.isReply && verdict.result != 0) return DM_RESULT_FAIL;
                     if (verdict.isReply) {
                         // A reply without its tag answers no request in particular.
                         const auto replyTag = tuningTag(reply);
                         if (replyTag && (*replyTag == tag || *replyTag == kAnyTuningTag)) {
                             packet = reply;
-                            return 0;
+                            return DM_RESULT_SUCCESS;
                         }
                     }
                 }
             }
             auto elapsed = std::chrono::duration_cast<dm::Millis>(dm::Clock::now() - start);
-            if (elapsed >= timeout) return 1;
+            if (elapsed >= timeout) return DM_RESULT_FAIL;
             response.lock();
             stored = waitForStore(response, true, seen, timeout - elapsed);
             waitLine(waitText, stored, fn);
             response.unlock();
-            if (!stored) return 1;
+            if (!stored) return DM_RESULT_FAIL;
         }
     });
 }

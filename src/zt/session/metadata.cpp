@@ -41,7 +41,7 @@ int ZTDeviceSettings::populateMetadata(const ZTPacket& packet) {
     auto events = packet.carriedValue<std::vector<uint16_t>>(2);
     auto bytes = packet.carriedValue<std::vector<uint8_t>>(3);
     // Lists cut short would pass for what the device supports: the packet is dropped.
-    if (!commands || !settings || !events || !bytes) return 1;
+    if (!commands || !settings || !events || !bytes) return DM_RESULT_FAIL;
     DeviceMetadata metadata;
     takeListed(*events, metadata.events, [&](uint16_t id) { return isEventRegistered(id); },
                "Device supports unregistered event ");
@@ -56,12 +56,12 @@ int ZTDeviceSettings::populateMetadata(const ZTPacket& packet) {
         dm::zt::controller()->onDeviceInit(devicePath);
         std::lock_guard<std::mutex> lock(s.metadataMutex);
         s.deviceMetadataByPath[devicePath] = metadata;
-        return 0;
+        return DM_RESULT_SUCCESS;
     }
     // No device found: the metadata is dropped.
     auto hooks = dm::zt::connectedDeviceHooks();
     if (hooks.deliverMetadata) hooks.deliverMetadata(shiftAddressLeft(packet.getAddress()), hostDevice, metadata);
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
 
 namespace {
@@ -113,40 +113,40 @@ bool ZTDeviceSettings::isCommandSupportedAt(const ZTTarget& target, uint16_t id)
 int ZTDeviceSettings::getConnectionTechnologies(std::vector<uint8_t>& technologies, std::vector<uint8_t>& states,
                                                 ZTTarget target) {
     DM_TRACE("ZTDeviceSettings::getConnectionTechnologies");
-    return DM_xcptnet([&] {
-        if (!isSettingSupportedAt(target, kConnectionTechnologiesSetting)) return 5;
+    return DM_xcptnet([&]() -> int {
+        if (!isSettingSupportedAt(target, kConnectionTechnologiesSetting)) return DM_RESULT_NOT_SUPPORTED;
         ZTPacket packet(target ? target->address : nullptr);
-        packet.setType(2);
+        packet.setType(ZT_MSG_GET_SETTING);
         packet.addElement(ZTElement<uint16_t>::create(kConnectionTechnologiesSetting));
         int result = ResponseX(packet, target);
         if (result != 0) return result;
         auto codes = packet.carriedValue<std::vector<uint8_t>>(1);
         auto values = packet.carriedValue<std::vector<uint8_t>>(2);
-        if (!codes || !values || codes->size() != values->size()) return 1;
+        if (!codes || !values || codes->size() != values->size()) return DM_RESULT_FAIL;
         technologies = std::move(*codes);
         states = std::move(*values);
-        return 0;
+        return DM_RESULT_SUCCESS;
     });
 }
 
 int ZTDeviceSettings::populateConnectionTechnologies() {
     DM_TRACE("ZTDeviceSettings::populateConnectionTechnologies");
-    return DM_xcptnet([&] {
+    return DM_xcptnet([&]() -> int {
         std::vector<uint8_t> technologies, states;
         int result = getConnectionTechnologies(technologies, states, nullptr);
         if (result != 0) return result;
         std::lock_guard<std::mutex> lock(connectionTechnologiesMutex);
         for (size_t i = 0; i < technologies.size(); ++i) connectionTechnologies[technologies[i]] = states[i];
-        return 0;
+        return DM_RESULT_SUCCESS;
     });
 }
 
 int ZTDeviceSettings::connectionTechnologyState(int technology, int* state) {
-    if (!state) return 3;
+    if (!state) return DM_RESULT_ILLEGAL_ARGUMENT;
     std::lock_guard<std::mutex> lock(connectionTechnologiesMutex);
     auto it = connectionTechnologies.find(technology);
     *state = it == connectionTechnologies.end() ? 0 : it->second;
-    return it == connectionTechnologies.end() ? 1 : 0;
+    return it == connectionTechnologies.end() ? DM_RESULT_FAIL : DM_RESULT_SUCCESS;
 }
 
 bool ZTDeviceSettings::isSettingRegistered(uint16_t id) {

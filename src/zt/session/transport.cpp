@@ -11,8 +11,6 @@
 
 namespace {
 constexpr const char* kDataFunction = "ZTDeviceSettings::setZTData::<lambda_1e428986ec21e4178ae5c95bdf064391>::operator ()";
-constexpr int kDirectionReceive = 10;
-constexpr int kDirectionSend = 11;
 constexpr int kFragmentHeader = 3;   // report id, fragment number, fragment count
 constexpr size_t kMaxFragments = 255;
 constexpr size_t kMaxPacketLength = 65535;
@@ -26,24 +24,24 @@ bool ZTDeviceSettings::serialize(const ZTPacket& packet, std::deque<uint8_t>& qu
 }
 
 int ZTDeviceSettings::sendPacket(int direction, std::deque<uint8_t>& queue) {
-    return DM_xcptnet([&] {
+    return DM_xcptnet([&]() -> int {
         std::vector<uint8_t> bytes(queue.begin(), queue.end());
-        if (bytes.size() > kMaxPacketLength) return 1;
+        if (bytes.size() > kMaxPacketLength) return DM_RESULT_FAIL;
         return setZTData(direction, bytes.data(), static_cast<int>(bytes.size()));
     });
 }
 
 int ZTDeviceSettings::setZTData(int direction, const uint8_t* bytes, int length) {
     DM_TRACE("ZTDeviceSettings::setZTData");
-    return DM_xcptnet([&] {
-        if (direction != kDirectionSend && direction != kDirectionReceive) return 0;
-        if (length < 0 || (!bytes && length > 0)) return 3;
+    return DM_xcptnet([&]() -> int {
+        if (direction != dm::zt::kDirectionSend && direction != dm::zt::kDirectionReceive) return DM_RESULT_SUCCESS;
+        if (length < 0 || (!bytes && length > 0)) return DM_RESULT_ILLEGAL_ARGUMENT;
         auto parse = [&](ZTPacket& packet) {
             std::deque<uint8_t> queue(bytes, bytes + length);
             return packet.deserialize(queue) == 0;
         };
 
-        if (direction == kDirectionSend) {
+        if (direction == dm::zt::kDirectionSend) {
             // Parsed only to describe it.
             dm::whenLogging([&] {
                 ZTPacket packet;
@@ -59,24 +57,25 @@ int ZTDeviceSettings::setZTData(int direction, const uint8_t* bytes, int length)
         const bool parsed = parse(packet);
         dm::whenLogging([&] { dataInfo("ZTPacket received. " + packet.describe()); });
         int type = packet.getType();
-        if (!parsed || type == 14 || type == 15) return 0;
+        // Types 14 and 15 have no meaning: such a packet is dropped.
+        if (!parsed || type == 14 || type == 15) return DM_RESULT_SUCCESS;
         auto& s = dm::zt::state();
         // A file-transfer packet carries a file-transfer payload whatever its type.
-        if (type == 9 && packet.getKind() != 3) {
+        if (type == ZT_MSG_METADATA && packet.getKind() != ZT_KIND_FILE_TRANSFER) {
             {
                 std::lock_guard<dm::zt::ResponseMutex> response(s.responseMutex);
                 populateMetadata(packet);
             }
             responseIsReceived();
-            return 0;
+            return DM_RESULT_SUCCESS;
         }
-        if (type == 10) dataInfo("Event received");
+        if (type == ZT_MSG_EVENT) dataInfo("Event received");
         dataInfo("ZT Data received in setZTData.");
-        if (type != 10 && !isDeviceWaiting()) return 0;
+        if (type != ZT_MSG_EVENT && !isDeviceWaiting()) return DM_RESULT_SUCCESS;
         fileReceived(std::move(packet));
         responseIsReceived();
         dataInfo("ZT Data Notified mutex.");
-        return 0;
+        return DM_RESULT_SUCCESS;
     });
 }
 
@@ -106,17 +105,17 @@ void ZTDeviceSettings::fileReceived(ZTPacket packet) {
 int ZTDeviceSettings::writeFragmentedReport(const uint8_t* bytes, size_t length) {
     // One packet's fragments at a time; the report buffer is kept for the next.
     std::lock_guard<std::mutex> sending(sendMutex);
-    if (!ztReportPresent || !hostDevice) return 1;
+    if (!ztReportPresent || !hostDevice) return DM_RESULT_FAIL;
     IDeviceAttributes* attributes = nullptr;
-    if (hostDevice->getDeviceAttributes(&attributes) != 0 || !attributes) return 1;
+    if (hostDevice->getDeviceAttributes(&attributes) != 0 || !attributes) return DM_RESULT_FAIL;
     const DeviceCaps* caps = attributes->getCaps();
-    if (!caps || !ztOutputReport) return 1;
+    if (!caps || !ztOutputReport) return DM_RESULT_FAIL;
     const size_t reportLength = caps->outputReportLength;
     // At least one packet byte per fragment, and number and count fit a byte.
-    if (reportLength <= kFragmentHeader || length > kMaxPacketLength) return 1;
+    if (reportLength <= kFragmentHeader || length > kMaxPacketLength) return DM_RESULT_FAIL;
     const size_t chunk = reportLength - kFragmentHeader;
     const size_t fragments = length == 0 ? 1 : (length - 1) / chunk + 1;
-    if (fragments > kMaxFragments) return 1;
+    if (fragments > kMaxFragments) return DM_RESULT_FAIL;
 
     std::vector<uint8_t>& buffer = fragmentBuffer;
     buffer.resize(reportLength);
@@ -131,7 +130,7 @@ int ZTDeviceSettings::writeFragmentedReport(const uint8_t* bytes, size_t length)
         int result = ztOutputReport->writeReport(buffer.data(), static_cast<uint32_t>(reportLength));
         if (result != 0) return result;
     }
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
 
 void ZTDeviceSettings::responseIsReceived() {

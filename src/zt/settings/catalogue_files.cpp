@@ -55,10 +55,10 @@ public:
     BlockBytes(const uint8_t* bytes, uint32_t count) : bytes_(bytes, bytes + count) {}
     int serialize(ZTByteQueue& queue) const override {
         queue.insert(queue.end(), bytes_.begin(), bytes_.end());
-        return 0;
+        return DM_RESULT_SUCCESS;
     }
     // Only ever sent.
-    int deserialize(ZTByteQueue&) override { return 1; }
+    int deserialize(ZTByteQueue&) override { return DM_RESULT_FAIL; }
     int size() const override { return static_cast<int>(bytes_.size()); }
 
 private:

@@ -21,16 +21,16 @@ ZTType1Address::ZTType1Address(const ZTBytes& bytes) : ZTAddress(ZTBytes(kBytes,
 
 int ZTType1Address::serialize(ZTByteQueue& queue) const {
     queue.insert(queue.end(), bytes_.begin(), bytes_.end());
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
 
 int ZTType1Address::deserialize(ZTByteQueue& queue) {
-    if (queue.size() < kBytes) return 1;
+    if (queue.size() < kBytes) return DM_RESULT_FAIL;
     // The fourth byte stays in the queue: its low nibble is the packet's message type.
     bytes_.assign(queue.begin(), queue.begin() + 3);
     bytes_.push_back(queue[3] & 0xF0);
     queue.erase(queue.begin(), queue.begin() + 3);
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
 
 void ZTType1Address::assignBytes(const ZTBytes& bytes) {
@@ -60,11 +60,11 @@ bool ZTType1Address::matches(const ZTAddress& other) const {
     return true;
 }
 
-int ZTType2Address::serialize(ZTByteQueue&) const { return 0; }
+int ZTType2Address::serialize(ZTByteQueue&) const { return DM_RESULT_SUCCESS; }
 
 int ZTType2Address::deserialize(ZTByteQueue& queue) {
     if (!queue.empty()) queue.pop_front();
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
 
 void ZTType2Address::assignBytes(const ZTBytes&) {}

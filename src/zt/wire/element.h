@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "dm_types.h"
+
 // Bytes on their way to or from the wire: appended at the back, consumed at the front.
 using ZTByteQueue = std::deque<std::uint8_t>;
 
@@ -95,7 +97,7 @@ public:
         } else if constexpr (std::is_integral_v<T>) {
             ztwire::putBE<sizeof(T)>(q, static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value_)));
         } else {
-            if (value_.size() > kZTMaxElementCount) return 1;
+            if (value_.size() > kZTMaxElementCount) return DM_RESULT_FAIL;
             ztwire::putBE<2>(q, value_.size());
             for (auto item : value_) {
                 if constexpr (std::is_same_v<T, std::string>) {
@@ -108,25 +110,25 @@ public:
                 }
             }
         }
-        return 0;
+        return DM_RESULT_SUCCESS;
     }
 
     int deserialize(ZTByteQueue& q) override {
         if constexpr (std::is_same_v<T, bool>) {
-            if (q.empty()) return 1;
+            if (q.empty()) return DM_RESULT_FAIL;
             value_ = q.front() != 0;
             q.pop_front();
         } else if constexpr (std::is_integral_v<T>) {
-            if (q.size() < sizeof(T)) return 1;
+            if (q.size() < sizeof(T)) return DM_RESULT_FAIL;
             value_ = static_cast<T>(static_cast<std::make_unsigned_t<T>>(ztwire::takeBE<sizeof(T)>(q)));
         } else {
-            if (q.size() < 2) return 1;
+            if (q.size() < 2) return DM_RESULT_FAIL;
             // A vector is cleared before its count is read; a string keeps its old text on failure.
             if constexpr (!std::is_same_v<T, std::string>) value_.clear();
             const auto count = static_cast<std::size_t>(ztwire::takeBE<2>(q));
             constexpr std::size_t unit = std::is_same_v<T, std::vector<std::uint8_t>> ? 1 : 2;
             // Checked before anything is allocated: the count is the device's word only.
-            if (q.size() < count * unit) return 1;
+            if (q.size() < count * unit) return DM_RESULT_FAIL;
             T v;
             v.reserve(count);
             for (std::size_t i = 0; i < count; ++i) {
@@ -140,7 +142,7 @@ public:
             }
             value_ = std::move(v);
         }
-        return 0;
+        return DM_RESULT_SUCCESS;
     }
 
     int size() const override {

@@ -43,9 +43,9 @@ int ZTPacket::serialize(ZTByteQueue& queue) const {
     const int kind = kind_.value();
     if ((kind != ZT_KIND_TYPE1_ADDRESS && kind != ZT_KIND_FILE_TRANSFER) || !address_ ||
         dynamic_cast<const ZTType1Address*>(address_.get()) == nullptr)
-        return 1;
+        return DM_RESULT_FAIL;
     const long long length = static_cast<long long>(address_->size()) + (payload_ ? payload_->size() : 0);
-    if (length > kZTMaxPacketLength) return 1;
+    if (length > kZTMaxPacketLength) return DM_RESULT_FAIL;
     const std::size_t start = queue.size();
     queue.push_back(static_cast<std::uint8_t>(kind << 4 | ((length >> 8) & 0x0F)));
     queue.push_back(static_cast<std::uint8_t>(length & 0xFF));
@@ -54,15 +54,15 @@ int ZTPacket::serialize(ZTByteQueue& queue) const {
     queue.back() = static_cast<std::uint8_t>((queue.back() & 0xF0) | (type_ & 0x0F));
     if (payload_ && payload_->serialize(queue) != 0) {
         queue.resize(start);
-        return 1;
+        return DM_RESULT_FAIL;
     }
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
 
 int ZTPacket::deserialize(ZTByteQueue& queue) {
     try {
         if (failNextParse.exchange(false)) throw std::runtime_error("injected parse failure");
-        if (queue.size() < 3) return 1;
+        if (queue.size() < 3) return DM_RESULT_FAIL;
         const int kind = queue.front() >> 4;
         // The received length does not bound the parse; it only says which
         // elements the payload really carried.
@@ -72,14 +72,14 @@ int ZTPacket::deserialize(ZTByteQueue& queue) {
         if (kind == ZT_KIND_TYPE1_ADDRESS || kind == ZT_KIND_FILE_TRANSFER) {
             address = std::make_shared<ZTType1Address>();
             // A short address would put the type nibble in the wrong byte.
-            if (address->deserialize(queue) != 0) return 1;
+            if (address->deserialize(queue) != 0) return DM_RESULT_FAIL;
         } else if (kind == ZT_KIND_TYPE2_ADDRESS) {
             address = std::make_shared<ZTType2Address>();
             address->deserialize(queue);
         } else {
-            return 1;
+            return DM_RESULT_FAIL;
         }
-        if (queue.empty()) return 1;
+        if (queue.empty()) return DM_RESULT_FAIL;
         const int type = queue.front() & 0x0F;
         queue.pop_front();
         const std::size_t payloadStart = queue.size();
@@ -101,7 +101,7 @@ int ZTPacket::deserialize(ZTByteQueue& queue) {
         return result;
     } catch (const std::exception&) {
         logError("Deserialization failed", "ZTPacket::deserialize", "<>");
-        return 1;
+        return DM_RESULT_FAIL;
     }
 }
 

@@ -7,16 +7,16 @@ int TolvanePayload::serialize(ZTByteQueue& queue) const {
     for (const auto& e : elements_) {
         if (e && e->serialize(queue) != 0) {
             queue.resize(start);  // all or nothing
-            return 1;
+            return DM_RESULT_FAIL;
         }
     }
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
 
 int TolvanePayload::deserialize(ZTByteQueue& queue) {
     carried_ = 0;
     deserializeFrom(queue, 0);
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
 
 void TolvanePayload::deserializeFrom(ZTByteQueue& queue, std::size_t first) {
@@ -67,7 +67,7 @@ FromHostPayload::FromHostPayload() : TolvanePayload({makeElement(ZT_ELEMENT_UINT
 int FromHostPayload::deserialize(ZTByteQueue& queue) {
     carried_ = 0;
     readElement(0, queue);
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
 
 SchemaPayload::SchemaPayload(MessageTable table, bool callStatusList)
@@ -90,9 +90,9 @@ int SchemaPayload::deserialize(ZTByteQueue& queue) {
                 readElement(elements_.size() - 1, queue);
             }
         }
-        return 0;
+        return DM_RESULT_SUCCESS;
     }
     for (auto& e : findPayloadSchema(identifier, table_)) elements_.push_back(std::move(e));
     deserializeFrom(queue, 1);
-    return 0;
+    return DM_RESULT_SUCCESS;
 }
