@@ -14,7 +14,7 @@
 #include "frame/timing.h"
 #include "hostcommand/host_command.h"
 #include "sim/rigs/connected_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "support/wait.h"
 #include "support/slot_check.h"
 #include "support/zt_test_util.h"
@@ -29,7 +29,7 @@ constexpr const char* kCreate = "ZTConnectedDevice::createConnectedDevice";
 const szt::Route kPort1 = sim::ConnectedRoad::routeOf(1);
 
 // Lines of the creation whose text is the two parts around an address in pointer format.
-size_t creationLines(const sim::LogRecorder& log, int level, const std::string& before, const std::string& after) {
+size_t creationLines(const sim::RecordingLog& log, int level, const std::string& before, const std::string& after) {
     size_t n = 0;
     for (const auto& line : log.lines()) {
         const std::string& m = line.message;
@@ -73,7 +73,7 @@ struct ConnectedDeviceRoad : ::testing::Test {
         return n;
     }
 
-    sim::LogRecorder log;  // outlives the road's threads
+    sim::RecordingLog log;  // outlives the road's threads
     sim::ConnectedRoad rig{"connected-device"};
     int baseline = 0;
 };
@@ -139,7 +139,7 @@ TEST_P(ConnectedDeviceFailures, LeaveNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Creation, ConnectedDeviceFailures,
+    ConnectedDeviceCreation, ConnectedDeviceFailures,
     ::testing::Values(
         FailedCreation{"NoMetadata", [](sim::Node& n) { n.setMetadataTiming(sim::MetadataTiming::Never); },
                        " ZTHostVersionNegotiation timed out waiting for response"},

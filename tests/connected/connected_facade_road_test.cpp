@@ -11,7 +11,7 @@
 #include "frame/exports.h"
 #include "hostcommand/host_command.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "support/slot_check.h"
 #include "support/wait.h"
 #include "zt/session/device_settings.h"
@@ -71,7 +71,7 @@ struct ConnectedFacadeRoad : ::testing::Test {
         return slots::atIndex<PMF>(index);
     }
 
-    sim::LogRecorder log;  // outlives the road's threads
+    sim::RecordingLog log;  // outlives the road's threads
     sim::HostCommandRoad road;
     std::shared_ptr<ZTConnectedDeviceAddress> address;
     std::unique_ptr<ZTConnectedDeviceSettings> facade;

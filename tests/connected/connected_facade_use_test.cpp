@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "connected_settings_standin.h"
+#include "fake_base_settings.h"
 #include "support/wait.h"
 
 using namespace connectedtest;

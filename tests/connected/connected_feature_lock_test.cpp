@@ -4,7 +4,7 @@
 // not know to their older ones, in the caller's array too.
 #include <gtest/gtest.h>
 
-#include "connected_settings_standin.h"
+#include "fake_base_settings.h"
 #include "support/wait.h"
 
 using namespace connectedtest;

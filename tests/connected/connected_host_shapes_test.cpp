@@ -107,5 +107,5 @@ const Host hosts[] = {
 #endif
 };
 
-INSTANTIATE_TEST_SUITE_P(HostCast, HostShapes, ::testing::ValuesIn(hosts),
+INSTANTIATE_TEST_SUITE_P(HostShapesCast, HostShapes, ::testing::ValuesIn(hosts),
                          [](const ::testing::TestParamInfo<Host>& info) { return info.param.name(); });

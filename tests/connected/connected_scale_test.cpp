@@ -149,6 +149,6 @@ TEST_P(ConnectedScale, EveryRequestCompletesWithItsOwnDevicesAnswer) {
     EXPECT_TRUE(dm::canUnload());
 }
 
-INSTANTIATE_TEST_SUITE_P(Topologies, ConnectedScale,
+INSTANTIATE_TEST_SUITE_P(ConnectedScaleTopologies, ConnectedScale,
                          ::testing::Values(Topology{"OneBase32Devices", 1, 32}, Topology{"EightBases4Devices", 8, 4}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -11,9 +11,9 @@
 #include "events/display_decoder.h"
 #include "frame/exports.h"
 #include "sim/device/display_peer.h"
-#include "sim/host/event_recorder.h"
+#include "sim/host/recording_event_callback.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ std::u16string textOf(const DMChar* field) {
 
 // ---- the decoder on its own, with reports of any length ----
 
-struct Recorder : IMOCEventsExtCallback {
+struct RecordingMocCallback : IMOCEventsExtCallback {
     void mocEventsExtCallbackSlot0(const DisplayEvent* e) override {
         events.push_back(*e);
         if (throwing) throw std::runtime_error("subscriber");
@@ -89,7 +89,7 @@ protected:
     void feed(const Bytes& report) { decoder.process(report.data(), report.size()); }
 
     HidPipeDataDecode decoder{nullptr, 64, 3};
-    Recorder rec;
+    RecordingMocCallback rec;
 };
 
 TEST_F(DisplayDecoder, TwoCallRecordsInOneReport) {
@@ -184,7 +184,7 @@ TEST_F(DisplayDecoder, OtherMessageTypesAreIgnored) {
 
 TEST(DisplayDecoderNames, LongNameIsCutTo127Characters) {
     HidPipeDataDecode decoder{nullptr, 512, 3};
-    Recorder rec;
+    RecordingMocCallback rec;
     decoder.regCbMOCEventsExt(&rec);
     sim::DisplayFrameOptions wide;
     wide.reportLength = 512;
@@ -223,7 +223,7 @@ class DisplayDecoderLies : public ::testing::TestWithParam<LyingCase> {};
 
 TEST_P(DisplayDecoderLies, ReadsOnlyWhatArrived) {
     HidPipeDataDecode decoder{nullptr, 64, 3};
-    Recorder rec;
+    RecordingMocCallback rec;
     decoder.regCbMOCEventsExt(&rec);
     const Bytes& r = GetParam().report;
     // An exact-size heap copy: a read past it is caught by the sanitizers.
@@ -238,7 +238,7 @@ TEST_P(DisplayDecoderLies, ReadsOnlyWhatArrived) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Reports, DisplayDecoderLies,
+    DisplayDecoderReports, DisplayDecoderLies,
     ::testing::Values(
         LyingCase{"CallListShorterThanItsHeader", Bytes{3, 0xFF, 1, 9, 1, 0, 0, 0}, 0, 0, u""},
         LyingCase{"CallListCountWithoutRecords", first(9, 89, 89, {4}), 1, 0, u""},
@@ -270,7 +270,7 @@ TEST_F(DisplayDecoder, ThrowingSubscriberDoesNotStopTheDecoder) {
 }
 
 TEST_F(DisplayDecoder, SubscriptionStatuses) {
-    Recorder other;
+    RecordingMocCallback other;
     EXPECT_EQ(decoder.regCbMOCEventsExt(nullptr), 3);
     EXPECT_EQ(decoder.regCbMOCEventsExt(&rec), 1);
     EXPECT_EQ(decoder.unregCbMOCEventsExt(&other), 4);
@@ -280,7 +280,7 @@ TEST_F(DisplayDecoder, SubscriptionStatuses) {
 
 // ---- through the events object, from the simulated base ----
 
-class DisplayRoad : public ::testing::Test {
+class DisplayDecoderRoad : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
@@ -295,18 +295,18 @@ protected:
         ext_->unregCbMOCEventsExt(&rec);
         road.close();
     }
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     static sim::ZtDeviceOptions options() {
         sim::ZtDeviceOptions o;
         o.extraUsages = sim::eventInputUsages();
         return o;
     }
     sim::HostCommandRoad road{options()};
-    sim::EventRecorder rec;
+    sim::RecordingEventCallback rec;
     IMOCEventsExt* ext_ = nullptr;
 };
 
-TEST_F(DisplayRoad, CallListAndNamesArriveOnTheInputThread) {
+TEST_F(DisplayDecoderRoad, CallListAndNamesArriveOnTheInputThread) {
     auto list = sim::displayFrames(sim::kPipeReportId, 9, callList(6, 6));
     auto name = sim::displayFrames(sim::kPipeReportId, 11, nameMessage(0x30, 9, letters(60)));
     ASSERT_EQ(list.size() + name.size(), 6u);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "event_records.h"
-#include "sim/host/event_recorder.h"
+#include "sim/host/recording_event_callback.h"
 
 namespace events_expect {
 
@@ -69,7 +69,7 @@ struct Fire {
 };
 
 // The recorder's calls are these, in this order, with these records.
-inline void expectFired(const sim::EventRecorder& rec, const std::vector<Fire>& expected) {
+inline void expectFired(const sim::RecordingEventCallback& rec, const std::vector<Fire>& expected) {
     auto fired = rec.all();
     ASSERT_EQ(fired.size(), expected.size());
     for (size_t i = 0; i < fired.size(); ++i) {

@@ -10,9 +10,9 @@
 #include "events_expect.h"
 #include "frame/exports.h"
 #include "hostcommand/host_command.h"
-#include "sim/host/event_recorder.h"
+#include "sim/host/recording_event_callback.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "zt/session/connected_device_data.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 namespace szt = sim::zt;
 using namespace events_expect;
 
-class EventsRoadBase : public ::testing::Test {
+class MocRoad : public ::testing::Test {
 protected:
     static sim::ZtDeviceOptions options() {
         sim::ZtDeviceOptions o;
@@ -40,9 +40,9 @@ protected:
     }
     void expectFired(const std::vector<Fire>& expected) { events_expect::expectFired(rec, expected); }
 
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::HostCommandRoad road{options()};
-    sim::EventRecorder rec;
+    sim::RecordingEventCallback rec;
     IDeviceEvents* events = nullptr;
     BaseHostCommand2* host = nullptr;
 };
@@ -74,9 +74,9 @@ const std::vector<MocCase> kMocCases = {
     {"ShortReportIsIgnored", {0x09}, {}},
 };
 
-class MocTable : public EventsRoadBase, public ::testing::WithParamInterface<MocCase> {};
+class MocRoadTable : public MocRoad, public ::testing::WithParamInterface<MocCase> {};
 
-TEST_P(MocTable, FiresTheMocRecord) {
+TEST_P(MocRoadTable, FiresTheMocRecord) {
     Bytes report{sim::kMocReportId};
     report.insert(report.end(), GetParam().report.begin(), GetParam().report.end());
     road.base.sendInput(report);
@@ -84,10 +84,10 @@ TEST_P(MocTable, FiresTheMocRecord) {
     expectFired(GetParam().fired);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moc, MocTable, ::testing::ValuesIn(kMocCases),
+INSTANTIATE_TEST_SUITE_P(MocRoad, MocRoadTable, ::testing::ValuesIn(kMocCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EventsRoadBase, MocReportLogsItsPhrases) {
+TEST_F(MocRoad, MocReportLogsItsPhrases) {
     road.base.sendMoc(0x09, 1);
     ASSERT_TRUE(road.base.waitIdle());
     const std::string fn = "BaseDeviceEvents2::HandleMOCReport";
@@ -105,7 +105,7 @@ std::string versionOf(BaseHostCommand2& host, int (IHostCommandInternal::*get)(D
     return sim::narrow(sim::WString(buffer));
 }
 
-TEST_F(EventsRoadBase, VersionReportSetsEveryTextAndAnnouncesIt) {
+TEST_F(MocRoad, VersionReportSetsEveryTextAndAnnouncesIt) {
     road.base.sendVersions({{0x84, 0x3A1}, {0x85, 18}, {0x86, 300}, {0x91, 0x7FFF}, {0x8D, 1}, {0xB4, 3}});
     ASSERT_TRUE(road.base.waitIdle());
     auto r = zeroed<BaseEventRecord>();
@@ -123,7 +123,7 @@ TEST_F(EventsRoadBase, VersionReportSetsEveryTextAndAnnouncesIt) {
 }
 
 // A report cut after its first value: the usages it lacks set empty texts.
-TEST_F(EventsRoadBase, ShortVersionReportEmptiesTheTextsItLacks) {
+TEST_F(MocRoad, ShortVersionReportEmptiesTheTextsItLacks) {
     road.base.sendVersions({{0x84, 0x3A1}, {0x85, 18}, {0xB4, 3}});
     road.base.sendInput({sim::kFirmwareReportId, 0x10, 0x02});
     ASSERT_TRUE(road.base.waitIdle());
@@ -137,10 +137,10 @@ TEST_F(EventsRoadBase, ShortVersionReportEmptiesTheTextsItLacks) {
 
 // ---- headset call status ----
 
-class CallStatus : public EventsRoadBase {
+class MocRoadCallStatus : public MocRoad {
 protected:
     void SetUp() override {
-        EventsRoadBase::SetUp();
+        MocRoad::SetUp();
         auto phone = std::make_shared<ZTConnectedDeviceData>();
         phone->address = std::make_shared<ZTType1Address>(ZTBytes{0x20, 0, 0, 0});  // port 2 of the base
         host->mobilePhone().set(phone);
@@ -162,7 +162,7 @@ protected:
     }
 };
 
-TEST_F(CallStatus, IncomingCallOnThePhonePortFiresItsState) {
+TEST_F(MocRoadCallStatus, IncomingCallOnThePhonePortFiresItsState) {
     sendStatus({{1, 0, "desk"}, {2, 2, "Alice"}});
     expectFired({{"onPresenceChanged", presence(1, "Alice")}});
     EXPECT_EQ(sim::narrow(sim::WString(host->getATDText())), "Alice");  // the caller id
@@ -170,7 +170,7 @@ TEST_F(CallStatus, IncomingCallOnThePhonePortFiresItsState) {
     EXPECT_EQ(log.countMatching(4, "isMobileZTAddress returned : 1", "BaseDeviceEvents2::IsMobilePhoneZTAddress"), 1u);
 }
 
-TEST_F(CallStatus, IdleIsAnnouncedOnceAfterACall) {
+TEST_F(MocRoadCallStatus, IdleIsAnnouncedOnceAfterACall) {
     sendStatus({{2, 0, "Bob"}, {1, 0, ""}});  // idle before any call: nothing
     sendStatus({{2, 1, "Bob"}, {1, 0, ""}});  // on call
     sendStatus({{2, 0, "Bob"}, {1, 0, ""}});  // idle once
@@ -178,12 +178,12 @@ TEST_F(CallStatus, IdleIsAnnouncedOnceAfterACall) {
     expectFired({{"onPresenceChanged", presence(3, "Bob")}, {"onPresenceChanged", presence(0, "Bob")}});
 }
 
-TEST_F(CallStatus, AlsoAsTheReplyToItsSetting) {
+TEST_F(MocRoadCallStatus, AlsoAsTheReplyToItsSetting) {
     sendStatus({{2, 3, "Carol"}, {1, 0, ""}}, 0, szt::SettingSuccess);
     expectFired({{"onPresenceChanged", presence(2, "Carol")}});
 }
 
-TEST_F(CallStatus, IgnoredLists) {
+TEST_F(MocRoadCallStatus, IgnoredLists) {
     sendStatus({{1, 1, "desk"}, {2, 2, "Alice"}});  // the other port is busy
     sendStatus({{1, 0, ""}, {2, 255, "Alice"}});    // unknown status
     sendStatus({{1, 0, ""}, {3, 2, "Alice"}});      // neither port is the phone
@@ -197,14 +197,14 @@ TEST_F(CallStatus, IgnoredLists) {
               1u);
 }
 
-TEST_F(CallStatus, ANameOf64CharactersIsNotCopied) {
+TEST_F(MocRoadCallStatus, ANameOf64CharactersIsNotCopied) {
     sendStatus({{2, 2, std::string(64, 'x')}, {1, 0, ""}});
     sendStatus({{2, 1, std::string(63, 'y')}, {1, 0, ""}});
     expectFired({{"onPresenceChanged", presence(1, "")}, {"onPresenceChanged", presence(3, std::string(63, 'y'))}});
 }
 
 // A count that promises more ports than the bytes carry reads no further than they go.
-TEST_F(CallStatus, CountBeyondTheBytes) {
+TEST_F(MocRoadCallStatus, CountBeyondTheBytes) {
     sendStatus({{1, 0, ""}}, 2);
     EXPECT_EQ(rec.size(), 0u);
 }
@@ -214,7 +214,7 @@ TEST_F(CallStatus, CountBeyondTheBytes) {
 namespace {
 // Without the feature value the volume read fails: the level fired is 0, not
 // whatever the stack held, and the PC mixer is left alone.
-TEST_F(EventsRoadBase, VolumeChangeWithoutItsFeatureValueFiresLevelZero) {
+TEST_F(MocRoad, VolumeChangeWithoutItsFeatureValueFiresLevelZero) {
     road.base.setInputValue(0x3B, 0);
     ASSERT_TRUE(road.base.setInputUsage(0x3B, true));
     ASSERT_TRUE(road.base.waitIdle());
@@ -225,7 +225,7 @@ TEST_F(EventsRoadBase, VolumeChangeWithoutItsFeatureValueFiresLevelZero) {
 
 namespace {
 // A device without the feature state behind a connection usage: logged, nothing fired.
-TEST_F(EventsRoadBase, ConnectionStateThatCannotBeReadFiresNothing) {
+TEST_F(MocRoad, ConnectionStateThatCannotBeReadFiresNothing) {
     for (uint16_t usage : {0x78, 0x34}) {
         ASSERT_TRUE(road.base.setInputUsage(usage, true));
         ASSERT_TRUE(road.base.waitIdle());
@@ -238,7 +238,7 @@ TEST_F(EventsRoadBase, ConnectionStateThatCannotBeReadFiresNothing) {
 
 namespace {
 // Input of every kind queued at once reaches the subscribers in the order the base sent it.
-TEST_F(EventsRoadBase, EveryKindInTheOrderTheBaseSendsIt) {
+TEST_F(MocRoad, EveryKindInTheOrderTheBaseSendsIt) {
     road.base.sendMoc(0x17, 1);
     road.base.sendEvent(0x0E05, {szt::boolean(true)});
     ASSERT_TRUE(road.base.setInputUsage(0xB3, true));

@@ -10,7 +10,7 @@
 #include "zt/session/reassembly.h"
 #include "support/events_test_support.h"
 #include "frame/lifetime.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "zt/session/input_thread.h"
 
 using namespace events_test;
@@ -24,7 +24,7 @@ const LogLine kZTDataLine{5, "BaseDeviceEvents2::setInputReportZTData received",
 struct EventsObject : ::testing::Test {
     std::shared_ptr<sim::TestHid> hid = std::make_shared<sim::TestHid>(eventUsages(), kInputLength);
     sim::TestDevice device{hid};
-    sim::LogRecorder log;  // outlives the host command's worker
+    sim::RecordingLog log;  // outlives the host command's worker
     RecordingHostCommand host{&device};
     Subscriber sub;
     BaseDeviceEvents2* events = nullptr;
@@ -82,12 +82,12 @@ std::vector<uint16_t> ids(uint16_t first, size_t n) {
 
 // ---- construction ----
 
-TEST(EventsConstruction, ForeignOrMissingHostCommandFails) {
+TEST(EventsObjectConstruction, ForeignOrMissingHostCommandFails) {
     sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages()));
     ForeignHostCommand foreign;
     for (IHostCommand* hc : {static_cast<IHostCommand*>(&foreign), static_cast<IHostCommand*>(nullptr)}) {
         device.hostCommand = hc;
-        sim::LogRecorder log;
+        sim::RecordingLog log;
         try {
             BaseDeviceEvents2 events(&device);
             ADD_FAILURE() << "constructed";
@@ -101,7 +101,7 @@ TEST(EventsConstruction, ForeignOrMissingHostCommandFails) {
     EXPECT_TRUE(dm::canUnload());  // the worker that had started is joined
 }
 
-TEST(EventsConstruction, FirmwareReportIdPrefers84Over85) {
+TEST(EventsObjectConstruction, FirmwareReportIdPrefers84Over85) {
     struct Case {
         bool has84, has85;
         bool found;
@@ -127,7 +127,7 @@ TEST(EventsConstruction, FirmwareReportIdPrefers84Over85) {
 // Without attributes or an input report object no report is special: every
 // report goes to the vendor-usage branch, which fails without a report object,
 // and nothing is read unchecked.
-TEST(EventsConstruction, NoAttributesOrNoReportLeaveEveryFlagFalse) {
+TEST(EventsObjectConstruction, NoAttributesOrNoReportLeaveEveryFlagFalse) {
     for (int variant = 0; variant < 2; ++variant) {
         auto hid = std::make_shared<sim::TestHid>(eventUsages());
         sim::TestDevice device(hid);
@@ -144,10 +144,10 @@ TEST(EventsConstruction, NoAttributesOrNoReportLeaveEveryFlagFalse) {
     }
 }
 
-TEST(EventsConstruction, InputReportObjectIsReleased) {
+TEST(EventsObjectConstruction, InputReportObjectIsReleased) {
     auto hid = std::make_shared<sim::TestHid>(eventUsages());
     sim::TestDevice device(hid);
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     RecordingHostCommand host{&device};
     device.hostCommand = &host;
     const int created = hid->createdReports.load(), live = hid->liveReports.load();
@@ -175,7 +175,7 @@ void PrintTo(const RegisterCase& c, std::ostream* os) { *os << c.name; }
             [](BaseDeviceEvents2& e, Subscriber* s) { return e.unregCb##Kind(static_cast<Callback*>(s)); }, traced \
     }
 
-class EventsRegistration : public EventsObject, public ::testing::WithParamInterface<RegisterCase> {
+class EventsObjectRegistration : public EventsObject, public ::testing::WithParamInterface<RegisterCase> {
     void SetUp() override {
         device.hostCommand = &host;
         events = new BaseDeviceEvents2(&device);
@@ -183,7 +183,7 @@ class EventsRegistration : public EventsObject, public ::testing::WithParamInter
     }
 };
 
-TEST_P(EventsRegistration, StatusMappingAndTrace) {
+TEST_P(EventsObjectRegistration, StatusMappingAndTrace) {
     const auto& c = GetParam();
     Subscriber a;
     EXPECT_EQ(c.reg(*events, nullptr), 3);
@@ -200,7 +200,7 @@ TEST_P(EventsRegistration, StatusMappingAndTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryKind, EventsRegistration,
+    EventsObjectEveryKind, EventsObjectRegistration,
     ::testing::Values(REGISTER_CASE(DeviceEvents, IDeviceEventsCallback, true),
                       REGISTER_CASE(DeviceEventsExt, IDeviceEventsExtCallback, true),
                       REGISTER_CASE(BaseEvents, IBaseEventsCallback, true),
@@ -485,9 +485,9 @@ struct PipeFireCase {
 };
 void PrintTo(const PipeFireCase& c, std::ostream* os) { *os << c.name; }
 
-class EventsPipe : public EventsObject, public ::testing::WithParamInterface<PipeFireCase> {};
+class EventsObjectPipe : public EventsObject, public ::testing::WithParamInterface<PipeFireCase> {};
 
-TEST_P(EventsPipe, Table) {
+TEST_P(EventsObjectPipe, Table) {
     const auto& c = GetParam();
     EXPECT_EQ(input(c.report), 0);
     EXPECT_EQ(firedSlots(), c.fired);
@@ -508,7 +508,7 @@ Bytes tolvaneReport(uint16_t id, size_t length) {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, EventsPipe,
+    EventsObjectCases, EventsObjectPipe,
     ::testing::Values(PipeFireCase{"Command11Ignored", report({kPipeId, 0x11, 0, 15}), {}, 0},
                       PipeFireCase{"Command1AIsDfuKind3", report({kPipeId, 0x1A, 7, 8}, 20), {"dfuEventsCallbackSlot0"}, 3},
                       PipeFireCase{"Command5CIsDfuKind2", report({kPipeId, 0x5C}), {"dfuEventsCallbackSlot0"}, 2},
@@ -585,7 +585,7 @@ TEST(EventsObjectLengths, CapFollowsTheInputReportLength) {
     constexpr uint16_t kInput = 64, kOutput = 8;
     auto hid = std::make_shared<sim::TestHid>(eventUsages(), kInput, kOutput);
     sim::TestDevice device{hid};
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     RecordingHostCommand host{&device};
     device.hostCommand = &host;
     auto* events = new BaseDeviceEvents2(&device);

@@ -25,7 +25,7 @@ bool allZeroFrom(const Record& r, size_t offset) {
 }
 }  // namespace
 
-TEST(DeviceEventRecords, TextIsCutTo255AndTerminated) {
+TEST(RecordsDeviceEvent, TextIsCutTo255AndTerminated) {
     auto r = makeDeviceEventRecord(5, 3, wideOf(std::string(300, 'x')));
     EXPECT_EQ(r.kind, 5);
     EXPECT_EQ(r.value, 3);
@@ -35,7 +35,7 @@ TEST(DeviceEventRecords, TextIsCutTo255AndTerminated) {
     EXPECT_TRUE(allZeroFrom(r, 616));
 }
 
-TEST(DeviceEventRecords, NamedRecordCutsNameAndText) {
+TEST(RecordsDeviceEvent, NamedRecordCutsNameAndText) {
     auto r = makeNamedDeviceEventRecord(20, wideOf("path"), std::string(70, 'n'));
     EXPECT_EQ(std::string(r.name), std::string(63, 'n'));
     EXPECT_EQ(textOf(r), wideOf("path"));
@@ -43,7 +43,7 @@ TEST(DeviceEventRecords, NamedRecordCutsNameAndText) {
     EXPECT_EQ(r.kind, 20);
 }
 
-TEST(DeviceEventRecords, VolumeRecordCarriesTheLevel) {
+TEST(RecordsDeviceEvent, VolumeRecordCarriesTheLevel) {
     auto r = makeVolumeEventRecord(7);
     EXPECT_EQ(r.kind, 23);
     EXPECT_EQ(r.levelParam, 7);
@@ -56,18 +56,18 @@ struct PresenceCase {
 };
 std::string caseName(const PresenceCase& c) { return "name" + std::to_string(c.nameLength); }
 void PrintTo(const PresenceCase& c, std::ostream* os) { *os << caseName(c); }
-class MobilePresence : public ::testing::TestWithParam<PresenceCase> {};
-TEST_P(MobilePresence, NameIsCopiedOnlyWhenItFits) {
+class RecordsMobilePresence : public ::testing::TestWithParam<PresenceCase> {};
+TEST_P(RecordsMobilePresence, NameIsCopiedOnlyWhenItFits) {
     auto r = makeMobilePresenceRecord(3, std::string(GetParam().nameLength, 'a'));
     EXPECT_EQ(r.state, 3);
     EXPECT_EQ(std::strlen(r.name), GetParam().copied);
 }
-INSTANTIATE_TEST_SUITE_P(Lengths, MobilePresence,
+INSTANTIATE_TEST_SUITE_P(RecordsLengths, RecordsMobilePresence,
                          ::testing::Values(PresenceCase{0, 0}, PresenceCase{1, 1}, PresenceCase{63, 63},
                                            PresenceCase{64, 0}, PresenceCase{200, 0}),
                          dmtest::byCaseName);
 
-TEST(BaseEventRecords, FeatureLockListFillsAtMost32Values) {
+TEST(RecordsBaseEvent, FeatureLockListFillsAtMost32Values) {
     std::vector<uint16_t> forty(40), three{0x11, 0x22, 0x33};
     for (size_t i = 0; i < forty.size(); ++i) forty[i] = static_cast<uint16_t>(0x100 + i);
     auto full = makeBaseEventRecordFromList(forty);
@@ -83,7 +83,7 @@ TEST(BaseEventRecords, FeatureLockListFillsAtMost32Values) {
     EXPECT_EQ(makeBaseEventRecordFromList(huge).values[31], 0xFFFF);
 }
 
-TEST(DevicePathString, ReadsWithCapacity200AndEmptyOnRefusal) {
+TEST(RecordsDevicePathString, ReadsWithCapacity200AndEmptyOnRefusal) {
     sim::TestDevice device(nullptr, std::string(300, 'p'));
     auto text = getDevicePathString(&device);
     EXPECT_LE(text.size(), 199u);
@@ -93,7 +93,7 @@ TEST(DevicePathString, ReadsWithCapacity200AndEmptyOnRefusal) {
     EXPECT_TRUE(getDevicePathString(nullptr).empty());
 }
 
-TEST(InputReportObject, NullWithoutAttributesOrReport) {
+TEST(RecordsInputReportObject, NullWithoutAttributesOrReport) {
     auto hid = std::make_shared<sim::TestHid>(std::vector<sim::UsageDecl>{});
     sim::TestDevice device(hid);
     IReport* report = createInputReport(&device);
@@ -133,15 +133,15 @@ struct PipeCase {
     int dfuKind;
 };
 void PrintTo(const PipeCase& c, std::ostream* os) { *os << c.name; }
-class PipeClassification : public ::testing::TestWithParam<PipeCase> {};
-TEST_P(PipeClassification, Table) {
+class RecordsPipeClassification : public ::testing::TestWithParam<PipeCase> {};
+TEST_P(RecordsPipeClassification, Table) {
     const auto& c = GetParam();
     auto action = classifyPipeResponse(c.report.data(), c.report.size());
     EXPECT_EQ(action.what, c.what);
     EXPECT_EQ(action.dfuKind, c.dfuKind);
 }
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PipeClassification,
+    RecordsCases, RecordsPipeClassification,
     ::testing::Values(PipeCase{"Dfu1A", pipeReport(0x1A), PipeResponse::DfuWhole, 3},
                       PipeCase{"Dfu20", pipeReport(0x20), PipeResponse::DfuWhole, 2},
                       PipeCase{"Dfu5C", pipeReport(0x5C), PipeResponse::DfuWhole, 2},
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PipeCase{"NoCommandByte", pipeReport(0x01, 0, 1), PipeResponse::Short, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TolvaneResponses, SerialNumberKinds) {
+TEST(RecordsTolvaneResponses, SerialNumberKinds) {
     EXPECT_EQ(serialNumberKindOf(0x0A15), 0);
     EXPECT_EQ(serialNumberKindOf(0x0A17), 1);
     EXPECT_EQ(serialNumberKindOf(0x0A19), 2);
@@ -167,7 +167,7 @@ TEST(TolvaneResponses, SerialNumberKinds) {
     EXPECT_EQ(tolvaneIdentifier(tolvane(0xBEEF, 4).data()), 0xBEEF);
 }
 
-TEST(TolvaneResponses, AcousticIncidentFieldsAndMinimum) {
+TEST(RecordsTolvaneResponses, AcousticIncidentFieldsAndMinimum) {
     auto r = tolvane(0x0F05, 19);
     putBE16(r, 5, 0x0200);  // 2.0
     putBE16(r, 7, 0xFFFF);  // read unsigned
@@ -189,7 +189,7 @@ TEST(TolvaneResponses, AcousticIncidentFieldsAndMinimum) {
     EXPECT_EQ(untouched.second, 77);
 }
 
-TEST(TolvaneResponses, TWAFieldsAndMinimum) {
+TEST(RecordsTolvaneResponses, TWAFieldsAndMinimum) {
     auto r = tolvane(0x0F0B, 19);
     r[5] = 0, r[6] = 0, r[7] = 1, r[8] = 0;  // 256
     r[9] = 0x80, r[10] = 0, r[11] = 0, r[12] = 0;
@@ -213,8 +213,8 @@ struct LinkCase {
     LinkQualityRead result;
 };
 void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
-class LinkQuality : public ::testing::TestWithParam<LinkCase> {};
-TEST_P(LinkQuality, CountIsCheckedAgainst256AndTheReport) {
+class RecordsLinkQuality : public ::testing::TestWithParam<LinkCase> {};
+TEST_P(RecordsLinkQuality, CountIsCheckedAgainst256AndTheReport) {
     const auto& c = GetParam();
     Bytes r = tolvane(0x0F50, std::max<size_t>(c.length, 14));
     r[5] = 0x42;
@@ -240,7 +240,7 @@ TEST_P(LinkQuality, CountIsCheckedAgainst256AndTheReport) {
     EXPECT_EQ(rec.reserved[0], 0);
 }
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LinkQuality,
+    RecordsCases, RecordsLinkQuality,
     ::testing::Values(LinkCase{"Full256", 256, 270, LinkQualityRead::Ok},
                       LinkCase{"Count257", 257, 400, LinkQualityRead::TooManyBytes},
                       LinkCase{"CountBeyondReport", 60, 64, LinkQualityRead::TooManyBytes},
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"NoCount", 0, 13, LinkQualityRead::Short}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HidPipeEventRecords, BytesOnlyUpTo64) {
+TEST(RecordsHidPipeEvent, BytesOnlyUpTo64) {
     Bytes r(65, 0x5A);
     auto big = makeHIDPipeEventRecord(r.data(), r.size());
     EXPECT_EQ(big.length, 65u);

@@ -51,7 +51,7 @@ protected:
     }
     ZTDeviceSettings& settings() { return host->ztDeviceSettings(); }
 
-    sim::LogRecorder log;  // outlives every thread of the rig
+    sim::RecordingLog log;  // outlives every thread of the rig
     std::shared_ptr<sim::TestDevice> device = sim::makeZtDevice();
     sim::SimBase base{*device};
     BaseHostCommand2* host = nullptr;

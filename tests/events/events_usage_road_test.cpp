@@ -11,9 +11,9 @@
 #include "events_expect.h"
 #include "frame/exports.h"
 #include "hostcommand/host_command.h"
-#include "sim/host/event_recorder.h"
+#include "sim/host/recording_event_callback.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
 namespace {
@@ -117,22 +117,22 @@ protected:
         }
     }
 
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::HostCommandRoad road{options()};
-    sim::EventRecorder rec;
+    sim::RecordingEventCallback rec;
     IDeviceEvents* events = nullptr;
 };
 
-class UsageTable : public UsageRoad, public ::testing::WithParamInterface<UsageCase> {};
+class UsageRoadTable : public UsageRoad, public ::testing::WithParamInterface<UsageCase> {};
 
-TEST_P(UsageTable, FiresTheRecordsOfTheTable) {
+TEST_P(UsageRoadTable, FiresTheRecordsOfTheTable) {
     const UsageCase& c = GetParam();
     run(c.steps);
     expectFired(rec, c.fired);
     for (const auto& f : rec.all()) EXPECT_NE(f.thread, std::this_thread::get_id());  // the input-report thread
 }
 
-INSTANTIATE_TEST_SUITE_P(Usages, UsageTable, ::testing::ValuesIn(kUsageCases),
+INSTANTIATE_TEST_SUITE_P(UsageRoadUsages, UsageRoadTable, ::testing::ValuesIn(kUsageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UsageRoad, PhrasesKeepTheirBlanks) {

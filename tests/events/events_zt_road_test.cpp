@@ -13,9 +13,9 @@
 #include "event_records.h"
 #include "events_expect.h"
 #include "frame/exports.h"
-#include "sim/host/event_recorder.h"
+#include "sim/host/recording_event_callback.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/test_device_ext.h"
 #include "sim/host/test_manager.h"
 #include "support/case_names.h"
@@ -113,7 +113,7 @@ const std::vector<EventCase> kEventCases = {
     {"UnlistedEventIgnored", szt::kRoot, 0x0F51, {u8(1), u16(2), szt::i16(3), u16(4), szt::bytes({1})}, {}},
 };
 
-class ZtEventRoad : public ::testing::Test {
+class ZtRoad : public ::testing::Test {
 protected:
     void SetUp() override {
         road.device->manager = &manager;
@@ -144,18 +144,18 @@ protected:
     }
     static ZTAddressPtr route(const szt::Route& r) { return std::make_shared<ZTType1Address>(ZTBytes(r.begin(), r.end())); }
 
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::TestDeviceManager manager;
     sim::TestDeviceExt ext;
     sim::TestConnectedDevice headset{new ZTConnectedDeviceAddress(route(kHeadset)), kHeadsetProductId};
     sim::HostCommandRoad road;
-    sim::EventRecorder rec;
+    sim::RecordingEventCallback rec;
     IDeviceEvents* events = nullptr;
 };
 
-class ZtEventTable : public ZtEventRoad, public ::testing::WithParamInterface<EventCase> {};
+class ZtRoadTable : public ZtRoad, public ::testing::WithParamInterface<EventCase> {};
 
-TEST_P(ZtEventTable, FiresWhatTheTableGives) {
+TEST_P(ZtRoadTable, FiresWhatTheTableGives) {
     const EventCase& c = GetParam();
     send(c.id, c.elements, c.from);
     expectFired(rec, c.fired);
@@ -165,10 +165,10 @@ TEST_P(ZtEventTable, FiresWhatTheTableGives) {
     EXPECT_TRUE(ext.callsTo(sim::TestDeviceExt::kAdd).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, ZtEventTable, ::testing::ValuesIn(kEventCases),
+INSTANTIATE_TEST_SUITE_P(ZtRoadEvents, ZtRoadTable, ::testing::ValuesIn(kEventCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ZtEventRoad, AudioStateEventsLogTheirLines) {
+TEST_F(ZtRoad, AudioStateEventsLogTheirLines) {
     send(0x0E03, {boolean(true)});
     send(0x0E05, {boolean(false)});
     EXPECT_EQ(log.count("Transmit audio state event received"), 1u);
@@ -176,7 +176,7 @@ TEST_F(ZtEventRoad, AudioStateEventsLogTheirLines) {
 }
 
 // A device's battery event fires from the events worker, after a fresh lookup there.
-TEST_F(ZtEventRoad, BatteryOfADeviceFiresFromTheWorker) {
+TEST_F(ZtRoad, BatteryOfADeviceFiresFromTheWorker) {
     send(0x0200, {boolean(true)});  // the input-report thread, for comparison
     send(0x0A1C, {u8(3), u8(5), boolean(true), u16(9), boolean(false)}, kHeadset);
     ASSERT_TRUE(rec.waitFor(2));
@@ -188,7 +188,7 @@ TEST_F(ZtEventRoad, BatteryOfADeviceFiresFromTheWorker) {
 }
 
 // The device leaves before the worker gets to the job: nothing is fired on it.
-TEST_F(ZtEventRoad, BatteryOfADeviceRemovedMeanwhileFiresNothing) {
+TEST_F(ZtRoad, BatteryOfADeviceRemovedMeanwhileFiresNothing) {
     sim::Latch entered(1), release(1);
     std::atomic<bool> removed{false};
     // The job's lookup on the worker waits until the device is gone.
@@ -210,7 +210,7 @@ TEST_F(ZtEventRoad, BatteryOfADeviceRemovedMeanwhileFiresNothing) {
     EXPECT_EQ(rec.size(), 0u);
 }
 
-TEST_F(ZtEventRoad, LinkQualityTakesUpTo256Bytes) {
+TEST_F(ZtRoad, LinkQualityTakesUpTo256Bytes) {
     Bytes raw(256);
     for (size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<uint8_t>(i * 7);
     send(0x0F50, {u8(0x11), u16(0x2233), szt::i16(-5), u16(0x4455), szt::bytes(raw)});
@@ -231,7 +231,7 @@ TEST_F(ZtEventRoad, LinkQualityTakesUpTo256Bytes) {
                                 "BaseDeviceEvents2::setInputReport"), 1u);
 }
 
-TEST_F(ZtEventRoad, AudioIntelligenceReportsScaleBy256) {
+TEST_F(ZtRoad, AudioIntelligenceReportsScaleBy256) {
     send(0x0F05, {szt::i16(-512), u16(2), u16(3), szt::u32(0x01020304), szt::i16(384), szt::i16(64)});
     send(0x0F0B, {szt::u32(7), szt::u32(8), szt::i16(256), szt::i16(-128), szt::i16(1)});
     std::vector<szt::Element> talk = {u16(1), u16(2), u16(3), u16(4)};
@@ -265,7 +265,7 @@ TEST_F(ZtEventRoad, AudioIntelligenceReportsScaleBy256) {
 
 // A base reports a device added behind one of its ports: the host is handed
 // an address of the new route that it keeps.
-TEST_F(ZtEventRoad, ConnectionEventsHandTheHostANewAddress) {
+TEST_F(ZtRoad, ConnectionEventsHandTheHostANewAddress) {
     send(0x0C00, {u8(1)});
     send(0x0C02, {u8(3)}, {0x30, 0, 0, 0});
     auto adds = ext.callsTo(sim::TestDeviceExt::kAdd);
@@ -286,13 +286,13 @@ TEST_F(ZtEventRoad, ConnectionEventsHandTheHostANewAddress) {
     EXPECT_EQ(rec.size(), 0u);
 }
 
-TEST_F(ZtEventRoad, ConnectionEventsOfIgnoredRoutesOrPortZeroAddNothing) {
+TEST_F(ZtRoad, ConnectionEventsOfIgnoredRoutesOrPortZeroAddNothing) {
     send(0x0C00, {u8(1)}, {0x20, 0, 0, 0});  // 2 then 1: a route the base keeps to itself
     send(0x0C00, {u8(0)});
     EXPECT_TRUE(ext.callsTo(sim::TestDeviceExt::kAdd).empty());
 }
 
-TEST_F(ZtEventRoad, WithoutADeviceManager) {
+TEST_F(ZtRoad, WithoutADeviceManager) {
     road.device->manager = nullptr;
     EXPECT_EQ(direct(0x040A, {u8(2), u8(0)}), 1);
     EXPECT_EQ(direct(0x0816, {u8(1)}, kHeadset), 1);
@@ -305,7 +305,7 @@ TEST_F(ZtEventRoad, WithoutADeviceManager) {
     EXPECT_TRUE(ext.calls().empty());
 }
 
-TEST_F(ZtEventRoad, WithoutTheDeviceExtensionNothingReachesTheHost) {
+TEST_F(ZtRoad, WithoutTheDeviceExtensionNothingReachesTheHost) {
     manager.ext = nullptr;
     send(0x0204, {boolean(true)});
     send(0x0C00, {u8(1)});
@@ -315,7 +315,7 @@ TEST_F(ZtEventRoad, WithoutTheDeviceExtensionNothingReachesTheHost) {
 }
 
 // A feature-lock reply from a device behind the base goes to that device.
-TEST_F(ZtEventRoad, FeatureLockReplyOfADeviceGoesToItsCallbacks) {
+TEST_F(ZtRoad, FeatureLockReplyOfADeviceGoesToItsCallbacks) {
     road.base.send(szt::Packet{szt::KindType1, szt::SettingSuccess, kHeadset, {u16(0x0F12), szt::u16s({5, 6})}});
     ASSERT_TRUE(road.base.waitIdle());
     auto fired = rec.all();
@@ -342,16 +342,16 @@ struct AroundCase {
 void PrintTo(const AroundCase& c, std::ostream* os) { *os << c.name; }
 const AroundCase kAround[] = {{"Before", sim::Fault::EventBefore}, {"After", sim::Fault::EventAfter}};
 
-struct EventAroundReply : ::testing::TestWithParam<AroundCase> {};
+struct ZtRoadEventAroundReply : ::testing::TestWithParam<AroundCase> {};
 
-TEST_P(EventAroundReply, FiresAndTheReplyStillArrives) {
-    sim::LogRecorder log;
+TEST_P(ZtRoadEventAroundReply, FiresAndTheReplyStillArrives) {
+    sim::RecordingLog log;
     sim::HostCommandRoad road;
     road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
     road.base.root().setSetting(0x0F16, {szt::u8(2)});
     ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
     ASSERT_EQ(road.command->InitDevice(), 0);
-    sim::EventRecorder rec;
+    sim::RecordingEventCallback rec;
     auto* events = dynamic_cast<IDeviceEvents*>(road.events);
     rec.subscribe(*events);
     road.base.root().setFaultEvent(0x0E03, {szt::boolean(true)});
@@ -370,14 +370,14 @@ TEST_P(EventAroundReply, FiresAndTheReplyStillArrives) {
     road.close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, EventAroundReply, ::testing::ValuesIn(kAround), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(ZtRoadFaults, ZtRoadEventAroundReply, ::testing::ValuesIn(kAround), dmtest::byName);
 
 }  // namespace
 
 // Counts and lengths a broken base gets wrong: nothing is read past the bytes.
 // A list whose count goes beyond the packet does not parse: the event goes on
 // with the list empty, as with any element it did not carry.
-TEST_F(ZtEventRoad, CountsBeyondTheBytesReadNothingPastThem) {
+TEST_F(ZtRoad, CountsBeyondTheBytesReadNothingPastThem) {
     const szt::Bytes cut{0x10, 0x0F, 0, 0, 0, 0x0A, 0x0F, 0x50, 0x11, 0x22, 0x33, 0xFF, 0xFB, 0x44, 0x55, 0x00, 0x03, 0x01};
     road.base.sendReports(road.base.inputFragments(cut, false));  // the last fragment ends with the packet
     road.base.sendBytes(cut);  // fill bytes follow: the list may not take them
@@ -397,7 +397,7 @@ TEST_F(ZtEventRoad, CountsBeyondTheBytesReadNothingPastThem) {
 }
 
 // Every event of the notify group tells the host which device changed, and nothing else.
-TEST_F(ZtEventRoad, EveryNotifyGroupEventNotifiesTheHost) {
+TEST_F(ZtRoad, EveryNotifyGroupEventNotifiesTheHost) {
     const uint16_t group[] = {0x0204, 0x0208, 0x020C, 0x0210, 0x0216, 0x021B, 0x0400, 0x0401, 0x0403, 0x0404, 0x0405,
                               0x0407, 0x0408, 0x040B, 0x040C, 0x0410, 0x0411, 0x0800, 0x0804, 0x0A08, 0x0A0C, 0x0A12,
                               0x0A16, 0x0A20, 0x0A2E, 0x0A32, 0x0F02, 0x0F04, 0x0F06, 0x0F08, 0x0F0A, 0x0F0C, 0x0F0E,
@@ -414,7 +414,7 @@ TEST_F(ZtEventRoad, EveryNotifyGroupEventNotifiesTheHost) {
 
 // A device whose packets carry its route one nibble to the right is still the
 // device the host knows, and the parent of what it announces is its own route.
-TEST_F(ZtEventRoad, ShiftedSourcesAreTheDevicesSeenFromTheBase) {
+TEST_F(ZtRoad, ShiftedSourcesAreTheDevicesSeenFromTheBase) {
     road.base.node(kHeadset).setShiftedSource(true);  // 02 10 00 00
     send(0x0200, {boolean(false)}, kHeadset);
     EXPECT_EQ(rec.slots(), (std::vector<std::string>{"connectedDeviceCallbackSlot2", "onHeadsetStateChanged"}));

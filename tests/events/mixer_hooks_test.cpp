@@ -13,9 +13,9 @@
 #include "hostcommand/host_command.h"
 #include "mixer/vista_audio_mixer.h"
 #include "support/mixer_fakes.h"
-#include "sim/host/event_recorder.h"
+#include "sim/host/recording_event_callback.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
 namespace {
@@ -82,9 +82,9 @@ protected:
     }
 
     bool muteInput = false;
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::HostCommandRoad road;
-    sim::EventRecorder rec;
+    sim::RecordingEventCallback rec;
 };
 
 TEST_F(MixerHooks, OutsideExclusiveUseThePCIsLeftAlone) {
@@ -120,13 +120,13 @@ TEST_F(MixerHooks, AlreadyMutedMicrophoneGetsNoSetter) {
     EXPECT_EQ(at(kCapture).mutesSet, (std::vector<bool>{false}));
 }
 
-class SelfMutingHooks : public MixerHooks {
+class MixerHooksSelfMuting : public MixerHooks {
 protected:
-    SelfMutingHooks() : MixerHooks(true) {}
+    MixerHooksSelfMuting() : MixerHooks(true) {}
 };
 
 // A device with the feature usage 0xCE mutes the PC itself: only unmutes are mirrored.
-TEST_F(SelfMutingHooks, OnlyTheUnmuteIsMirrored) {
+TEST_F(MixerHooksSelfMuting, OnlyTheUnmuteIsMirrored) {
     exclusive();
     fake::editFakeCoreAudio([](auto& c) { c.endpoints[kCapture].muted = true; });
     headsetMute(true);

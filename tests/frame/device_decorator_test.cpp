@@ -8,7 +8,7 @@
 
 #include "frame/device_decorator.h"
 #include "frame/xcptnet.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/test_device.h"
 
 namespace {
@@ -32,9 +32,9 @@ const Getter kGetters[] = {
 // Stand-ins the decorator only hands on, never calls.
 int commandObject, eventsObject;
 
-class DecoratorGetter : public ::testing::TestWithParam<Getter> {
+class DeviceDecoratorGetter : public ::testing::TestWithParam<Getter> {
 protected:
-    DecoratorGetter() {
+    DeviceDecoratorGetter() {
         device.hostCommand = reinterpret_cast<IHostCommand*>(&commandObject);
         device.deviceEvents = reinterpret_cast<IDeviceEvents*>(&eventsObject);
     }
@@ -53,14 +53,14 @@ protected:
     sim::TestDevice device{std::make_shared<sim::TestHid>(std::vector<sim::UsageDecl>{})};
 };
 
-TEST_P(DecoratorGetter, HandsBackTheHostsObjectAskingAnewEachTime) {
+TEST_P(DeviceDecoratorGetter, HandsBackTheHostsObjectAskingAnewEachTime) {
     DeviceDecorator decorator(&device);
     EXPECT_EQ(GetParam().get(decorator), expected());
     refuse();  // nothing is kept from the first answer
     EXPECT_THROW(GetParam().get(decorator), DevMgrExc);
 }
 
-TEST_P(DecoratorGetter, RefusalThrowsCodeOneWithItsText) {
+TEST_P(DeviceDecoratorGetter, RefusalThrowsCodeOneWithItsText) {
     refuse();
     DeviceDecorator decorator(&device);
     try {
@@ -74,16 +74,16 @@ TEST_P(DecoratorGetter, RefusalThrowsCodeOneWithItsText) {
     EXPECT_THROW(GetParam().get(none), DevMgrExc);
 }
 
-TEST_P(DecoratorGetter, BehindTheNetTheHostSeesOne) {
+TEST_P(DeviceDecoratorGetter, BehindTheNetTheHostSeesOne) {
     refuse();
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     DeviceDecorator decorator(&device);
     EXPECT_EQ(DM_xcptnet([&] { return GetParam().get(decorator) ? 0 : 2; }), 1);
     EXPECT_EQ(log.lines(), (std::vector<sim::LogLine>{
                                {5, std::string("DM exception 1: ") + GetParam().refusal, "DM_xcptnet", "<>"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Decorator, DecoratorGetter, ::testing::ValuesIn(kGetters),
+INSTANTIATE_TEST_SUITE_P(DeviceDecorator, DeviceDecoratorGetter, ::testing::ValuesIn(kGetters),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

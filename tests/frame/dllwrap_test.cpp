@@ -110,7 +110,7 @@ TEST(DLLwrap, SlotsStayWhereTheInterfacePutsThem) {
     EXPECT_TRUE(dm::canUnload());
 }
 
-TEST(Lifetime, LibraryObjectsHoldCanUnload) {
+TEST(DLLwrapLifetime, LibraryObjectsHoldCanUnload) {
     EXPECT_TRUE(dm::canUnload());
     {
         dm::LibraryObjectCount thread;

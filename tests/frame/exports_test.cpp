@@ -8,14 +8,14 @@
 
 #include "dm_types.h"
 #include "support/pe_image.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/plugin_loader.h"
 
 namespace {
 using SetLoggerFn = int(DM_CDECL*)(LogCallback);
 using CanUnloadFn = int(DM_CDECL*)();
 
-struct Plugin : ::testing::Test {
+struct ExportsPlugin : ::testing::Test {
     sim::PluginLibrary lib{DM_PLUGIN_PATH};
     SetLoggerFn setLogger = lib.symbol<SetLoggerFn>("SetLogger");
     CanUnloadFn canUnload = lib.symbol<CanUnloadFn>("CanUnload");
@@ -27,8 +27,8 @@ struct Plugin : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(Plugin, SetLoggerAndCanUnloadWriteNoLinesAndAnswer) {
-    sim::LogRecorder log(setLogger);
+TEST_F(ExportsPlugin, SetLoggerAndCanUnloadWriteNoLinesAndAnswer) {
+    sim::RecordingLog log(setLogger);
     EXPECT_EQ(canUnload(), 1);
     EXPECT_EQ(setLogger(nullptr), 0);
     EXPECT_EQ(setLogger(nullptr), 0);
@@ -40,13 +40,13 @@ void DM_CDECL quietCallback(int, const char*, const char*, const char*) {}
 }  // namespace
 
 // 0 for any argument, a real callback as well as null.
-TEST_F(Plugin, SetLoggerAnswersZeroForACallback) {
+TEST_F(ExportsPlugin, SetLoggerAnswersZeroForACallback) {
     EXPECT_EQ(setLogger(&quietCallback), 0);
     EXPECT_EQ(setLogger(&quietCallback), 0);
     EXPECT_EQ(setLogger(nullptr), 0);
 }
 
-TEST(PluginExports, OnlyTheEntryPointsAreExported) {
+TEST(ExportsOfPlugin, OnlyTheEntryPointsAreExported) {
     EXPECT_EQ(sim::exportedNames(DM_PLUGIN_PATH),
               (std::vector<std::string>{"CanUnload", "GetDeviceEvents", "GetDeviceListener", "GetHostCommand",
                                         "SetLogger"}));
@@ -55,13 +55,13 @@ TEST(PluginExports, OnlyTheEntryPointsAreExported) {
 #if defined(_WIN32)
 // The host may bind by ordinal: CanUnload 1, GetDeviceEvents 2, GetDeviceListener 3,
 // GetHostCommand 4, SetLogger 5.
-TEST(PluginExports, OrdinalsAreTheHostsTable) {
+TEST(ExportsOfPlugin, OrdinalsAreTheHostsTable) {
     EXPECT_EQ(sim::exportedOrdinals(DM_PLUGIN_PATH),
               (std::map<std::string, unsigned>{
                   {"CanUnload", 1}, {"GetDeviceEvents", 2}, {"GetDeviceListener", 3}, {"GetHostCommand", 4}, {"SetLogger", 5}}));
 }
 
-TEST(PluginExports, OrdinalFindsTheSameFunctionAsTheName) {
+TEST(ExportsOfPlugin, OrdinalFindsTheSameFunctionAsTheName) {
     sim::PluginLibrary lib{DM_PLUGIN_PATH};
     ASSERT_TRUE(lib.loaded()) << lib.error();
     for (const auto& [name, ordinal] : sim::exportedOrdinals(DM_PLUGIN_PATH)) {
@@ -96,11 +96,11 @@ std::vector<unsigned char> peImage() {
 }
 }  // namespace
 
-TEST(PeExportReader, ReadsNamesWithOrdinals) {
+TEST(ExportsPeReader, ReadsNamesWithOrdinals) {
     EXPECT_EQ(sim::peExportOrdinals(peImage()), (std::map<std::string, unsigned>{{"CanUnload", 1}, {"SetLogger", 5}}));
 }
 
-TEST(PeExportReader, CutOrCorruptImagesGiveOnlyWhatIsThere) {
+TEST(ExportsPeReader, CutOrCorruptImagesGiveOnlyWhatIsThere) {
     const auto full = peImage();
     const auto all = sim::peExportOrdinals(full);
     for (size_t size = 0; size < full.size(); ++size) {

@@ -10,11 +10,11 @@
 #include "frame/active_obj.h"
 #include "frame/lifetime.h"
 #include "support/blocker.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "support/wait.h"
 
 using sim::LogLine;
-using sim::LogRecorder;
+using sim::RecordingLog;
 using namespace std::chrono_literals;
 
 namespace {
@@ -36,8 +36,8 @@ struct Ran {
 };
 }  // namespace
 
-TEST(BlockingQueue, TracesEachOperationUnderItsName) {
-    LogRecorder log;
+TEST(ActiveObjBlockingQueue, TracesEachOperationUnderItsName) {
+    RecordingLog log;
     JobQueue queue;
     queue.Enqueue([] {});
     Job job;
@@ -50,7 +50,7 @@ TEST(BlockingQueue, TracesEachOperationUnderItsName) {
                                                  {5, "exit ", kDequeue, "<>"}}));
 }
 
-TEST(BlockingQueue, FirstInFirstOut) {
+TEST(ActiveObjBlockingQueue, FirstInFirstOut) {
     Ran ran;
     JobQueue queue;
     for (int n : {1, 2, 3}) queue.Enqueue(ran.job(n));
@@ -62,8 +62,8 @@ TEST(BlockingQueue, FirstInFirstOut) {
     EXPECT_EQ(ran.order, (std::vector<int>{1, 2, 3}));
 }
 
-TEST(BlockingQueue, DequeueReturnsOnlyAfterAnotherThreadsEnqueue) {
-    LogRecorder log;
+TEST(ActiveObjBlockingQueue, DequeueReturnsOnlyAfterAnotherThreadsEnqueue) {
+    RecordingLog log;
     JobQueue queue;
     std::promise<void> ranJob;
     auto done = ranJob.get_future();
@@ -116,7 +116,7 @@ TEST(ActiveObjExt, StopLetsTheRunningJobFinishAndDropsTheQueuedOnes) {
 }
 
 TEST(ActiveObjExt, BusyWhileAJobRunsAndNotWhileItWaits) {
-    LogRecorder log;
+    RecordingLog log;
     ActiveObjExt worker;
     ASSERT_TRUE(log.waitFor(6, "entry", kDequeue, 1));
     EXPECT_FALSE(worker.isBusy());
@@ -156,11 +156,11 @@ TEST(ActiveObjExt, StopTwiceThenPostThenDestroyIsHarmless) {
 }
 
 template <class Worker>
-class WorkerThreadCount : public ::testing::Test {};
+class ActiveObjWorkerThreadCount : public ::testing::Test {};
 using WorkerKinds = ::testing::Types<ActiveObj, ActiveObjExt>;
-TYPED_TEST_SUITE(WorkerThreadCount, WorkerKinds);
+TYPED_TEST_SUITE(ActiveObjWorkerThreadCount, WorkerKinds);
 
-TYPED_TEST(WorkerThreadCount, ThreadKeepsTheLibraryLoadedForItsWholeLife) {
+TYPED_TEST(ActiveObjWorkerThreadCount, ThreadKeepsTheLibraryLoadedForItsWholeLife) {
     ASSERT_EQ(dm::liveLibraryObjectCount(), 0);
     {
         TypeParam worker;

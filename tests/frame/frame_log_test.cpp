@@ -9,10 +9,10 @@
 
 #include "frame/log.h"
 #include "frame/xcptnet.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 using sim::LogLine;
-using sim::LogRecorder;
+using sim::RecordingLog;
 
 namespace {
 void tracedOk() { DM_TRACE("Test::tracedOk"); }
@@ -22,22 +22,22 @@ void tracedThrow() {
 }
 }  // namespace
 
-TEST(TraceScope, NormalReturnLogsEntryAndExit) {
-    LogRecorder log;
+TEST(LogTraceScope, NormalReturnLogsEntryAndExit) {
+    RecordingLog log;
     tracedOk();
     EXPECT_EQ(log.lines(), (std::vector<LogLine>{{6, "entry", "Test::tracedOk", "<>"},
                                                  {5, "exit ", "Test::tracedOk", "<>"}}));
 }
 
-TEST(TraceScope, UnwindingLogsOnException) {
-    LogRecorder log;
+TEST(LogTraceScope, UnwindingLogsOnException) {
+    RecordingLog log;
     EXPECT_THROW(tracedThrow(), std::runtime_error);
     EXPECT_EQ(log.lines(), (std::vector<LogLine>{{6, "entry", "Test::tracedThrow", "<>"},
                                                  {5, "exit on exception", "Test::tracedThrow", "<>"}}));
 }
 
-TEST(TraceScope, ScopeInsideCatchHandlerIsNormal) {
-    LogRecorder log;
+TEST(LogTraceScope, ScopeInsideCatchHandlerIsNormal) {
+    RecordingLog log;
     try {
         throw 1;
     } catch (...) {
@@ -46,8 +46,8 @@ TEST(TraceScope, ScopeInsideCatchHandlerIsNormal) {
     EXPECT_EQ(log.lines().back(), (LogLine{5, "exit ", "Test::tracedOk", "<>"}));
 }
 
-TEST(StreamLoggers, LevelsFunctionsAndContexts) {
-    LogRecorder log;
+TEST(LogStreamLoggers, LevelsFunctionsAndContexts) {
+    RecordingLog log;
     std::ostringstream a, b, c, d;
     a << "trace " << 1;
     b << "info";
@@ -72,7 +72,7 @@ TEST(StreamLoggers, LevelsFunctionsAndContexts) {
 TEST(Logging, NullCallbackIsSilentNoOp) {
     dm::setLogCallback(nullptr);
     tracedOk();  // must not crash
-    LogRecorder log;
+    RecordingLog log;
     tracedOk();
     EXPECT_EQ(log.lines().size(), 2u);
 }
@@ -116,11 +116,11 @@ TEST(Logging, ConcurrentLinesAndReplacementAreSafe) {
 
 // A scope opened in a destructor that runs while an exception unwinds is not
 // itself unwound: its exit line is the normal one.
-TEST(TraceScope, ScopeInADestructorDuringUnwindingExitsNormally) {
+TEST(LogTraceScope, ScopeInADestructorDuringUnwindingExitsNormally) {
     struct TracedCleanup {
         ~TracedCleanup() { tracedOk(); }
     };
-    LogRecorder log;
+    RecordingLog log;
     try {
         TracedCleanup cleanup;
         throw std::runtime_error("unwinding");
@@ -140,13 +140,13 @@ struct NetCase {
 };
 
 void PrintTo(const NetCase& c, std::ostream* os) { *os << c.label; }
-class ExceptionNet : public ::testing::TestWithParam<NetCase> {};
+class LogExceptionNet : public ::testing::TestWithParam<NetCase> {};
 
-TEST_P(ExceptionNet, StatusAndValueForms) {
+TEST_P(LogExceptionNet, StatusAndValueForms) {
     const NetCase& c = GetParam();
     // One form's result and its one line (or none) under the net's function name.
     auto expectForm = [&](const char* form, const std::function<int()>& run, int result, const char* function) {
-        LogRecorder log;
+        RecordingLog log;
         EXPECT_EQ(run(), result) << form;
         if (c.line.empty())
             EXPECT_TRUE(log.lines().empty()) << form;
@@ -159,7 +159,7 @@ TEST_P(ExceptionNet, StatusAndValueForms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ExceptionNet,
+    LogCases, LogExceptionNet,
     ::testing::Values(NetCase{"returns", [] { return 4; }, 4, 4, 4, ""},
                       NetCase{"devmgr", []() -> int { throw DevMgrExc("x", 7); }, 7, 1, 0, "DM exception 7: x"},
                       NetCase{"std", []() -> int { throw std::runtime_error("bad thing"); }, 1, 1, 0,
@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NetCase{"other", []() -> int { throw 42; }, 1, 1, 0, "... exception"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(ExceptionNetLines, LongMessageIsCutTo1023) {
-    LogRecorder log;
+TEST(LogExceptionNetLines, LongMessageIsCutTo1023) {
+    RecordingLog log;
     std::string longText(3000, 'a');
     DM_xcptnet([&]() -> int { throw std::runtime_error(longText); });
     ASSERT_EQ(log.lines().size(), 1u);
@@ -176,13 +176,13 @@ TEST(ExceptionNetLines, LongMessageIsCutTo1023) {
     EXPECT_EQ(log.lines()[0].message.substr(0, 17), "std:: exception: ");
 }
 
-TEST(ExceptionNetLines, FormatCharactersInMessagesAreInert) {
-    LogRecorder log;
+TEST(LogExceptionNetLines, FormatCharactersInMessagesAreInert) {
+    RecordingLog log;
     DM_xcptnet([]() -> int { throw DevMgrExc("%s%n%d", 3); });
     EXPECT_EQ(log.lines().at(0).message, "DM exception 3: %s%n%d");
 }
 
-TEST(ExceptionNetLines, ValueFormKeepsBoolAndVoid) {
+TEST(LogExceptionNetLines, ValueFormKeepsBoolAndVoid) {
     EXPECT_TRUE(xcptnet([] { return true; }));
     EXPECT_FALSE(xcptnet([]() -> bool { throw 1; }));
     bool ran = false;
@@ -191,8 +191,8 @@ TEST(ExceptionNetLines, ValueFormKeepsBoolAndVoid) {
 }
 
 // The host-set identity slots return nothing: their bodies run in the value form.
-TEST(ExceptionNetLines, VoidBodyLogsUnderTheValueForm) {
-    LogRecorder log;
+TEST(LogExceptionNetLines, VoidBodyLogsUnderTheValueForm) {
+    RecordingLog log;
     xcptnet([] { throw DevMgrExc("gone", 3); });
     xcptnet([] { throw std::runtime_error("lock"); });
     xcptnet([] { throw 5; });
@@ -230,10 +230,10 @@ const BuildCase kBuildCases[] = {
     {"ValueNet", [] { xcptnet([]() -> int { throw 1; }); }, {5, "... exception", "xcptnet", "<>"}},
 };
 
-class LineBuilding : public ::testing::TestWithParam<BuildCase> {};
+class LogLineBuilding : public ::testing::TestWithParam<BuildCase> {};
 }  // namespace
 
-TEST_P(LineBuilding, NothingIsBuiltWithoutALoggerAndTheLineIsUnchangedWithOne) {
+TEST_P(LogLineBuilding, NothingIsBuiltWithoutALoggerAndTheLineIsUnchangedWithOne) {
     const BuildCase& c = GetParam();
     dm::setLogCallback(nullptr);
     EXPECT_FALSE(dm::loggerInstalled());
@@ -241,7 +241,7 @@ TEST_P(LineBuilding, NothingIsBuiltWithoutALoggerAndTheLineIsUnchangedWithOne) {
     c.write();
     EXPECT_EQ(dm::test::linesBuilt(), before) << "a line was built for nobody";
 
-    LogRecorder log;
+    RecordingLog log;
     EXPECT_TRUE(dm::loggerInstalled());
     c.write();
     EXPECT_GT(dm::test::linesBuilt(), before);
@@ -249,5 +249,5 @@ TEST_P(LineBuilding, NothingIsBuiltWithoutALoggerAndTheLineIsUnchangedWithOne) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << log.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, LineBuilding, ::testing::ValuesIn(kBuildCases),
+INSTANTIATE_TEST_SUITE_P(LogWriters, LogLineBuilding, ::testing::ValuesIn(kBuildCases),
                          [](const auto& info) { return std::string(info.param.name); });

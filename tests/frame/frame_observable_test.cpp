@@ -12,12 +12,12 @@
 
 #include "frame/observable.h"
 #include "support/blocker.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "support/wait.h"
 #include "support/case_names.h"
 
 using sim::LogLine;
-using sim::LogRecorder;
+using sim::RecordingLog;
 
 struct ITestCallback {
     virtual void onValue(int value) = 0;
@@ -103,17 +103,17 @@ std::string caseName(const MappingCase& c) {
     return "List" + dmtest::number(c.listResult) + "_Status" + std::to_string(c.status);
 }
 void PrintTo(const MappingCase& c, std::ostream* os) { *os << caseName(c); }
-class SubscribeResultMapping : public ::testing::TestWithParam<MappingCase> {};
-TEST_P(SubscribeResultMapping, TranslatesListResult) {
+class ObservableSubscribeResultMapping : public ::testing::TestWithParam<MappingCase> {};
+TEST_P(ObservableSubscribeResultMapping, TranslatesListResult) {
     EXPECT_EQ(dm::translateSubscribeResult(GetParam().listResult), GetParam().status);
 }
-INSTANTIATE_TEST_SUITE_P(AllResults, SubscribeResultMapping,
+INSTANTIATE_TEST_SUITE_P(ObservableAllResults, ObservableSubscribeResultMapping,
                          ::testing::Values(MappingCase{0, 3}, MappingCase{1, 4}, MappingCase{4, 0}, MappingCase{2, 1},
                                            MappingCase{3, 1}, MappingCase{-1, 1}),
                          dmtest::byCaseName);
 
-TEST(SubscribeStatus, NullIsRefusedBeforeTheListAndAThrowingListAnswersFail) {
-    struct ThrowingList {
+TEST(ObservableSubscribeStatus, NullIsRefusedBeforeTheListAndAThrowingListAnswersFail) {
+    struct FakeThrowingList {
         int calls = 0;
         int subscribe(ITestCallback*) {
             ++calls;
@@ -175,7 +175,7 @@ TEST_F(ObservableBase, ChangesMadeInsideAFire) {
 }
 
 TEST_F(ObservableBase, ThrowingSubscriberEndsOnlyThatFire) {
-    LogRecorder log;
+    RecordingLog log;
     bool throwing = true;
     b.body = [&](int) {
         if (throwing) throw std::runtime_error("subscriber");
@@ -193,7 +193,7 @@ TEST_F(ObservableBase, ThrowingSubscriberEndsOnlyThatFire) {
 }
 
 TEST_F(ObservableBase, TracesUnderTheInterfacesOwnNames) {
-    LogRecorder log;
+    RecordingLog log;
     fire();  // an empty list still runs the whole fire
     EXPECT_EQ(log.lines(), (std::vector<LogLine>{{6, "entry", kStableFire, "<>"},
                                                  {6, "entry", kFire, "<>"},
@@ -218,7 +218,7 @@ TEST_F(ObservableBase, TracesUnderTheInterfacesOwnNames) {
 // Owners cancel in their destructors and then free the subscriber, so a
 // cancel must not return while another thread is still inside its call.
 TEST_F(ObservableBase, CancelWaitsForACallInProgressOnAnotherThread) {
-    LogRecorder log;
+    RecordingLog log;
     sim::Blocker call;
     std::atomic<bool> callReturned{false};
     a.body = [blocked = call.call([&] { callReturned = true; })](int) { blocked(); };

@@ -2,7 +2,7 @@
 
 #include "frame/text.h"
 #include "platform/platform.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "support/case_names.h"
 
 using sim::LogLine;
@@ -19,9 +19,9 @@ std::string caseName(const HexCase& c) {
 }
 void PrintTo(const HexCase& c, std::ostream* os) { *os << caseName(c); }
 
-class IntToHexWide : public ::testing::TestWithParam<HexCase> {};
+class TextIntToHexWide : public ::testing::TestWithParam<HexCase> {};
 
-TEST_P(IntToHexWide, Table) {
+TEST_P(TextIntToHexWide, Table) {
     const auto& c = GetParam();
     DMChar buffer[16];
     std::fill(std::begin(buffer), std::end(buffer), DMChar('#'));
@@ -36,7 +36,7 @@ TEST_P(IntToHexWide, Table) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IntToHexWide,
+INSTANTIATE_TEST_SUITE_P(TextCases, TextIntToHexWide,
                          ::testing::Values(HexCase{0x2A, 8, 0, u"2A"}, HexCase{0, 8, 0, u""},
                                            HexCase{0x10000, 5, -1, u""}, HexCase{0x1234, 5, 0, u"1234"},
                                            HexCase{0xABCDEF, 7, 0, u"ABCDEF"}, HexCase{0xF, 1, -1, u""},
@@ -45,15 +45,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntToHexWide,
                                            HexCase{0x12, -3, -1, u""}),
                          dmtest::byCaseName);
 
-TEST(IntToHexWideNull, NullBufferIsRefused) { EXPECT_EQ(intToHexWide(5, nullptr, 8), -1); }
+TEST(TextIntToHexWideNull, NullBufferIsRefused) { EXPECT_EQ(intToHexWide(5, nullptr, 8), -1); }
 
-TEST(IntToHexWideNull, TooSmallWritesNothingPastCapacity) {
+TEST(TextIntToHexWideNull, TooSmallWritesNothingPastCapacity) {
     DMChar buffer[4] = {'#', '#', '#', '#'};
     EXPECT_EQ(intToHexWide(0x12345, buffer, 3), -1);
     EXPECT_EQ(buffer[3], DMChar('#'));
 }
 
-TEST(StatusNames, AllCodes) {
+TEST(TextStatusNames, AllCodes) {
     EXPECT_EQ(dmResultToString(0), "DM_RESULT_SUCCESS");
     EXPECT_EQ(dmResultToString(1), "DM_RESULT_FAIL");
     EXPECT_EQ(dmResultToString(2), "DM_RESULT_BUFFER_TOO_SMALL");
@@ -68,14 +68,14 @@ TEST(StatusNames, AllCodes) {
     EXPECT_EQ(mobileCallStateToString(-1), "Unknown Mobile call state");
 }
 
-TEST(WideToAscii, DropsNonAscii) {
+TEST(TextWideToAscii, DropsNonAscii) {
     DMString text = {'C', 0xE9, 'a', 'f', 0xE9, ' ', 0x263A, 'x'};
     EXPECT_EQ(wideToAscii(text), "Caf x");
     EXPECT_EQ(wideToAscii(DMString()), "");
 }
 
-TEST(LocaleFormats, KnownLocaleLogsItsFormat) {
-    sim::LogRecorder log;
+TEST(TextLocaleFormats, KnownLocaleLogsItsFormat) {
+    sim::RecordingLog log;
     DMString date = GetShortDateFormat(0x0407);
 #if !defined(_WIN32)
     EXPECT_EQ(wideToAscii(date), "dd.MM.yyyy");  // the stand-in's table; Windows has its own data
@@ -97,16 +97,16 @@ TEST(LocaleFormats, KnownLocaleLogsItsFormat) {
     EXPECT_EQ(dm::platform::kLocaleTimeFormat, 0x1003u);
 }
 
-TEST(LocaleFormats, RejectedLocaleGivesEmptyTextAndTwoLines) {
-    sim::LogRecorder log;
+TEST(TextLocaleFormats, RejectedLocaleGivesEmptyTextAndTwoLines) {
+    sim::RecordingLog log;
     EXPECT_TRUE(GetShortDateFormat(0x7FFF0000).empty());
     EXPECT_EQ(log.lines(),
               (std::vector<LogLine>{{2, "GetShortDateFormat GetLocaleInfo[1] FAILED. err=87", "GetShortDateFormat", "<>"},
                                     {4, "GetShortDateFormat return format=", "GetShortDateFormat", "<>"}}));
 }
 
-TEST(LocaleFormats, SecondCallFailureIsReported) {
-    sim::LogRecorder log;
+TEST(TextLocaleFormats, SecondCallFailureIsReported) {
+    sim::RecordingLog log;
     dm::platform::test::failLocaleCall(2);
     EXPECT_TRUE(GetShortTimeFormat(0x0409).empty());
     dm::platform::test::failLocaleCall(0);
@@ -116,8 +116,8 @@ TEST(LocaleFormats, SecondCallFailureIsReported) {
                   {4, "GetShortTimeFormat return format=", "GetShortTimeFormat", "<>"}}));
 }
 
-TEST(LocaleFormats, FirstCallFailureIsReported) {
-    sim::LogRecorder log;
+TEST(TextLocaleFormats, FirstCallFailureIsReported) {
+    sim::RecordingLog log;
     dm::platform::test::failLocaleCall(1);
     EXPECT_TRUE(GetShortDateFormat(0x0409).empty());
     dm::platform::test::failLocaleCall(0);

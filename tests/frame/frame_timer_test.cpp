@@ -19,11 +19,11 @@
 #include "frame/timer.h"
 #include "frame/timing.h"
 #include "support/blocker.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "support/wait.h"
 
 using sim::LogLine;
-using sim::LogRecorder;
+using sim::RecordingLog;
 using namespace std::chrono_literals;
 
 namespace {
@@ -83,7 +83,7 @@ struct TimerTest : ::testing::Test {
     bool callbackReturned(size_t times = 1) { return log.waitFor(5, "exit ", kWrapper, times); }
     size_t joiningLines() { return log.countMatching(5, "joining...", "Kessendrale::Timer::stop"); }
 
-    LogRecorder log;  // outlives the timer and its thread
+    RecordingLog log;  // outlives the timer and its thread
     Kessendrale::Timer timer{kName};
 };
 }  // namespace
@@ -225,7 +225,7 @@ TEST_F(TimerTest, StopFromItsOwnCallbackDoesNotJoin) {
 }
 
 TEST(Timer, DestroyingAnArmedTimerCancelsAndJoins) {
-    LogRecorder log;
+    RecordingLog log;
     std::atomic<bool> ran{false};
     {
         Kessendrale::Timer timer(kName);
@@ -239,7 +239,7 @@ TEST(Timer, DestroyingAnArmedTimerCancelsAndJoins) {
 
 // A thread that cannot be started leaves the timer idle, not running for ever.
 TEST(Timer, FailedThreadStartLeavesTheTimerIdle) {
-    LogRecorder log;
+    RecordingLog log;
     Kessendrale::Timer timer(kName);
     std::atomic<bool> ran{false};
     dm::test::failNextLibraryThread() = true;
@@ -255,7 +255,7 @@ TEST(Timer, FailedThreadStartLeavesTheTimerIdle) {
 
 // The destructor stops the timer with stop's own trace lines, inside its own.
 TEST(Timer, DestructorTracesItsStop) {
-    LogRecorder log;
+    RecordingLog log;
     { Kessendrale::Timer timer(kName); }
     EXPECT_TRUE(log.containsInOrder({{6, "entry", "Kessendrale::Timer::~Timer", "<>"},
                                      {6, "entry", "Kessendrale::Timer::stop", "<>"},
@@ -267,7 +267,7 @@ TEST(Timer, DestructorTracesItsStop) {
 // The destructor must not give up on a busy lock and free the timer under a
 // running thread: it waits for the lock, then cancels and joins.
 TEST(Timer, DestructorWaitsForABusyLock) {
-    LogRecorder log;
+    RecordingLog log;
     auto timer = std::make_unique<Kessendrale::Timer>(kName);
     sim::Blocker callback;
     std::atomic<bool> callbackDone{false};
@@ -289,7 +289,7 @@ TEST(Timer, DestructorWaitsForABusyLock) {
 }
 
 // A timer whose first thread is held just after its callback has returned.
-struct HeldTimerThread : ::testing::Test {
+struct TimerHeldThread : ::testing::Test {
     void SetUp() override {
         timer.StartOnce([] {}, 0);
         ASSERT_TRUE(hold.waitHeld());
@@ -300,14 +300,14 @@ struct HeldTimerThread : ::testing::Test {
 
 // The thread is never released unjoined: Stop after the callback returned
 // still joins it, so no thread outlives Stop (nor the timer).
-TEST_F(HeldTimerThread, StopJoinsAThreadThatIsDoneWithTheCallback) {
+TEST_F(TimerHeldThread, StopJoinsAThreadThatIsDoneWithTheCallback) {
     EXPECT_FALSE(timer.IsRunning());
     timer.Stop();
     EXPECT_EQ(dm::liveLibraryObjectCount(), 0);
 }
 
 // Re-arming restarts the service only after the previous thread has left it.
-TEST_F(HeldTimerThread, RearmJoinsThePreviousThreadFirst) {
+TEST_F(TimerHeldThread, RearmJoinsThePreviousThreadFirst) {
     sim::Blocker second;
     timer.StartOnce(second.call(), 0);
     ASSERT_TRUE(second.waitEntered());

@@ -13,7 +13,7 @@
 #include "frame/lifetime.h"
 #include "frame/live_objects.h"
 #include "hostcommand/host_command.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
 #if defined(_WIN32)
@@ -67,7 +67,7 @@ namespace {
 void expectForeignHostCommandFails(IHostCommand* foreign) {
     sim::TestDevice device(std::make_shared<sim::TestHid>(events_test::eventUsages()));
     device.hostCommand = foreign;
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     EXPECT_EQ(GetDeviceEvents(&device), nullptr);
     EXPECT_EQ(log.countMatching(5, "std:: exception: Getting host command failed!", "xcptnet"), 1u) << log.dump();
     EXPECT_TRUE(dm::canUnload());

@@ -47,7 +47,7 @@ const Setting kSettings[] = {
     {"BaseRingerVolume", 72, 73, 0xDF, Kind::Int, false, 5},
 };
 
-struct AdvanceExt : ::testing::Test, HostCommandRig {
+struct AdvanceSettingsExt : ::testing::Test, HostCommandRig {
     void make(std::vector<UsageDecl> usages, bool attributes = true) {
         HostCommandRig::make(std::move(usages), attributes);
         table = command;
@@ -109,9 +109,9 @@ struct Read {
 };
 void PrintTo(const Read& r, std::ostream* os) { *os << r.name; }
 
-struct AdvanceExtReads : AdvanceExt, ::testing::WithParamInterface<Read> {};
+struct AdvanceSettingsExtReads : AdvanceSettingsExt, ::testing::WithParamInterface<Read> {};
 
-TEST_P(AdvanceExtReads, MapTheUsageValue) {
+TEST_P(AdvanceSettingsExtReads, MapTheUsageValue) {
     const Read& r = GetParam();
     makeWith(r.setting);
     deviceValue(r.setting.usage, r.deviceValue);
@@ -129,7 +129,7 @@ const Setting& setting(const char* name) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AdvanceExt, AdvanceExtReads,
+    AdvanceSettingsExt, AdvanceSettingsExtReads,
     ::testing::Values(
         // Host 0, 1, 2 are carried as 3, 2, 1; anything else leaves the host's value.
         Read{"MuteToneThreeIsZero", setting("MuteTone"), 3, 0, 0},
@@ -162,9 +162,9 @@ struct Write {
 };
 void PrintTo(const Write& w, std::ostream* os) { *os << w.name; }
 
-struct AdvanceExtWrites : AdvanceExt, ::testing::WithParamInterface<Write> {};
+struct AdvanceSettingsExtWrites : AdvanceSettingsExt, ::testing::WithParamInterface<Write> {};
 
-TEST_P(AdvanceExtWrites, SendTheUsageValue) {
+TEST_P(AdvanceSettingsExtWrites, SendTheUsageValue) {
     const Write& w = GetParam();
     makeWith(w.setting);
     EXPECT_EQ(set(w.setting, w.hostValue), 0);
@@ -173,7 +173,7 @@ TEST_P(AdvanceExtWrites, SendTheUsageValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AdvanceExt, AdvanceExtWrites,
+    AdvanceSettingsExt, AdvanceSettingsExtWrites,
     ::testing::Values(
         Write{"MuteToneZeroIsThree", setting("MuteTone"), 0, 3},
         Write{"MuteToneOneIsTwo", setting("MuteTone"), 1, 2},
@@ -198,11 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Rules of every setting ----
 
-struct EverySetting : AdvanceExt, ::testing::WithParamInterface<Setting> {};
+struct AdvanceSettingsExtEverySetting : AdvanceSettingsExt, ::testing::WithParamInterface<Setting> {};
 
 // The getter tests a feature usage, the setter an output value: a device with
 // only the other report's usage takes the setting's way without its usage.
-TEST_P(EverySetting, WithoutItsUsageTheZtObjectOrItsStatus) {
+TEST_P(AdvanceSettingsExtEverySetting, WithoutItsUsageTheZtObjectOrItsStatus) {
     const Setting& s = GetParam();
     make({outValue(s.usage)});  // not the getter's report
     recorder->result = 6;
@@ -228,7 +228,7 @@ TEST_P(EverySetting, WithoutItsUsageTheZtObjectOrItsStatus) {
 }
 
 // The ZT getter gets the host's own pointer.
-TEST_F(AdvanceExt, ZtGettersWriteThroughTheHostsPointer) {
+TEST_F(AdvanceSettingsExt, ZtGettersWriteThroughTheHostsPointer) {
     make({});
     int tone = 77, volume = 77;
     EXPECT_EQ(table->getMuteTone(&tone), 0);
@@ -239,7 +239,7 @@ TEST_F(AdvanceExt, ZtGettersWriteThroughTheHostsPointer) {
     EXPECT_EQ(volume, 0);  // the volume tone's preset
 }
 
-TEST_P(EverySetting, WithoutAttributesOneLineEachAndOne) {
+TEST_P(AdvanceSettingsExtEverySetting, WithoutAttributesOneLineEachAndOne) {
     const Setting& s = GetParam();
     make({}, false);
     long long value = s.kind == Kind::Flag ? 1 : 77;
@@ -264,7 +264,7 @@ TEST_P(EverySetting, WithoutAttributesOneLineEachAndOne) {
 
 // A failed read leaves the host's variable, except for the volume tone's
 // preset 0 and the base ringer volume, which stores the word it read into (0).
-TEST_P(EverySetting, FailedReadPassesTheHostStatus) {
+TEST_P(AdvanceSettingsExtEverySetting, FailedReadPassesTheHostStatus) {
     const Setting& s = GetParam();
     makeWith(s);
     device->hid->failSlotWith(39, 8);  // readFeature: the host's 8 reaches the caller as 5
@@ -276,7 +276,7 @@ TEST_P(EverySetting, FailedReadPassesTheHostStatus) {
     EXPECT_TRUE(recorder->calls.empty());
 }
 
-TEST_P(EverySetting, NullOutputIsRefusedUnread) {
+TEST_P(AdvanceSettingsExtEverySetting, NullOutputIsRefusedUnread) {
     const Setting& s = GetParam();
     makeWith(s);
     EXPECT_EQ(getNull(s), 3);
@@ -284,7 +284,7 @@ TEST_P(EverySetting, NullOutputIsRefusedUnread) {
     EXPECT_TRUE(recorder->calls.empty());
 }
 
-TEST_P(EverySetting, TracedUnderItsName) {
+TEST_P(AdvanceSettingsExtEverySetting, TracedUnderItsName) {
     const Setting& s = GetParam();
     makeWith(s);
     long long value = 0;
@@ -297,13 +297,13 @@ TEST_P(EverySetting, TracedUnderItsName) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AdvanceExt, EverySetting, ::testing::ValuesIn(kSettings),
+INSTANTIATE_TEST_SUITE_P(AdvanceSettingsExt, AdvanceSettingsExtEverySetting, ::testing::ValuesIn(kSettings),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The device's usages belong to their own settings ----
 
 // Every usage declared, each with its own value: each slot reads and writes only its own.
-TEST_F(AdvanceExt, EachSlotReachesItsOwnUsage) {
+TEST_F(AdvanceSettingsExt, EachSlotReachesItsOwnUsage) {
     std::vector<UsageDecl> usages;
     for (const auto& s : kSettings) {
         usages.push_back(s.buttonRead ? featureButton(s.usage) : featureValue(s.usage));
@@ -328,7 +328,7 @@ TEST_F(AdvanceExt, EachSlotReachesItsOwnUsage) {
     EXPECT_TRUE(recorder->calls.empty());
 }
 
-TEST_F(AdvanceExt, ExceptionInTheZtObjectBecomesItsCode) {
+TEST_F(AdvanceSettingsExt, ExceptionInTheZtObjectBecomesItsCode) {
     make({});
     recorder->throwCode = 4;
     int value = 77;
@@ -338,7 +338,7 @@ TEST_F(AdvanceExt, ExceptionInTheZtObjectBecomesItsCode) {
     EXPECT_EQ(table->setVolumeTone(1), 4);
 }
 
-TEST_F(AdvanceExt, ReservedSlotsAnswerNineUntouched) {
+TEST_F(AdvanceSettingsExt, ReservedSlotsAnswerNineUntouched) {
     make({featureValue(0x4E), outValue(0x4E)});
     for (long slot = 4; slot <= 7; ++slot)
         EXPECT_EQ((table->*slots::atIndex<int (IAdvanceSettingsExt::*)(int)>(slot))(1), 9) << slot;

@@ -14,7 +14,7 @@
 #include "hostcommand/host_command.h"
 #include "recording_device_settings.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "support/wait.h"
 #include "zt/wire/address.h"
 #include "zt/session/connected_device_data.h"
@@ -45,15 +45,15 @@ sim::ZtDeviceOptions freshPath() {
     return options;
 }
 
-struct AtdRoad : ::testing::Test {
-    AtdRoad() : road(freshPath()) {
+struct AtdCallControlRoad : ::testing::Test {
+    AtdCallControlRoad() : road(freshPath()) {
         road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
         dm::Timing fast;
         fast.exchangeStep = dm::Millis{20};
         fast.exchangeLimit = dm::Millis{200};
         dm::test::setTiming(fast);
     }
-    ~AtdRoad() override {
+    ~AtdCallControlRoad() override {
         road.close();
         dm::test::resetTiming();
     }
@@ -68,7 +68,7 @@ struct AtdRoad : ::testing::Test {
     // The get-setting and perform-command requests the base received, as hex.
     std::vector<std::string> requests() const { return zttest::settingRequests(road.base); }
 
-    sim::LogRecorder log;  // outlives the road's threads
+    sim::RecordingLog log;  // outlives the road's threads
     sim::HostCommandRoad road;
     BaseHostCommand2* command = nullptr;
     IATDCommand* atd = nullptr;
@@ -86,16 +86,16 @@ void PrintTo(const Command& c, std::ostream* os) { *os << c.name; }
 const std::u16string kNumber = u"+1 (2)";
 DMString number() { return DMString(kNumber.begin(), kNumber.end()); }
 
-struct AtdCommands : AtdRoad, ::testing::WithParamInterface<Command> {};
+struct AtdCallControlCommands : AtdCallControlRoad, ::testing::WithParamInterface<Command> {};
 
-TEST_P(AtdCommands, WithoutATargetGoToTheBase) {
+TEST_P(AtdCallControlCommands, WithoutATargetGoToTheBase) {
     road.base.root().setCommand(GetParam().id);
     open();
     EXPECT_EQ(GetParam().run(*atd), 0);
     EXPECT_EQ(requests(), (std::vector<std::string>{GetParam().toBase}));
 }
 
-TEST_P(AtdCommands, FailedAndUnansweredCommandsAnswerOne) {
+TEST_P(AtdCallControlCommands, FailedAndUnansweredCommandsAnswerOne) {
     road.base.root().failCommand(GetParam().id);
     open();
     EXPECT_EQ(GetParam().run(*atd), 1);
@@ -105,7 +105,7 @@ TEST_P(AtdCommands, FailedAndUnansweredCommandsAnswerOne) {
     EXPECT_EQ(requests().size(), 2u);
 }
 
-TEST_P(AtdCommands, GoToThePhoneTarget) {
+TEST_P(AtdCallControlCommands, GoToThePhoneTarget) {
     road.base.node(kPhone).setCommand(GetParam().id);
     open();
     ASSERT_EQ(command->setATDTarget(phoneAt({0x21, 0, 0, 0})), 0);
@@ -117,7 +117,7 @@ TEST_P(AtdCommands, GoToThePhoneTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AtdRoad, AtdCommands,
+    AtdCallControlRoad, AtdCallControlCommands,
     ::testing::Values(
         Command{"CallAnswer", 0x0E04, [](IATDCommand& a) { return a.callAnswer(); }, "10 06 00 00 00 05 0E 04"},
         Command{"CallEnd", 0x0E06, [](IATDCommand& a) { return a.callEnd(); }, "10 06 00 00 00 05 0E 06"},
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The phone lock is not held across the exchange: a target change and the
 // call-status flag go through while a command still waits for its answer.
-TEST_F(AtdRoad, TargetChangesWhileACommandWaits) {
+TEST_F(AtdCallControlRoad, TargetChangesWhileACommandWaits) {
     road.base.root().setCommand(0x0E04);
     open();
     road.base.root().injectFault(sim::FaultPlan(sim::Fault::NoAnswer));
@@ -148,13 +148,13 @@ TEST_F(AtdRoad, TargetChangesWhileACommandWaits) {
     caller.join();
 }
 
-TEST_F(AtdRoad, CreateAddressWithoutATargetAnswersFive) {
+TEST_F(AtdCallControlRoad, CreateAddressWithoutATargetAnswersFive) {
     open();
     EXPECT_EQ(atd->createATDAddress(), 5);
     EXPECT_TRUE(road.base.requests().empty());
 }
 
-TEST_F(AtdRoad, OptionsAndReservedSlot) {
+TEST_F(AtdCallControlRoad, OptionsAndReservedSlot) {
     open();
     int state = 42;
     EXPECT_EQ(option->runOption(4, 0), 5);
@@ -165,7 +165,7 @@ TEST_F(AtdRoad, OptionsAndReservedSlot) {
 }
 
 // The connection-status read is the catalogue's; a stand-in lists the ports.
-TEST_F(AtdRoad, PortCountOfTheConnectionStatus) {
+TEST_F(AtdCallControlRoad, PortCountOfTheConnectionStatus) {
     open();
     RecordingDeviceSettings recorder(road.device.get());
     command->setForwardTarget(&recorder);
@@ -181,7 +181,7 @@ TEST_F(AtdRoad, PortCountOfTheConnectionStatus) {
 }
 
 // Option 3 stops the worker for good, so the waiting call comes first.
-TEST_F(AtdRoad, BusyStateWhileAnotherThreadWaitsForAReply) {
+TEST_F(AtdCallControlRoad, BusyStateWhileAnotherThreadWaitsForAReply) {
     road.base.root().setCommand(0x0E06);
     open();
     dm::Timing slow = dm::timing();

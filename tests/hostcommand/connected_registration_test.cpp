@@ -8,7 +8,7 @@
 #include "frame/dllwrap.h"
 #include "hostcommand/host_command.h"
 #include "recording_device_settings.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/test_device_ext.h"
 #include "sim/host/test_manager.h"
 #include "sim/host/vendor_usages.h"
@@ -19,14 +19,14 @@ using namespace sim;
 
 namespace {
 
-struct Registration : ::testing::Test {
-    Registration() : device({}), recorder(&device.device) {
+struct ConnectedRegistration : ::testing::Test {
+    ConnectedRegistration() : device({}), recorder(&device.device) {
         device.device.manager = &manager;
         manager.ext = &ext;
         command = new DLLwrap<BaseHostCommand2>(&device.device);
         command->setForwardTarget(&recorder);
     }
-    ~Registration() override { command->Release(); }
+    ~ConnectedRegistration() override { command->Release(); }
 
     static ZTBytes route(IConnectedDeviceAddress* address) {
         auto* zt = dynamic_cast<ZTConnectedDeviceAddress*>(address);
@@ -37,7 +37,7 @@ struct Registration : ::testing::Test {
         return zt && zt->parentAddress() ? zt->parentAddress()->getBytes() : ZTBytes{};
     }
 
-    LogRecorder log;
+    RecordingLog log;
     TestDeviceManager manager;
     TestDeviceExt ext;
     VendorDevice device;
@@ -47,7 +47,7 @@ struct Registration : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Registration, EachListedPortIsHandedToTheHost) {
+TEST_F(ConnectedRegistration, EachListedPortIsHandedToTheHost) {
     recorder.connectionPorts = {1, 2};
     EXPECT_EQ(command->registerConnectedDevices(), 0);
     const auto adds = ext.callsTo(TestDeviceExt::kAdd);
@@ -68,12 +68,12 @@ TEST_F(Registration, EachListedPortIsHandedToTheHost) {
     EXPECT_EQ(recorder.calls[0].operation, "getConnectionStatus");
 }
 
-TEST_F(Registration, AnEmptyListHandsNothing) {
+TEST_F(ConnectedRegistration, AnEmptyListHandsNothing) {
     EXPECT_EQ(command->registerConnectedDevices(), 0);
     EXPECT_TRUE(ext.callsTo(TestDeviceExt::kAdd).empty());
 }
 
-TEST_F(Registration, APortThatMakesNoRouteIsSkipped) {
+TEST_F(ConnectedRegistration, APortThatMakesNoRouteIsSkipped) {
     recorder.connectionPorts = {0, 3};
     EXPECT_EQ(command->registerConnectedDevices(), 0);
     const auto adds = ext.callsTo(TestDeviceExt::kAdd);
@@ -81,7 +81,7 @@ TEST_F(Registration, APortThatMakesNoRouteIsSkipped) {
     EXPECT_EQ(route(adds[0].address->clone), (ZTBytes{0x30, 0, 0, 0}));
 }
 
-TEST_F(Registration, AFailedListReadIsReturned) {
+TEST_F(ConnectedRegistration, AFailedListReadIsReturned) {
     recorder.result = 5;
     recorder.connectionPorts = {1};
     EXPECT_EQ(command->registerConnectedDevices(), 1);
@@ -92,14 +92,14 @@ TEST_F(Registration, AFailedListReadIsReturned) {
     EXPECT_TRUE(ext.callsTo(TestDeviceExt::kAdd).empty());
 }
 
-TEST_F(Registration, TheHostsAnswerToAnAddIsIgnored) {
+TEST_F(ConnectedRegistration, TheHostsAnswerToAnAddIsIgnored) {
     ext.failSlot(TestDeviceExt::kAdd, 1);
     recorder.connectionPorts = {1, 2};
     EXPECT_EQ(command->registerConnectedDevices(), 0);
     EXPECT_EQ(ext.callsTo(TestDeviceExt::kAdd).size(), 2u);
 }
 
-TEST_F(Registration, WithoutDeviceManagerOrExtension) {
+TEST_F(ConnectedRegistration, WithoutDeviceManagerOrExtension) {
     recorder.connectionPorts = {1};
     manager.ext = nullptr;
     EXPECT_EQ(command->registerConnectedDevices(), 0);  // skipped
@@ -110,7 +110,7 @@ TEST_F(Registration, WithoutDeviceManagerOrExtension) {
     EXPECT_TRUE(ext.calls().empty());
 }
 
-TEST_F(Registration, UnregisterAsksTheHostToDropTheBasesDevices) {
+TEST_F(ConnectedRegistration, UnregisterAsksTheHostToDropTheBasesDevices) {
     ext.failSlot(TestDeviceExt::kRemove, 4);
     EXPECT_EQ(command->unregisterConnectedDevices(), 4);
     const auto removes = ext.callsTo(TestDeviceExt::kRemove);
@@ -136,7 +136,7 @@ ZTAddressPtr addressOf(ZTBytes route) { return std::make_shared<ZTType1Address>(
 const char* const kMatchLine = "BaseHostCommand2::isMobileZTAddress";
 }  // namespace
 
-TEST_F(Registration, ClearingTheRootOrTheBranchEmptiesThePhoneAnotherBranchKeepsIt) {
+TEST_F(ConnectedRegistration, ClearingTheRootOrTheBranchEmptiesThePhoneAnotherBranchKeepsIt) {
     EXPECT_EQ(command->setATDTarget(phoneAt({0x21, 0, 0, 0})), 0);
     EXPECT_EQ(command->clearATDTarget(addressOf({0x30, 0, 0, 0})), 0);
     EXPECT_TRUE(command->mobilePhone().get());
@@ -149,13 +149,13 @@ TEST_F(Registration, ClearingTheRootOrTheBranchEmptiesThePhoneAnotherBranchKeeps
     EXPECT_EQ(command->clearATDTarget(nullptr), 0);
 }
 
-TEST_F(Registration, AnEmptyTargetEmptiesThePhone) {
+TEST_F(ConnectedRegistration, AnEmptyTargetEmptiesThePhone) {
     command->setATDTarget(phoneAt({0x21, 0, 0, 0}));
     EXPECT_EQ(command->setATDTarget(nullptr), 0);
     EXPECT_FALSE(command->mobilePhone().get());
 }
 
-TEST_F(Registration, MobileAddressComparison) {
+TEST_F(ConnectedRegistration, MobileAddressComparison) {
     log.clear();
     EXPECT_FALSE(command->isMobileZTAddress(addressOf({0x10, 0, 0, 0})));
     // Only this call's lines count: the object's worker thread may log at any time.
@@ -170,9 +170,9 @@ TEST_F(Registration, MobileAddressComparison) {
 // ---- A device behind the base attached through USB ----
 
 namespace {
-struct UsbLookup : Registration {
-    UsbLookup() { device.device.hostCommand = command; }
-    ~UsbLookup() override {
+struct ConnectedRegistrationUsbLookup : ConnectedRegistration {
+    ConnectedRegistrationUsbLookup() { device.device.hostCommand = command; }
+    ~ConnectedRegistrationUsbLookup() override {
         ext.removeDevice(&usbHeadset);
         ext.removeDevice(&phone);
         device.device.hostCommand = nullptr;
@@ -182,7 +182,7 @@ struct UsbLookup : Registration {
 };
 }  // namespace
 
-TEST_F(UsbLookup, TheHostsListIsAskedFirstWithoutTraffic) {
+TEST_F(ConnectedRegistrationUsbLookup, TheHostsListIsAskedFirstWithoutTraffic) {
     phone.mobilePhone = true;
     ext.addDevice(&phone);
     ext.addDevice(&usbHeadset);
@@ -192,7 +192,7 @@ TEST_F(UsbLookup, TheHostsListIsAskedFirstWithoutTraffic) {
     EXPECT_TRUE(recorder.calls.empty());
 }
 
-TEST_F(UsbLookup, ABaseWithoutPortsGivesSix) {
+TEST_F(ConnectedRegistrationUsbLookup, ABaseWithoutPortsGivesSix) {
     phone.mobilePhone = true;
     ext.addDevice(&phone);
     IConnectedDevice* found = nullptr;
@@ -201,7 +201,7 @@ TEST_F(UsbLookup, ABaseWithoutPortsGivesSix) {
     EXPECT_EQ(command->findUsbConnectedDevice(&found), 5);
 }
 
-TEST_F(UsbLookup, EachPortIsLookedUpByItsRoute) {
+TEST_F(ConnectedRegistrationUsbLookup, EachPortIsLookedUpByItsRoute) {
     recorder.connectionPorts = {2, 1};
     phone.mobilePhone = true;
     std::vector<ZTBytes> asked;
@@ -218,7 +218,7 @@ TEST_F(UsbLookup, EachPortIsLookedUpByItsRoute) {
     EXPECT_EQ(asked, (std::vector<ZTBytes>{{0x20, 0, 0, 0}, {0x10, 0, 0, 0}}));
 }
 
-TEST_F(UsbLookup, AFailedLookupEndsTheSearch) {
+TEST_F(ConnectedRegistrationUsbLookup, AFailedLookupEndsTheSearch) {
     recorder.connectionPorts = {1, 2};
     int finds = 0;
     ext.onFind = [&](IConnectedDeviceAddress*, IConnectedDevice**) { return ++finds, 4; };
@@ -227,7 +227,7 @@ TEST_F(UsbLookup, AFailedLookupEndsTheSearch) {
     EXPECT_EQ(finds, 1);
 }
 
-TEST_F(UsbLookup, TheHeadsetSerialNumberComesFromTheUsbDevice) {
+TEST_F(ConnectedRegistrationUsbLookup, TheHeadsetSerialNumberComesFromTheUsbDevice) {
     ext.addDevice(&usbHeadset);  // its serial-number read answers 1
     char buffer[16] = {};
     IHostCommandExt* hostExt = command;

@@ -6,7 +6,7 @@
 
 #include "hostcommand/data_exchange.h"
 #include "sim/device/hid_pipe_peer.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
 using namespace sim;
@@ -57,7 +57,7 @@ struct DataExchangeTest : ::testing::Test {
         return p;
     }
 
-    LogRecorder log;
+    RecordingLog log;
     std::unique_ptr<VendorDevice> device;
     dm::HidUsage hid;
     std::vector<std::pair<const uint8_t*, int>> guidWrites;

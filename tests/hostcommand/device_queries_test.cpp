@@ -7,7 +7,7 @@
 
 #include "support/log_texts.h"
 #include "hostcommand/device_queries.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 #include "support/case_names.h"
 
@@ -25,7 +25,7 @@ std::vector<UsageDecl> plus(std::vector<UsageDecl> a, const std::vector<UsageDec
     return a;
 }
 
-struct QueriesTest : ::testing::Test {
+struct DeviceQueriesTest : ::testing::Test {
     // No usages given: a host device without attributes.
     void make(std::optional<std::vector<UsageDecl>> usages = std::nullopt) {
         device = std::make_unique<VendorDevice>(usages.value_or(std::vector<UsageDecl>{}));
@@ -47,7 +47,7 @@ struct QueriesTest : ::testing::Test {
     std::vector<ReportEvent> writes() { return eventsOf(host(), ReportEvent::SetValue); }
     size_t errorLines() const { return linesAtLevel(log, 2); }
 
-    LogRecorder log;
+    RecordingLog log;
     std::unique_ptr<VendorDevice> device;
     dm::HidUsage hid;
     dm::HostIdentity identity{hid};
@@ -66,7 +66,7 @@ std::vector<std::pair<uint16_t, int>> usageValues(const std::vector<ReportEvent>
 
 // ---- isSupported ----
 
-TEST_F(QueriesTest, FixedFeatureAnswers) {
+TEST_F(DeviceQueriesTest, FixedFeatureAnswers) {
     for (bool attributes : {false, true}) {
         if (attributes)
             make(std::vector<UsageDecl>{});
@@ -77,7 +77,7 @@ TEST_F(QueriesTest, FixedFeatureAnswers) {
     }
 }
 
-TEST_F(QueriesTest, CapabilityBitsComeFromTheDeviceBeforeTheMetadata) {
+TEST_F(DeviceQueriesTest, CapabilityBitsComeFromTheDeviceBeforeTheMetadata) {
     make(std::vector<UsageDecl>{featureValue(0xA1)});
     value(0xA1, 5);
     ztSettings = {0x0F0A, 0x0F0C, 0x0F0E, 0x0F10};
@@ -90,7 +90,7 @@ TEST_F(QueriesTest, CapabilityBitsComeFromTheDeviceBeforeTheMetadata) {
     EXPECT_FALSE(q->isSupported(1)) << "a failed read is false";
 }
 
-TEST_F(QueriesTest, CapabilityBitsFallBackToTheMetadata) {
+TEST_F(DeviceQueriesTest, CapabilityBitsFallBackToTheMetadata) {
     make(std::vector<UsageDecl>{});
     ztSettings = {0x0F0C, 0x0F10};
     EXPECT_FALSE(q->isSupported(1));
@@ -104,7 +104,7 @@ TEST_F(QueriesTest, CapabilityBitsFallBackToTheMetadata) {
     EXPECT_TRUE(settingsAsked.empty());
 }
 
-TEST_F(QueriesTest, FeatureFiveAsksTheMetadataOnlyWithoutAttributes) {
+TEST_F(DeviceQueriesTest, FeatureFiveAsksTheMetadataOnlyWithoutAttributes) {
     ztSettings = {0x0206, 0x0A1A};
     make(std::vector<UsageDecl>{});
     EXPECT_FALSE(q->isSupported(5));
@@ -119,7 +119,7 @@ TEST_F(QueriesTest, FeatureFiveAsksTheMetadataOnlyWithoutAttributes) {
 
 // Feature 22 is the state of on/off usage 0x36, not its presence: off and a
 // failed read both answer false.
-TEST_F(QueriesTest, Feature22ReadsUsage36) {
+TEST_F(DeviceQueriesTest, Feature22ReadsUsage36) {
     make(std::vector<UsageDecl>{featureButton(0x36)});
     value(0x36, 1);
     EXPECT_TRUE(q->isSupported(22));
@@ -150,16 +150,16 @@ std::string caseName(const FeatureCase& c) {
 }
 void PrintTo(const FeatureCase& c, std::ostream* os) { *os << caseName(c); }
 
-class FeatureTest : public QueriesTest, public ::testing::WithParamInterface<FeatureCase> {};
+class DeviceQueriesFeatureTest : public DeviceQueriesTest, public ::testing::WithParamInterface<FeatureCase> {};
 
-TEST_P(FeatureTest, AnswerFromTheUsages) {
+TEST_P(DeviceQueriesFeatureTest, AnswerFromTheUsages) {
     make(GetParam().usages);
     value(0x36, 1);
     EXPECT_EQ(q->isSupported(GetParam().feature), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Usages, FeatureTest,
+    DeviceQueriesUsages, DeviceQueriesFeatureTest,
     ::testing::Values(FeatureCase{6, {}, true}, FeatureCase{6, wireless(), false},
                       FeatureCase{7, {featureValue(0x80)}, true}, FeatureCase{8, {featureValue(0x81)}, true},
                       FeatureCase{8, {featureButton(0x81)}, false}, FeatureCase{10, {featureButton(0xCE)}, true},
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FeatureCase{25, {outValue(0x50)}, true}, FeatureCase{26, {outValue(0x54)}, true}),
     dmtest::byCaseName);
 
-TEST_F(QueriesTest, TopLevelPageDecidesFeature19) {
+TEST_F(DeviceQueriesTest, TopLevelPageDecidesFeature19) {
     make(std::vector<UsageDecl>{});
     host().caps.usagePage = 0x000C;
     EXPECT_FALSE(q->isSupported(19));
@@ -179,7 +179,7 @@ TEST_F(QueriesTest, TopLevelPageDecidesFeature19) {
 
 // ---- Classification ----
 
-TEST_F(QueriesTest, WirelessNeedsAllThreeParts) {
+TEST_F(DeviceQueriesTest, WirelessNeedsAllThreeParts) {
     struct Case {
         std::vector<UsageDecl> usages;
         bool wireless;
@@ -196,7 +196,7 @@ TEST_F(QueriesTest, WirelessNeedsAllThreeParts) {
     }
 }
 
-TEST_F(QueriesTest, CordedDeviceAudioState) {
+TEST_F(DeviceQueriesTest, CordedDeviceAudioState) {
     make(std::vector<UsageDecl>{});
     int state = 7;
     EXPECT_EQ(q->getAudioState(&state), 0);
@@ -205,7 +205,7 @@ TEST_F(QueriesTest, CordedDeviceAudioState) {
     EXPECT_TRUE(writes().empty());
 }
 
-TEST_F(QueriesTest, WirelessDeviceAudioState) {
+TEST_F(DeviceQueriesTest, WirelessDeviceAudioState) {
     make(wireless());
     int state = 0;
     value(0xA5, 2);
@@ -220,7 +220,7 @@ TEST_F(QueriesTest, WirelessDeviceAudioState) {
     EXPECT_EQ(usageValues(writes()), (std::vector<std::pair<uint16_t, int>>{{0x54, 1}, {0x54, 2}}));
 }
 
-TEST_F(QueriesTest, PredicatesWithoutAttributesAnswerFalseAndLog) {
+TEST_F(DeviceQueriesTest, PredicatesWithoutAttributesAnswerFalseAndLog) {
     make();
     EXPECT_FALSE(q->isZTSupported());
     EXPECT_FALSE(q->isWireless());
@@ -240,14 +240,14 @@ TEST_F(QueriesTest, PredicatesWithoutAttributesAnswerFalseAndLog) {
     EXPECT_EQ(errorLines(), 9u) << log.dump();
 }
 
-TEST_F(QueriesTest, CordedNeedsAHostDevice) {
+TEST_F(DeviceQueriesTest, CordedNeedsAHostDevice) {
     make();
     EXPECT_TRUE(q->isCorded());
     DeviceQueries orphan(hid, identity, nullptr, {});
     EXPECT_FALSE(orphan.isCorded());
 }
 
-TEST_F(QueriesTest, ZtAndSecondaryDevice) {
+TEST_F(DeviceQueriesTest, ZtAndSecondaryDevice) {
     make(std::vector<UsageDecl>{outValue(0xBE), featureButton(0x13)});
     EXPECT_TRUE(q->isZTSupported());
     EXPECT_FALSE(q->isSecondaryDevice());
@@ -259,7 +259,7 @@ TEST_F(QueriesTest, ZtAndSecondaryDevice) {
     EXPECT_FALSE(q->isZTSupported());
 }
 
-TEST_F(QueriesTest, HeadsetWithoutCallControl) {
+TEST_F(DeviceQueriesTest, HeadsetWithoutCallControl) {
     std::vector<UsageDecl> callControl{inButton(0xB7), inButton(0xB5), outButton(0x9E)};
     make(plus(callControl, {inValue(0xB4, 3)}));
     value(0xB4, 3);
@@ -278,7 +278,7 @@ TEST_F(QueriesTest, HeadsetWithoutCallControl) {
 
 // Only the buffer and the raw read decide; the selection's and the decoding's
 // statuses are not looked at (a value that did not decode stays 0).
-TEST_F(QueriesTest, HeadsetWithoutCallControlLooksOnlyAtBufferAndRawRead) {
+TEST_F(DeviceQueriesTest, HeadsetWithoutCallControlLooksOnlyAtBufferAndRawRead) {
     // Report id 0, so that the raw read does not depend on the selection.
     make(std::vector<UsageDecl>{inValue(0xB4, 0)});
     value(0xB4, 3);
@@ -290,7 +290,7 @@ TEST_F(QueriesTest, HeadsetWithoutCallControlLooksOnlyAtBufferAndRawRead) {
     EXPECT_EQ(host().liveReports, 0);
 }
 
-TEST_F(QueriesTest, HeadsetWithoutCallControlFallsBackToTheDeviceType) {
+TEST_F(DeviceQueriesTest, HeadsetWithoutCallControlFallsBackToTheDeviceType) {
     make(std::vector<UsageDecl>{inValue(0xB4, 3)});
     host().failSlot(38);  // no report buffer
     EXPECT_FALSE(q->isHeadsetWithNoCallControl());
@@ -298,7 +298,7 @@ TEST_F(QueriesTest, HeadsetWithoutCallControlFallsBackToTheDeviceType) {
     EXPECT_TRUE(q->isHeadsetWithNoCallControl());
 }
 
-TEST_F(QueriesTest, LocalMute) {
+TEST_F(DeviceQueriesTest, LocalMute) {
     make(std::vector<UsageDecl>{inValue(0xDB, 4)});
     value(0xDB, 1);
     EXPECT_TRUE(q->isOCMuteLocal());
@@ -310,7 +310,7 @@ TEST_F(QueriesTest, LocalMute) {
     EXPECT_FALSE(q->isOCMuteLocal());
 }
 
-TEST_F(QueriesTest, ProductIdGroup) {
+TEST_F(DeviceQueriesTest, ProductIdGroup) {
     EXPECT_FALSE(dm::isProductIdInGroup(0));
     const int group[] = {0xAE11, 0x0422};
     EXPECT_TRUE(dm::isProductIdInGroup(0x0422, group));
@@ -319,7 +319,7 @@ TEST_F(QueriesTest, ProductIdGroup) {
 
 // ---- Mute state ----
 
-TEST_F(QueriesTest, MuteFromTheOnOffFeatureUsage) {
+TEST_F(DeviceQueriesTest, MuteFromTheOnOffFeatureUsage) {
     make(std::vector<UsageDecl>{featureButton(0xB5)});
     int state = 9;
     bool muted = false;
@@ -337,7 +337,7 @@ TEST_F(QueriesTest, MuteFromTheOnOffFeatureUsage) {
     EXPECT_FALSE(muted);
 }
 
-TEST_F(QueriesTest, MuteFromTheValueFeatureUsage) {
+TEST_F(DeviceQueriesTest, MuteFromTheValueFeatureUsage) {
     make(std::vector<UsageDecl>{featureValue(0xB5)});
     for (auto [raw, muted] : std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, true}, {3, true}, {4, false}, {9, false}}) {
         value(0xB5, raw);
@@ -347,7 +347,7 @@ TEST_F(QueriesTest, MuteFromTheValueFeatureUsage) {
     }
 }
 
-TEST_F(QueriesTest, MuteWithoutUsageOrAttributes) {
+TEST_F(DeviceQueriesTest, MuteWithoutUsageOrAttributes) {
     make(std::vector<UsageDecl>{});
     int state = 9;
     EXPECT_EQ(q->getDeviceMuteState(&state), 5);
@@ -358,7 +358,7 @@ TEST_F(QueriesTest, MuteWithoutUsageOrAttributes) {
     EXPECT_EQ(q->getMute(nullptr), 3);
 }
 
-TEST_F(QueriesTest, DeviceMuteWritesTwoForMute) {
+TEST_F(DeviceQueriesTest, DeviceMuteWritesTwoForMute) {
     make(std::vector<UsageDecl>{outValue(0xB5)});
     EXPECT_EQ(q->setDeviceMute(true), 0);
     EXPECT_EQ(q->setDeviceMute(false), 0);
@@ -369,7 +369,7 @@ TEST_F(QueriesTest, DeviceMuteWritesTwoForMute) {
 
 // ---- Device state ----
 
-TEST_F(QueriesTest, HeadsetsInConferenceAboveFourReadAsNone) {
+TEST_F(DeviceQueriesTest, HeadsetsInConferenceAboveFourReadAsNone) {
     make(std::vector<UsageDecl>{featureValue(0x81)});
     int count = 9;
     value(0x81, 7);
@@ -383,7 +383,7 @@ TEST_F(QueriesTest, HeadsetsInConferenceAboveFourReadAsNone) {
     EXPECT_EQ(count, 3);
 }
 
-TEST_F(QueriesTest, AudioLinkStateAboveFiveFails) {
+TEST_F(DeviceQueriesTest, AudioLinkStateAboveFiveFails) {
     make(std::vector<UsageDecl>{featureValue(0xA5)});
     int state = 9;
     value(0xA5, 6);
@@ -394,7 +394,7 @@ TEST_F(QueriesTest, AudioLinkStateAboveFiveFails) {
     EXPECT_EQ(state, 5);
 }
 
-TEST_F(QueriesTest, HeadsetTypeFromTheDeviceOrTheZtLayer) {
+TEST_F(DeviceQueriesTest, HeadsetTypeFromTheDeviceOrTheZtLayer) {
     make(std::vector<UsageDecl>{featureValue(0xC1)});
     value(0xC1, 4);
     int type = 0;
@@ -407,7 +407,7 @@ TEST_F(QueriesTest, HeadsetTypeFromTheDeviceOrTheZtLayer) {
     EXPECT_EQ(ztHeadsetTypeCalls, 1);
 }
 
-TEST_F(QueriesTest, FlagReads) {
+TEST_F(DeviceQueriesTest, FlagReads) {
     make(std::vector<UsageDecl>{featureButton(0xD0), featureButton(0x6D), featureButton(0xEF), featureButton(0x78),
                                 featureButton(0x34), featureButton(0xC7)});
     bool docked = false, streaming = false, sync = false, plugged = false, bt = false;
@@ -426,7 +426,7 @@ TEST_F(QueriesTest, FlagReads) {
     EXPECT_EQ(location, 1);
 }
 
-TEST_F(QueriesTest, MissingUsageIsUnsupported) {
+TEST_F(DeviceQueriesTest, MissingUsageIsUnsupported) {
     make(std::vector<UsageDecl>{});
     bool flag = true;
     int n = 9;
@@ -445,7 +445,7 @@ TEST_F(QueriesTest, MissingUsageIsUnsupported) {
 }
 
 // The operations whose lambda logs the missing attributes, and those that stay silent.
-TEST_F(QueriesTest, StateOperationsWithoutAttributes) {
+TEST_F(DeviceQueriesTest, StateOperationsWithoutAttributes) {
     make();
     bool flag = false;
     int n = 0;
@@ -478,7 +478,7 @@ TEST_F(QueriesTest, StateOperationsWithoutAttributes) {
     EXPECT_EQ(q->isLineConnected(2, &flag), 1);
 }
 
-TEST_F(QueriesTest, NullOutputsAreIllegal) {
+TEST_F(DeviceQueriesTest, NullOutputsAreIllegal) {
     make(std::vector<UsageDecl>{featureValue(0x81), featureButton(0xD0)});
     EXPECT_EQ(q->getHeadsetsInConference(nullptr), 3);
     EXPECT_EQ(q->getHeadsetType(nullptr), 3);
@@ -492,7 +492,7 @@ TEST_F(QueriesTest, NullOutputsAreIllegal) {
     EXPECT_TRUE(host().events().empty());
 }
 
-TEST_F(QueriesTest, ActiveLinkWritesEveryUsageOfTheLine) {
+TEST_F(DeviceQueriesTest, ActiveLinkWritesEveryUsageOfTheLine) {
     make(std::vector<UsageDecl>{outValue(0x47)});
     EXPECT_EQ(q->setActiveLink(0, true), 0);
     EXPECT_EQ(usageValues(writes()), (std::vector<std::pair<uint16_t, int>>{{0x47, 1}}));
@@ -505,7 +505,7 @@ TEST_F(QueriesTest, ActiveLinkWritesEveryUsageOfTheLine) {
     EXPECT_EQ(usageValues(writes()), (std::vector<std::pair<uint16_t, int>>{{0x50, 2}, {0x46, 2}, {0x54, 1}}));
 }
 
-TEST_F(QueriesTest, ActiveLinkAnswersTheLastWrite) {
+TEST_F(DeviceQueriesTest, ActiveLinkAnswersTheLastWrite) {
     make(std::vector<UsageDecl>{outValue(0x52), outValue(0x47)});
     int sends = 0;
     host().onOutput = [&](HidReportType, const Bytes&) {
@@ -515,7 +515,7 @@ TEST_F(QueriesTest, ActiveLinkAnswersTheLastWrite) {
     EXPECT_EQ(writes().size(), 2u) << "the second usage is written after the first";
 }
 
-TEST_F(QueriesTest, LineActiveFromLinkAndCompanion) {
+TEST_F(DeviceQueriesTest, LineActiveFromLinkAndCompanion) {
     make(std::vector<UsageDecl>{featureValue(0x52), featureButton(0x4D)});
     bool active = true;
     value(0x52, 2);
@@ -541,7 +541,7 @@ TEST_F(QueriesTest, LineActiveFromLinkAndCompanion) {
 
 // Each line reads its own link and companion usages: line 0 0x52 with 0x4D,
 // line 2 0x50 with 0x4C; the other line's companion, off here, is not read.
-TEST_F(QueriesTest, LineActiveReadsItsOwnCompanion) {
+TEST_F(DeviceQueriesTest, LineActiveReadsItsOwnCompanion) {
     struct LineUsage {
         int line;
         uint16_t link, companion, otherCompanion;
@@ -561,7 +561,7 @@ TEST_F(QueriesTest, LineActiveReadsItsOwnCompanion) {
     }
 }
 
-TEST_F(QueriesTest, LineActiveFromAnOnOffLink) {
+TEST_F(DeviceQueriesTest, LineActiveFromAnOnOffLink) {
     make(std::vector<UsageDecl>{featureButton(0x54)});
     bool active = false;
     value(0x54, 1);
@@ -569,7 +569,7 @@ TEST_F(QueriesTest, LineActiveFromAnOnOffLink) {
     EXPECT_TRUE(active);
 }
 
-TEST_F(QueriesTest, HoldStateAndHold) {
+TEST_F(DeviceQueriesTest, HoldStateAndHold) {
     make(std::vector<UsageDecl>{featureButton(0x22), featureValue(0x24), outValue(0x26)});
     bool held = false;
     value(0x22, 1);
@@ -588,7 +588,7 @@ TEST_F(QueriesTest, HoldStateAndHold) {
     EXPECT_EQ(usageValues(writes()), (std::vector<std::pair<uint16_t, int>>{{0x26, 1}, {0x26, 2}}));
 }
 
-TEST_F(QueriesTest, LineConnectedIsLineTwoOnly) {
+TEST_F(DeviceQueriesTest, LineConnectedIsLineTwoOnly) {
     make(std::vector<UsageDecl>{featureButton(0x34)});
     bool connected = false;
     value(0x34, 1);
@@ -601,7 +601,7 @@ TEST_F(QueriesTest, LineConnectedIsLineTwoOnly) {
     EXPECT_EQ(q->isLineConnected(2, &connected), 3);
 }
 
-TEST_F(QueriesTest, InterfaceMixingPairs) {
+TEST_F(DeviceQueriesTest, InterfaceMixingPairs) {
     make(std::vector<UsageDecl>{outValue(0x79), outValue(0x7A), outValue(0x7B)});
     EXPECT_EQ(q->setInterfaceMixing(1, 1, true), 5);
     EXPECT_EQ(q->setInterfaceMixing(0, 3, true), 5);

@@ -169,9 +169,9 @@ struct Answer {
 };
 void PrintTo(const Answer& a, std::ostream* os) { *os << a.name; }
 
-struct DspAnswers : DspTuning, ::testing::WithParamInterface<Answer> {};
+struct DspTuningAnswers : DspTuning, ::testing::WithParamInterface<Answer> {};
 
-TEST_P(DspAnswers, StatusAndLine) {
+TEST_P(DspTuningAnswers, StatusAndLine) {
     const auto& a = GetParam();
     recorder->tuning = [&](const uint8_t*, uint32_t, uint8_t* reply, uint32_t* replyLength, uint32_t) {
         if (a.zt) return a.zt;
@@ -192,7 +192,7 @@ TEST_P(DspAnswers, StatusAndLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    DspTuning, DspAnswers,
+    DspTuning, DspTuningAnswers,
     ::testing::Values(
         Answer{"Matching", 0, {0x0B, 0x00, 0x03, 0x00}, 0, nullptr},
         Answer{"MatchingTwoBytes", 0, {0x0B, 0x00}, 0, nullptr},
@@ -342,7 +342,7 @@ TEST_F(DspTuning, EntryCountIsCapped) {
 
 // ---- getVersion's tuning-file kind ----
 
-struct TuningVersion : DspTuning {
+struct DspTuningVersion : DspTuning {
     std::string version(int capacity, int* status) {
         DMChar buffer[32];
         std::fill(std::begin(buffer), std::end(buffer), DMChar('x'));
@@ -352,7 +352,7 @@ struct TuningVersion : DspTuning {
     }
 };
 
-TEST_F(TuningVersion, ReadOnceFromTheDeviceThenKept) {
+TEST_F(DspTuningVersion, ReadOnceFromTheDeviceThenKept) {
     threeEntries();
     int status = -1;
     EXPECT_EQ(version(16, &status), "2.10.0");
@@ -363,14 +363,14 @@ TEST_F(TuningVersion, ReadOnceFromTheDeviceThenKept) {
     EXPECT_EQ(tuning.packets.size(), 5u);  // no traffic the second time
 }
 
-TEST_F(TuningVersion, AFailedReadReturnsItsStatusAndCopiesNothing) {
+TEST_F(DspTuningVersion, AFailedReadReturnsItsStatusAndCopiesNothing) {
     int status = -1;
     EXPECT_EQ(version(16, &status), std::string(31, 'x'));
     EXPECT_EQ(status, 1);
     EXPECT_EQ(cached(), "");
 }
 
-TEST_F(TuningVersion, TooSmallABufferIsTwoButTheVersionIsKept) {
+TEST_F(DspTuningVersion, TooSmallABufferIsTwoButTheVersionIsKept) {
     threeEntries();
     int status = -1;
     EXPECT_EQ(version(6, &status), std::string(31, 'x'));
@@ -381,7 +381,7 @@ TEST_F(TuningVersion, TooSmallABufferIsTwoButTheVersionIsKept) {
     EXPECT_EQ(tuning.packets.size(), 5u);
 }
 
-TEST_F(TuningVersion, AHostPacketThatChangesTheFilesMakesTheNextReadFresh) {
+TEST_F(DspTuningVersion, AHostPacketThatChangesTheFilesMakesTheNextReadFresh) {
     threeEntries();
     int status = -1;
     version(16, &status);
@@ -394,7 +394,7 @@ TEST_F(TuningVersion, AHostPacketThatChangesTheFilesMakesTheNextReadFresh) {
     EXPECT_EQ(status, 0);
 }
 
-TEST_F(TuningVersion, TheHostsOwnTextNeedsNoDevice) {
+TEST_F(DspTuningVersion, TheHostsOwnTextNeedsNoDevice) {
     cache("7.7");
     int status = -1;
     EXPECT_EQ(version(16, &status), "7.7");
@@ -450,7 +450,7 @@ void tuningAnswers(sim::Node& node, std::function<std::optional<Bytes>(const Byt
     });
 }
 
-struct DspRoad : ::testing::Test {
+struct DspTuningRoad : ::testing::Test {
     void open() {
         road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
         ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
@@ -467,12 +467,12 @@ struct DspRoad : ::testing::Test {
     }
     void TearDown() override { dm::test::resetTiming(); }
 
-    LogRecorder log;  // outlives the road's threads
+    RecordingLog log;  // outlives the road's threads
     HostCommandRoad road;
     IDSPTuningCommand* dsp = nullptr;
 };
 
-TEST_F(DspRoad, TheHostsPacketAndItsAnswer) {
+TEST_F(DspTuningRoad, TheHostsPacketAndItsAnswer) {
     tuningAnswers(road.base.root(), [](const Bytes& p) -> std::optional<Bytes> {
         return Bytes{p[0], p[1], 0xAB, 0xCD};
     });
@@ -488,7 +488,7 @@ TEST_F(DspRoad, TheHostsPacketAndItsAnswer) {
 
 // A base that never answers: the host's packet waits the host's own time, not
 // the exchange limit, and the object's own packets the table's tuning wait.
-TEST_F(DspRoad, ABaseThatNeverAnswers) {
+TEST_F(DspTuningRoad, ABaseThatNeverAnswers) {
     road.base.root().setCommand(0x0301);
     road.base.root().injectFault(sim::FaultPlan(sim::Fault::NoAnswer).forId(0x0301));
     open();
@@ -517,7 +517,7 @@ TEST_F(DspRoad, ABaseThatNeverAnswers) {
 }
 
 // getVersion's tuning-file kind over the base: five packets, one version text.
-TEST_F(DspRoad, TuningFileVersionOfTheDevice) {
+TEST_F(DspTuningRoad, TuningFileVersionOfTheDevice) {
     tuningAnswers(road.base.root(), [](const Bytes& p) -> std::optional<Bytes> {
         const uint16_t id = static_cast<uint16_t>(p[0] | p[1] << 8);
         if (id == 0x0001) return Bytes{0x01, 0x00};

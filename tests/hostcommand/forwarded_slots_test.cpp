@@ -13,7 +13,7 @@
 #include "frame/dllwrap.h"
 #include "hostcommand/host_command.h"
 #include "recording_device_settings.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/device/sim_base.h"
 #include "sim/host/test_manager.h"
 #include "sim/host/vendor_usages.h"
@@ -388,20 +388,20 @@ struct ForwardingFixture {
     }
     ~ForwardingFixture() { command->Release(); }
 
-    LogRecorder log;
+    RecordingLog log;
     TestDeviceManager manager;
     VendorDevice device;
     RecordingDeviceSettings recorder;
     BaseHostCommand2* command = nullptr;
 };
 
-struct ForwardedSlot : ::testing::TestWithParam<ForwardedCase> {
+struct ForwardedSlotsRow : ::testing::TestWithParam<ForwardedCase> {
     ForwardingFixture f;
 };
 
 }  // namespace
 
-TEST_P(ForwardedSlot, ReachesItsOperationOnceAndReturnsItsStatus) {
+TEST_P(ForwardedSlotsRow, ReachesItsOperationOnceAndReturnsItsStatus) {
     const ForwardedCase& c = GetParam();
     Outs outs;
     f.recorder.result = 37;  // no status the object would make itself
@@ -413,7 +413,7 @@ TEST_P(ForwardedSlot, ReachesItsOperationOnceAndReturnsItsStatus) {
 
 // Through a lambda: with other files' caseName beside it (a unity batch) the
 // bare name is an overload set, which the macro cannot take.
-INSTANTIATE_TEST_SUITE_P(EveryRow, ForwardedSlot, ::testing::ValuesIn(kForwardedRows),
+INSTANTIATE_TEST_SUITE_P(ForwardedSlotsEveryRow, ForwardedSlotsRow, ::testing::ValuesIn(kForwardedRows),
                          [](const ::testing::TestParamInfo<ForwardedCase>& info) { return caseName(info); });
 
 TEST(ForwardedSlots, TheTableNamesEachSlotOnce) {
@@ -441,7 +441,7 @@ TEST(ForwardedSlots, ReservedAdvanceExtensionSlotsAnswerNineAndReachNothing) {
 // The embedded object itself: its reserved operations and setAutoReject answer
 // 5 without a byte on the wire.
 TEST(ForwardedSlots, ReservedOperationsOfTheEmbeddedObjectAnswerFiveWithoutTraffic) {
-    LogRecorder log;
+    RecordingLog log;
     TestDeviceManager manager;
     auto device = makeZtDevice();
     device->manager = &manager;

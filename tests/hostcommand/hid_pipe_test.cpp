@@ -6,7 +6,7 @@
 #include "frame/xcptnet.h"
 #include "hostcommand/hid_pipe.h"
 #include "sim/device/hid_pipe_peer.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
 using namespace sim;
@@ -48,7 +48,7 @@ struct HidPipeTest : ::testing::Test {
     }
     std::vector<Bytes> frames() const { return peer ? peer->frames() : std::vector<Bytes>{}; }
 
-    LogRecorder log;
+    RecordingLog log;
     std::unique_ptr<VendorDevice> device;
     HidUsage hid;
     std::vector<std::pair<const uint8_t*, int>> guidWrites;
@@ -104,9 +104,9 @@ TEST_F(HidPipeTest, PasswordOnAShortReportIsRefused) {
 
 // ---- Serial numbers ----
 
-class SerialRequestTest : public HidPipeTest, public ::testing::WithParamInterface<std::pair<int, uint16_t>> {};
+class HidPipeSerialRequestTest : public HidPipeTest, public ::testing::WithParamInterface<std::pair<int, uint16_t>> {};
 
-TEST_P(SerialRequestTest, RequestNamesTheSettingOfTheKindAndTheDeviceAnswers) {
+TEST_P(HidPipeSerialRequestTest, RequestNamesTheSettingOfTheKindAndTheDeviceAnswers) {
     makePipe();
     auto [kind, setting] = GetParam();
     Bytes serial = sequence(16, 0x41);
@@ -118,7 +118,7 @@ TEST_P(SerialRequestTest, RequestNamesTheSettingOfTheKindAndTheDeviceAnswers) {
               report(concat({kIn, 0xDE, uint8_t(setting >> 8), uint8_t(setting & 0xFF), 0}, serial)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SerialRequestTest,
+INSTANTIATE_TEST_SUITE_P(HidPipeKinds, HidPipeSerialRequestTest,
                          ::testing::Values(std::pair{0, uint16_t(0x0A15)}, std::pair{1, uint16_t(0x0A17)},
                                            std::pair{2, uint16_t(0x0A19)}),
                          [](const auto& info) {

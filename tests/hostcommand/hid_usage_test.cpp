@@ -9,7 +9,7 @@
 
 #include "cached_report.h"
 #include "hostcommand/hid_usage.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
 using namespace sim;
@@ -27,7 +27,7 @@ struct HidUsageTest : ::testing::Test {
     TestHid& host() { return *device->hid; }
     size_t errorLines() const { return linesAtLevel(log, 2); }
 
-    LogRecorder log;
+    RecordingLog log;
     std::unique_ptr<VendorDevice> device;
     HidUsage hid;
 };
@@ -338,11 +338,11 @@ struct StatusCase {
 };
 void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 
-class HostStatusTest : public HidUsageTest, public ::testing::WithParamInterface<StatusCase> {};
+class HidUsageHostStatusTest : public HidUsageTest, public ::testing::WithParamInterface<StatusCase> {};
 
 // A host 8 means "not supported" for feature reads and input value reads, but
 // an input on/off read passes it on as it is.
-TEST_P(HostStatusTest, ReadStatusTranslation) {
+TEST_P(HidUsageHostStatusTest, ReadStatusTranslation) {
     make({featureButton(0xC9, 6), featureValue(0xA5, 6), inButton(0xB5, 1), inValue(0x84, 1)});
     host().failSlotWith(GetParam().failingSlot, 8);
     EXPECT_EQ(GetParam().call(hid), GetParam().expected);
@@ -350,7 +350,7 @@ TEST_P(HostStatusTest, ReadStatusTranslation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Accessors, HostStatusTest,
+    HidUsageAccessors, HidUsageHostStatusTest,
     ::testing::Values(
         StatusCase{"getFeatureUsage", 39, [](HidUsage& h) { uint8_t b = 0; return h.getFeatureUsage(0xFFA2, 0xC9, &b); }, 5},
         StatusCase{"setFeatureUsage", 39, [](HidUsage& h) { return h.setFeatureUsage(0xFFA2, 0xC9, 1); }, 5},

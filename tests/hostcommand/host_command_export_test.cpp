@@ -7,7 +7,7 @@
 #include "frame/exports.h"
 #include "frame/lifetime.h"
 #include "hostcommand_interfaces.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/plugin_loader.h"
 #include "sim/host/vendor_usages.h"
 #include "support/slot_check.h"
@@ -17,15 +17,15 @@ using sim::LogLine;
 namespace {
 
 // A host whose device object throws when asked for its attributes.
-struct ThrowingDevice : sim::TestDevice {
+struct FakeThrowingDevice : sim::TestDevice {
     int getDeviceAttributes(IDeviceAttributes**) override { throw std::runtime_error("no attributes today"); }
 };
 
 }  // namespace
 
-TEST(GetHostCommandExport, TracedOnceAndCountedUntilRelease) {
+TEST(HostCommandExport, TracedOnceAndCountedUntilRelease) {
     sim::VendorDevice device({});
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     IHostCommandDisposable* a = GetHostCommand(&device.device);
     ASSERT_NE(a, nullptr);
     const auto lines = log.lines();
@@ -49,9 +49,9 @@ TEST(GetHostCommandExport, TracedOnceAndCountedUntilRelease) {
     EXPECT_TRUE(dm::canUnload());
 }
 
-TEST(GetHostCommandExport, ThrowingConstructionGivesNullTheNetsLineAndNoCount) {
-    ThrowingDevice device;
-    sim::LogRecorder log;
+TEST(HostCommandExport, ThrowingConstructionGivesNullTheNetsLineAndNoCount) {
+    FakeThrowingDevice device;
+    sim::RecordingLog log;
     EXPECT_EQ(GetHostCommand(&device), nullptr);
     EXPECT_TRUE(dm::canUnload());
     EXPECT_TRUE(log.containsInOrder({{6, "entry", "GetHostCommand", "<>"},
@@ -61,7 +61,7 @@ TEST(GetHostCommandExport, ThrowingConstructionGivesNullTheNetsLineAndNoCount) {
 }
 
 // The returned pointer is the primary interface: slot 0 releases the object.
-TEST(GetHostCommandExport, SharedLibraryObjectReleasedBySlotZero) {
+TEST(HostCommandExport, SharedLibraryObjectReleasedBySlotZero) {
     using SetLoggerFn = int(DM_CDECL*)(LogCallback);
     using GetHostCommandFn = IHostCommandDisposable*(DM_CDECL*)(IDevice*);
     using CanUnloadFn = int(DM_CDECL*)();
@@ -70,7 +70,7 @@ TEST(GetHostCommandExport, SharedLibraryObjectReleasedBySlotZero) {
     auto get = lib.symbol<GetHostCommandFn>("GetHostCommand");
     auto canUnload = lib.symbol<CanUnloadFn>("CanUnload");
     ASSERT_NE(get, nullptr);
-    sim::LogRecorder log(lib.symbol<SetLoggerFn>("SetLogger"));
+    sim::RecordingLog log(lib.symbol<SetLoggerFn>("SetLogger"));
     sim::VendorDevice device({});
     IHostCommandDisposable* command = get(&device.device);
     ASSERT_NE(command, nullptr);

@@ -9,7 +9,7 @@
 #include "frame/dllwrap.h"
 #include "hostcommand/host_command.h"
 #include "recording_device_settings.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/test_manager.h"
 #include "sim/host/vendor_usages.h"
 
@@ -55,7 +55,7 @@ struct HostCommandRig {
         return out;
     }
 
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::TestDeviceManager manager;
     std::unique_ptr<sim::VendorDevice> device;
     std::unique_ptr<RecordingDeviceSettings> recorder;

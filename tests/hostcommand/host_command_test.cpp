@@ -11,7 +11,7 @@
 #include "frame/timing.h"
 #include "cached_report.h"
 #include "hostcommand/host_command.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/device/sim_base.h"
 #include "sim/host/test_manager.h"
 #include "sim/host/vendor_usages.h"
@@ -63,7 +63,7 @@ struct HostCommandTest : ::testing::Test {
         return narrow(buffer);
     }
 
-    LogRecorder log;
+    RecordingLog log;
     TestDeviceManager manager;
     std::unique_ptr<VendorDevice> device;
     BaseHostCommand2* command = nullptr;
@@ -461,7 +461,7 @@ TEST_F(HostCommandTest, AudioStateAndMute) {
 
 // ---- Data exchange and the ZT layer ----
 
-struct ZtHostCommandTest : HostCommandTest {
+struct HostCommandZt : HostCommandTest {
     void start(std::vector<UsageDecl> extra = {}) {
         ZtDeviceOptions options;
         options.extraUsages = std::move(extra);
@@ -490,7 +490,7 @@ struct ZtHostCommandTest : HostCommandTest {
     zt::Reassembler joiner;
 };
 
-TEST_F(ZtHostCommandTest, SignOnInitialisesTheZtLayerAndRepliesCompleteRequests) {
+TEST_F(HostCommandZt, SignOnInitialisesTheZtLayerAndRepliesCompleteRequests) {
     start({outValue(0x8F, 3)});
     base->root().setSetting(0x0F16, {zt::u8(2)});
     EXPECT_TRUE(command->isZTSupported());
@@ -507,7 +507,7 @@ TEST_F(ZtHostCommandTest, SignOnInitialisesTheZtLayerAndRepliesCompleteRequests)
     EXPECT_GE(log.countMatching(6, "entry", "BaseHostCommand2::setData"), 2u);
 }
 
-TEST_F(ZtHostCommandTest, SignOffClosesTheZtLayer) {
+TEST_F(HostCommandZt, SignOffClosesTheZtLayer) {
     start({outValue(0x8F, 3)});
     ASSERT_EQ(command->registerCommand(1), 0);
     const DMString path = command->ztDeviceSettings().getDevicePath();
@@ -516,7 +516,7 @@ TEST_F(ZtHostCommandTest, SignOffClosesTheZtLayer) {
     EXPECT_FALSE(dm::zt::controller()->isDeviceInited(path));
 }
 
-TEST_F(ZtHostCommandTest, ForwardedZtDataSlotSendsThePacket) {
+TEST_F(HostCommandZt, ForwardedZtDataSlotSendsThePacket) {
     start();
     const uint8_t close[] = {0x10, 0x04, 0x00, 0x00, 0x00, 0x0B};
     base->clearRecords();
@@ -524,7 +524,7 @@ TEST_F(ZtHostCommandTest, ForwardedZtDataSlotSendsThePacket) {
     ASSERT_EQ(base->outputReports().size(), 1u);
 }
 
-TEST_F(ZtHostCommandTest, SignOnWithoutTheSignOnUsageLeavesTheZtLayerAlone) {
+TEST_F(HostCommandZt, SignOnWithoutTheSignOnUsageLeavesTheZtLayerAlone) {
     start();
     EXPECT_EQ(command->registerCommand(1), 5);
     EXPECT_TRUE(base->requests().empty());

@@ -8,7 +8,7 @@
 #include "frame/exports.h"
 #include "hostcommand_interfaces.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 #include "support/zt_test_util.h"
 
@@ -23,7 +23,7 @@ sim::ZtDeviceOptions wirelessBase() {
     return o;
 }
 
-class VersionsOverZt : public ::testing::Test {
+class HostCommandVersionsZt : public ::testing::Test {
 protected:
     void open() {
         // Connection technologies, which the host command reads when it initialises.
@@ -52,14 +52,14 @@ protected:
         return std::string(buffer, std::find(buffer, buffer + 16, DMChar{0}));
     }
 
-    sim::LogRecorder log;  // outlives the road's threads
+    sim::RecordingLog log;  // outlives the road's threads
     sim::HostCommandRoad road{wirelessBase()};
     IHostCommand* command = nullptr;
     IHostCommandExt* ext = nullptr;
 };
 
 // Kind 2 of a base without the version usage: the firmware version over ZT, in decimal.
-TEST_F(VersionsOverZt, FirmwareVersionFromTheBase) {
+TEST_F(HostCommandVersionsZt, FirmwareVersionFromTheBase) {
     road.base.root().setSetting(0x0A04, {szt::u16(7), szt::u16(1234)});
     road.device->versionNumber = 0x31;
     open();
@@ -72,7 +72,7 @@ TEST_F(VersionsOverZt, FirmwareVersionFromTheBase) {
 }
 
 // Without a ZT firmware version the host number stands in.
-TEST_F(VersionsOverZt, FirmwareVersionFailureGivesTheHostNumber) {
+TEST_F(HostCommandVersionsZt, FirmwareVersionFailureGivesTheHostNumber) {
     road.base.root().failSetting(0x0A04);
     road.device->versionNumber = 0x31;
     open();
@@ -83,7 +83,7 @@ TEST_F(VersionsOverZt, FirmwareVersionFailureGivesTheHostNumber) {
 }
 
 // Kind 8 without the bootloader usage: the first bootloader number, as the host number's hex.
-TEST_F(VersionsOverZt, BootloaderVersionFromTheBase) {
+TEST_F(HostCommandVersionsZt, BootloaderVersionFromTheBase) {
     road.base.root().setSetting(0x0A23, {szt::u16(0x01AB), szt::u16(9)});
     open();
     int status = -1;
@@ -94,7 +94,7 @@ TEST_F(VersionsOverZt, BootloaderVersionFromTheBase) {
     EXPECT_EQ(status, 1) << "three digits do not leave room for the terminator";
 }
 
-TEST_F(VersionsOverZt, BootloaderFailureIsItsStatus) {
+TEST_F(HostCommandVersionsZt, BootloaderFailureIsItsStatus) {
     road.base.root().failSetting(0x0A23);
     open();
     int status = -1;
@@ -103,7 +103,7 @@ TEST_F(VersionsOverZt, BootloaderFailureIsItsStatus) {
 }
 
 // The second product-name setting first, then the first.
-TEST_F(VersionsOverZt, ProductNameFromTheSecondSettingFirst) {
+TEST_F(HostCommandVersionsZt, ProductNameFromTheSecondSettingFirst) {
     road.base.root().setSetting(0x0A18, {szt::string("Base Two")});
     road.base.root().setSetting(0x0A00, {szt::string("Base One")});
     open();
@@ -113,7 +113,7 @@ TEST_F(VersionsOverZt, ProductNameFromTheSecondSettingFirst) {
     EXPECT_EQ(requests(), (std::vector<std::string>{"10 06 00 00 00 02 0A 18"}));
 }
 
-TEST_F(VersionsOverZt, ProductNameFallsBackToTheFirstSetting) {
+TEST_F(HostCommandVersionsZt, ProductNameFallsBackToTheFirstSetting) {
     road.base.root().failSetting(0x0A18);
     road.base.root().setSetting(0x0A00, {szt::string("Base One")});
     open();
@@ -126,7 +126,7 @@ TEST_F(VersionsOverZt, ProductNameFallsBackToTheFirstSetting) {
     EXPECT_EQ(status, 2);
 }
 
-TEST_F(VersionsOverZt, ProductNameWithoutEitherSetting) {
+TEST_F(HostCommandVersionsZt, ProductNameWithoutEitherSetting) {
     open();
     int status = -1;
     EXPECT_EQ(productName(&status), "x");

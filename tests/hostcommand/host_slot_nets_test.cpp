@@ -32,14 +32,14 @@ const IdentitySlot kIdentitySlots[] = {
     {"setDeviceType", [](BaseHostCommand2& c) { c.setDeviceType(3); return 0; }, 0, "xcptnet"},
 };
 
-class IdentitySlotNet : public ::testing::TestWithParam<IdentitySlot> {};
+class HostSlotNetsIdentity : public ::testing::TestWithParam<IdentitySlot> {};
 
-TEST_P(IdentitySlotNet, ExceptionEndsInTheNet) {
+TEST_P(HostSlotNetsIdentity, ExceptionEndsInTheNet) {
     const auto& c = GetParam();
     sim::VendorDevice device({});
     auto* command = new BaseHostCommand2(&device.device);
     command->setFeatureSupported(5);  // so that the getter's failure value differs from what it holds
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     dm::test::throwInNextIdentitySlot();
     int result = -1;
     EXPECT_NO_THROW(result = c.call(*command));
@@ -49,7 +49,7 @@ TEST_P(IdentitySlotNet, ExceptionEndsInTheNet) {
     EXPECT_EQ(command->getFeatureSupported(), 5);
     command->Release();
 }
-INSTANTIATE_TEST_SUITE_P(HostCommand, IdentitySlotNet, ::testing::ValuesIn(kIdentitySlots),
+INSTANTIATE_TEST_SUITE_P(HostSlotNetsHostCommand, HostSlotNetsIdentity, ::testing::ValuesIn(kIdentitySlots),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using zttest::SessionTest;
@@ -61,9 +61,9 @@ struct MetadataSlot {
 };
 void PrintTo(const MetadataSlot& c, std::ostream* os) { *os << c.name; }
 
-class MetadataSlotNet : public SessionTest, public ::testing::WithParamInterface<MetadataSlot> {};
+class HostSlotNetsMetadata : public SessionTest, public ::testing::WithParamInterface<MetadataSlot> {};
 
-TEST_P(MetadataSlotNet, ExceptionAnswersFalse) {
+TEST_P(HostSlotNetsMetadata, ExceptionAnswersFalse) {
     sim::ZtRig rig;
     sim::Metadata md;
     md.commands = md.settings = {0x0F16};
@@ -79,7 +79,7 @@ TEST_P(MetadataSlotNet, ExceptionAnswersFalse) {
     EXPECT_EQ(log.countMatching(5, "std:: exception: injected support query failure", "xcptnet"), 1u);
     EXPECT_TRUE((zt.*GetParam().query)(GetParam().id));
 }
-INSTANTIATE_TEST_SUITE_P(ZT, MetadataSlotNet,
+INSTANTIATE_TEST_SUITE_P(HostSlotNetsZT, HostSlotNetsMetadata,
                          ::testing::Values(MetadataSlot{"isCommandSupported", &ZTDeviceSettings::isCommandSupported, 0x0F16},
                                            MetadataSlot{"isSettingSupported", &ZTDeviceSettings::isSettingSupported, 0x0F16},
                                            MetadataSlot{"isEventSupported", &ZTDeviceSettings::isEventSupported, 0x0E03}),

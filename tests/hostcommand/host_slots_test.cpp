@@ -144,11 +144,11 @@ static const slots::Row hostRows[] = {
     SLOT_ROW(IDeviceAttributes, 11, attributesSlot11, int()),
     SLOT_ROW(IDeviceAttributes, 12, createReport, IReport*(HidReportType type)),};
 
-TEST(HostInterfaceSlots, EveryNameStandsAtItsSlot) {
+TEST(HostSlots, EveryNameStandsAtItsSlot) {
     for (const auto& r : hostRows) EXPECT_EQ(r.actual, r.slot) << r.interfaceName << "::" << r.name;
 }
 
-TEST(HostInterfaceSlots, TablesAreContiguousFromZero) {
+TEST(HostSlots, TablesAreContiguousFromZero) {
     std::map<std::string, long> next;
     for (const auto& r : hostRows) {
         EXPECT_EQ(r.slot, next[r.interfaceName]) << r.interfaceName << "::" << r.name;

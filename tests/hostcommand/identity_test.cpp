@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "hostcommand/identity.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
 using namespace sim;
@@ -34,7 +34,7 @@ const TextSlot kTexts[] = {
 };
 
 struct IdentityTest : ::testing::Test {
-    LogRecorder log;
+    RecordingLog log;
     HidUsage hid;
     HostIdentity identity{hid};
 };
@@ -93,7 +93,7 @@ TEST_P(IdentityTextTest, TracedUnderItsQualifiedName) {
                                                  {5, "exit ", setter, "<>"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, IdentityTextTest, ::testing::ValuesIn(kTexts),
+INSTANTIATE_TEST_SUITE_P(IdentityTexts, IdentityTextTest, ::testing::ValuesIn(kTexts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IdentityTest, UnterminatedHostTextIsCut) {

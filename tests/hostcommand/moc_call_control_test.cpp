@@ -12,7 +12,7 @@
 #include "support/log_texts.h"
 #include "frame/dllwrap.h"
 #include "hostcommand/host_command.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/test_manager.h"
 #include "sim/host/vendor_usages.h"
 
@@ -24,7 +24,7 @@ using dmtest::kNoAttributes;
 using sim::kReadFeatureSlot;
 using sim::kSendSlot;
 
-struct MocCommands : ::testing::Test {
+struct MocCallControlCommands : ::testing::Test {
     void make(std::vector<UsageDecl> usages, bool attributes = true) {
         release();
         device = std::make_unique<VendorDevice>(std::move(usages));
@@ -51,7 +51,7 @@ struct MocCommands : ::testing::Test {
     }
     size_t featureReads() const { return eventsOf(*device->hid, ReportEvent::ReadFeature).size(); }
 
-    LogRecorder log;
+    RecordingLog log;
     TestDeviceManager manager;
     std::unique_ptr<VendorDevice> device;
     BaseHostCommand2* command = nullptr;
@@ -61,7 +61,7 @@ struct MocCommands : ::testing::Test {
 
 // ---- Output values ----
 
-TEST_F(MocCommands, HookAndForceHookWriteOneOrTwo) {
+TEST_F(MocCallControlCommands, HookAndForceHookWriteOneOrTwo) {
     make({outValue(0xD2, 3)});
     EXPECT_EQ(moc->Hook(true), 0);
     EXPECT_EQ(moc->Hook(false), 0);
@@ -70,7 +70,7 @@ TEST_F(MocCommands, HookAndForceHookWriteOneOrTwo) {
     EXPECT_EQ(sent(3), (std::vector<Bytes>{{3, 1, 0}, {3, 2, 0}, {3, 1, 0}, {3, 2, 0}}));
 }
 
-TEST_F(MocCommands, HookWithoutItsUsageOrAttributes) {
+TEST_F(MocCallControlCommands, HookWithoutItsUsageOrAttributes) {
     make({outButton(0xD2)});  // a button, not a value
     EXPECT_EQ(moc->Hook(true), 5);
     EXPECT_EQ(moc->ForceHook(false), 5);
@@ -79,14 +79,14 @@ TEST_F(MocCommands, HookWithoutItsUsageOrAttributes) {
     EXPECT_EQ(log.count(kNoAttributes), 0u);
 }
 
-TEST_F(MocCommands, HeadsetMuteWritesTwoForMute) {
+TEST_F(MocCallControlCommands, HeadsetMuteWritesTwoForMute) {
     make({outValue(0xB5, 2)});
     EXPECT_EQ(moc->SetHeadsetMute(true), 0);
     EXPECT_EQ(moc->SetHeadsetMute(false), 0);
     EXPECT_EQ(sent(3), (std::vector<Bytes>{{2, 2, 0}, {2, 1, 0}}));
 }
 
-TEST_F(MocCommands, HeadsetMuteWithoutTheUsageLogsAndAnswersFive) {
+TEST_F(MocCallControlCommands, HeadsetMuteWithoutTheUsageLogsAndAnswersFive) {
     const std::string body = "BaseHostCommand2::SetHeadsetMute::<lambda_4d5d322a26facc2b25fe9999c8fe0ce1>::operator ()";
     make({});
     EXPECT_EQ(moc->SetHeadsetMute(true), 5);
@@ -97,7 +97,7 @@ TEST_F(MocCommands, HeadsetMuteWithoutTheUsageLogsAndAnswersFive) {
     EXPECT_EQ(log.countMatching(2, kNoAttributes, body), 1u);
 }
 
-TEST_F(MocCommands, SlotEighteenMapsItsCodes) {
+TEST_F(MocCallControlCommands, SlotEighteenMapsItsCodes) {
     make({outValue(0x9C, 4)});
     for (auto [code, wire] : std::vector<std::pair<int, uint8_t>>{{0, 10}, {10, 12}, {25, 17}, {3, 3}, {17, 17}}) {
         device->hid->clearEvents();
@@ -120,15 +120,15 @@ struct Button {
 };
 void PrintTo(const Button& b, std::ostream* os) { *os << b.name; }
 
-struct MocButtons : MocCommands, ::testing::WithParamInterface<Button> {};
+struct MocCallControlButtons : MocCallControlCommands, ::testing::WithParamInterface<Button> {};
 
-TEST_P(MocButtons, PressThenRelease) {
+TEST_P(MocCallControlButtons, PressThenRelease) {
     make({outButton(GetParam().usage, 5), outButton(0x70, 5)});
     EXPECT_EQ(GetParam().press(*moc), 0);
     EXPECT_EQ(sent(3), (std::vector<Bytes>{{5, 1, 0}, {5, 0, 0}}));
 }
 
-TEST_P(MocButtons, WithoutTheUsageOrAttributes) {
+TEST_P(MocCallControlButtons, WithoutTheUsageOrAttributes) {
     make({outValue(GetParam().usage)});
     EXPECT_EQ(GetParam().press(*moc), GetParam().withoutUsage);
     make({}, false);
@@ -138,7 +138,7 @@ TEST_P(MocButtons, WithoutTheUsageOrAttributes) {
 
 // A failed press answers the host's status without a release, and is taken
 // back in the cached report: the next write of that report does not press again.
-TEST_P(MocButtons, FailedPressIsNotSentAgainByTheNextWrite) {
+TEST_P(MocCallControlButtons, FailedPressIsNotSentAgainByTheNextWrite) {
     make({outButton(GetParam().usage, 5), outButton(0x70, 5)});
     device->hid->failSlotWith(kSendSlot, 7);
     EXPECT_EQ(GetParam().press(*moc), 7);
@@ -148,13 +148,13 @@ TEST_P(MocButtons, FailedPressIsNotSentAgainByTheNextWrite) {
     EXPECT_EQ(sent(3), (std::vector<Bytes>{{5, 0, 1}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(MocCommands, MocButtons,
+INSTANTIATE_TEST_SUITE_P(MocCallControlCommands, MocCallControlButtons,
                          ::testing::Values(Button{"Flash", 0xD3, [](IMOCCommand& m) { return m.Flash(); }, 1},
                                            Button{"Reject", 0xDD, [](IMOCCommand& m) { return m.Reject(); }, 1},
                                            Button{"CallRedial", 0xDB, [](IMOCCommand& m) { return m.CallRedial(); }, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MocCommands, FailedFlashIsLogged) {
+TEST_F(MocCallControlCommands, FailedFlashIsLogged) {
     make({outButton(0xD3)});
     device->hid->failSlotWith(kSendSlot, 7);
     EXPECT_EQ(moc->Flash(), 7);
@@ -175,9 +175,9 @@ struct Flag {
 };
 void PrintTo(const Flag& f, std::ostream* os) { *os << f.name; }
 
-struct MocFlags : MocCommands, ::testing::WithParamInterface<Flag> {};
+struct MocCallControlFlags : MocCallControlCommands, ::testing::WithParamInterface<Flag> {};
 
-TEST_P(MocFlags, ReadAndWriteTheirFeatureUsage) {
+TEST_P(MocCallControlFlags, ReadAndWriteTheirFeatureUsage) {
     const auto& f = GetParam();
     make({featureButton(f.usage, 6), featureButton(0x71, 6)});
     device->hid->setDeviceValue(0xFFA2, f.usage, 1);
@@ -192,7 +192,7 @@ TEST_P(MocFlags, ReadAndWriteTheirFeatureUsage) {
     EXPECT_EQ(device->hid->deviceValue(0xFFA2, f.usage), 0);
 }
 
-TEST_P(MocFlags, FailedReadsAreFalse) {
+TEST_P(MocCallControlFlags, FailedReadsAreFalse) {
     const auto& f = GetParam();
     make({featureButton(f.usage)});
     device->hid->setDeviceValue(0xFFA2, f.usage, 1);
@@ -203,7 +203,7 @@ TEST_P(MocFlags, FailedReadsAreFalse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MocCommands, MocFlags,
+    MocCallControlCommands, MocCallControlFlags,
     ::testing::Values(
         Flag{"Hook", 0x17, [](BaseHostCommand2& c) { return c.getMOCHook(); },
              [](BaseHostCommand2& c, bool on) { return c.setMOCHook(on); }},
@@ -219,13 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
              [](BaseHostCommand2& c, bool on) { return c.setMOCHold(on); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MocCommands, MuteSetterSendsNothing) {
+TEST_F(MocCallControlCommands, MuteSetterSendsNothing) {
     make({featureButton(0x09), outButton(0x09)});
     EXPECT_EQ(moc->setMOCMute(true), 0);
     EXPECT_TRUE(device->hid->events().empty());
 }
 
-TEST_F(MocCommands, HoldIsGuardedByItsUsage) {
+TEST_F(MocCallControlCommands, HoldIsGuardedByItsUsage) {
     make({featureButton(0x17)});
     EXPECT_FALSE(mocExt->getMOCHold());
     EXPECT_FALSE(mocExt->mocCommandExtSlot0());
@@ -236,7 +236,7 @@ TEST_F(MocCommands, HoldIsGuardedByItsUsage) {
     EXPECT_FALSE(mocExt->getMOCHold());
 }
 
-TEST_F(MocCommands, ReservedSlots) {
+TEST_F(MocCallControlCommands, ReservedSlots) {
     make({featureButton(0x17)});
     EXPECT_FALSE(moc->reservedMOC13());
     EXPECT_EQ(moc->reservedMOC14(1), 5);

@@ -15,7 +15,7 @@
 #include "frame/dllwrap.h"
 #include "hostcommand/host_command.h"
 #include "recording_device_settings.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/test_manager.h"
 #include "sim/host/vendor_usages.h"
 
@@ -52,7 +52,7 @@ struct OwnSettings : ::testing::Test {
     std::vector<RecordedCall>& calls() { return recorder->calls; }
     RecordedCall zt(const char* op, std::vector<RecordedArg> args) { return {op, std::move(args)}; }
 
-    LogRecorder log;
+    RecordingLog log;
     TestDeviceManager manager;
     std::unique_ptr<VendorDevice> device;
     std::unique_ptr<RecordingDeviceSettings> recorder;
@@ -146,9 +146,9 @@ struct AcousticCase {
 
 void PrintTo(const AcousticCase& c, std::ostream* os) { *os << "kind " << c.kind << (c.usages ? " with usages" : ""); }
 
-struct AcousticsGetter : OwnSettings, ::testing::WithParamInterface<AcousticCase> {};
+struct OwnSettingsAcousticsGetter : OwnSettings, ::testing::WithParamInterface<AcousticCase> {};
 
-TEST_P(AcousticsGetter, TakesTheWayOfItsKind) {
+TEST_P(OwnSettingsAcousticsGetter, TakesTheWayOfItsKind) {
     const AcousticCase& c = GetParam();
     if (c.usages)
         make({featureButton(0xC5), featureButton(0xEC), outValue(0xC5), outValue(0xEC)});
@@ -166,7 +166,7 @@ TEST_P(AcousticsGetter, TakesTheWayOfItsKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, AcousticsGetter,
+    OwnSettingsKinds, OwnSettingsAcousticsGetter,
     ::testing::Values(AcousticCase{0, true, 5, nullptr}, AcousticCase{1, true, 0, nullptr},
                       AcousticCase{1, false, 0, "getAALTWAReportingEnable"},
                       AcousticCase{2, false, 0, "getAALAcousticIncidentReportingEnable"},
@@ -284,9 +284,9 @@ std::string caseName(const LanguageCase& c) {
 }
 void PrintTo(const LanguageCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
-struct LanguageFromHostText : OwnSettings, ::testing::WithParamInterface<LanguageCase> {};
+struct OwnSettingsLanguageFromHostText : OwnSettings, ::testing::WithParamInterface<LanguageCase> {};
 
-TEST_P(LanguageFromHostText, IsReadAsHexadecimal) {
+TEST_P(OwnSettingsLanguageFromHostText, IsReadAsHexadecimal) {
     make({inValue(0x49)});
     command->setVoicePromptLanguage(wide(GetParam().text).c_str());
     uint16_t language = 0xABCD;
@@ -295,7 +295,7 @@ TEST_P(LanguageFromHostText, IsReadAsHexadecimal) {
     EXPECT_TRUE(calls().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LanguageFromHostText,
+INSTANTIATE_TEST_SUITE_P(OwnSettingsTexts, OwnSettingsLanguageFromHostText,
                          ::testing::Values(LanguageCase{"409", 0x409}, LanguageCase{"FFFF", 0xABCD},
                                            LanguageCase{"", 0}, LanguageCase{"0x0c0a", 0x0C0A},
                                            LanguageCase{"123456789", 0x5678}),
@@ -326,9 +326,9 @@ std::string caseName(const MuteAlertPair& p) {
 }
 void PrintTo(const MuteAlertPair& p, std::ostream* os) { *os << "(" << p.alert << ", " << p.kind << ")"; }
 
-struct MuteAlertRead : OwnSettings, ::testing::WithParamInterface<MuteAlertPair> {};
+struct OwnSettingsMuteAlertRead : OwnSettings, ::testing::WithParamInterface<MuteAlertPair> {};
 
-TEST_P(MuteAlertRead, MapsTheDevicePairToOneMode) {
+TEST_P(OwnSettingsMuteAlertRead, MapsTheDevicePairToOneMode) {
     make({});
     recorder->muteAlert[0] = GetParam().alert;
     recorder->muteAlert[1] = GetParam().kind;
@@ -337,7 +337,7 @@ TEST_P(MuteAlertRead, MapsTheDevicePairToOneMode) {
     EXPECT_EQ(mode, GetParam().mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, MuteAlertRead,
+INSTANTIATE_TEST_SUITE_P(OwnSettingsPairs, OwnSettingsMuteAlertRead,
                          ::testing::Values(MuteAlertPair{0, 0, 0, 0}, MuteAlertPair{1, 2, 0, 1},
                                            MuteAlertPair{2, 1, 0, 2}, MuteAlertPair{2, 2, 0, 3},
                                            MuteAlertPair{2, 0, 0, 4}, MuteAlertPair{2, 3, 1, -9},

@@ -29,7 +29,7 @@ using dmtest::kNoAttributes;
 using sim::kReadFeatureSlot;
 using sim::kSendSlot;
 
-struct Peripheral : ::testing::Test, HostCommandRig {
+struct PeripheralDevice : ::testing::Test, HostCommandRig {
     void make(std::vector<UsageDecl> usages, bool attributes = true) {
         HostCommandRig::make(std::move(usages), attributes);
         manager.ext = &ext;
@@ -95,9 +95,9 @@ const FeatureRead kReads[] = {
      [](BaseHostCommand2& c, int* v) { return flagRead(&BaseHostCommand2::getUSBTypeC, c, v); }},
 };
 
-struct FeatureReads : Peripheral, ::testing::WithParamInterface<FeatureRead> {};
+struct PeripheralDeviceFeatureReads : PeripheralDevice, ::testing::WithParamInterface<FeatureRead> {};
 
-TEST_P(FeatureReads, ReadTheirUsage) {
+TEST_P(PeripheralDeviceFeatureReads, ReadTheirUsage) {
     const auto& r = GetParam();
     // A neighbour with another value, so a read of the wrong usage shows.
     make({r.button ? featureButton(r.usage) : featureValue(r.usage), featureValue(0x3E)});
@@ -109,7 +109,7 @@ TEST_P(FeatureReads, ReadTheirUsage) {
     EXPECT_EQ(featureReads(), 1u);
 }
 
-TEST_P(FeatureReads, WithoutTheirUsageNothingIsReadOrWritten) {
+TEST_P(PeripheralDeviceFeatureReads, WithoutTheirUsageNothingIsReadOrWritten) {
     const auto& r = GetParam();
     // The usage in the other kind and the other report does not count.
     make({r.button ? outButton(r.usage) : outValue(r.usage), r.button ? featureValue(r.usage + 0x100) : featureButton(r.usage + 0x100)});
@@ -120,7 +120,7 @@ TEST_P(FeatureReads, WithoutTheirUsageNothingIsReadOrWritten) {
     EXPECT_TRUE(recorder->calls.empty());
 }
 
-TEST_P(FeatureReads, WithoutAttributesTheirBodysLineAndOne) {
+TEST_P(PeripheralDeviceFeatureReads, WithoutAttributesTheirBodysLineAndOne) {
     const auto& r = GetParam();
     make({}, false);
     int value = 1;
@@ -129,7 +129,7 @@ TEST_P(FeatureReads, WithoutAttributesTheirBodysLineAndOne) {
     EXPECT_EQ(linesAtLevel(log, 2), 1u);
 }
 
-TEST_P(FeatureReads, FailedReadPassesTheHostsStatus) {
+TEST_P(PeripheralDeviceFeatureReads, FailedReadPassesTheHostsStatus) {
     const auto& r = GetParam();
     make({r.button ? featureButton(r.usage) : featureValue(r.usage)});
     device->hid->failSlotWith(kReadFeatureSlot, 8);  // the host's 8 reaches the caller as 5
@@ -138,10 +138,10 @@ TEST_P(FeatureReads, FailedReadPassesTheHostsStatus) {
     EXPECT_EQ(value, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Peripheral, FeatureReads, ::testing::ValuesIn(kReads),
+INSTANTIATE_TEST_SUITE_P(PeripheralDevice, PeripheralDeviceFeatureReads, ::testing::ValuesIn(kReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Peripheral, HostDeviceVersionOfAnotherKindIsNotRead) {
+TEST_F(PeripheralDevice, HostDeviceVersionOfAnotherKindIsNotRead) {
     make({featureValue(0x3D)});
     IPeripheralDevice& peripheral = *command;
     for (int which : {0, 3, -1}) {
@@ -152,7 +152,7 @@ TEST_F(Peripheral, HostDeviceVersionOfAnotherKindIsNotRead) {
     EXPECT_EQ(featureReads(), 0u);
 }
 
-TEST_F(Peripheral, NullOutputsAreRefusedUnread) {
+TEST_F(PeripheralDevice, NullOutputsAreRefusedUnread) {
     make({featureValue(0x3C), featureValue(0x3D), featureValue(0x3B), featureButton(0x3A), featureButton(0x37)});
     EXPECT_EQ(command->getHostDeviceProductId(nullptr), 3);
     EXPECT_EQ(command->getHostDeviceVersion(1, nullptr), 3);
@@ -166,13 +166,13 @@ TEST_F(Peripheral, NullOutputsAreRefusedUnread) {
 
 // ---- The host device's DFU mode and the corrupt marker ----
 
-TEST_F(Peripheral, DFUModePressesAndReleasesItsOutput) {
+TEST_F(PeripheralDevice, DFUModePressesAndReleasesItsOutput) {
     make({outButton(0x3C, 4), outButton(0x98, 4)});
     EXPECT_EQ(command->setHostDeviceDFUMode(), 0);
     EXPECT_EQ(sent(3), (std::vector<Bytes>{{4, 1, 0}, {4, 0, 0}}));
 }
 
-TEST_F(Peripheral, DFUModeAnswersThePressEvenWhenTheReleaseFails) {
+TEST_F(PeripheralDevice, DFUModeAnswersThePressEvenWhenTheReleaseFails) {
     make({outButton(0x3C)});
     int reports = 0;
     device->hid->onOutput = [&](HidReportType, const Bytes&) {
@@ -183,7 +183,7 @@ TEST_F(Peripheral, DFUModeAnswersThePressEvenWhenTheReleaseFails) {
 }
 
 // The press is taken back in the cached report: the next write of that report does not press again.
-TEST_F(Peripheral, DFUModeFailedPressIsNotSentAgain) {
+TEST_F(PeripheralDevice, DFUModeFailedPressIsNotSentAgain) {
     make({outButton(0x3C, 4), outButton(0x70, 4)});
     device->hid->failSlotWith(kSendSlot, 7);
     EXPECT_EQ(command->setHostDeviceDFUMode(), 7);
@@ -194,14 +194,14 @@ TEST_F(Peripheral, DFUModeFailedPressIsNotSentAgain) {
 }
 
 // Set and never released: the next write of its report carries it again.
-TEST_F(Peripheral, CorruptDeviceSetsItsOutputAndLeavesItSet) {
+TEST_F(PeripheralDevice, CorruptDeviceSetsItsOutputAndLeavesItSet) {
     make({outButton(0x98, 4), outButton(0x70, 4)});
     EXPECT_EQ(command->corruptDevice(), 0);
     EXPECT_EQ(command->setOutputUsage(0xFFA2, 0x70, 1), 0);
     EXPECT_EQ(sent(3), (std::vector<Bytes>{{4, 1, 0}, {4, 1, 1}}));
 }
 
-TEST_F(Peripheral, OutputsWithoutTheirUsageOrAttributes) {
+TEST_F(PeripheralDevice, OutputsWithoutTheirUsageOrAttributes) {
     make({featureValue(0x3C), outValue(0x98)});  // neither is an output button
     EXPECT_EQ(command->setHostDeviceDFUMode(), 5);
     EXPECT_EQ(command->corruptDevice(), 5);
@@ -218,7 +218,7 @@ TEST_F(Peripheral, OutputsWithoutTheirUsageOrAttributes) {
 
 // ---- Constant fields ----
 
-TEST_F(Peripheral, IsConstantReadsTheUsageItemsFlag) {
+TEST_F(PeripheralDevice, IsConstantReadsTheUsageItemsFlag) {
     UsageDecl constant = featureValue(0x45);
     constant.constant = true;
     make({constant, featureValue(0x46)});
@@ -229,7 +229,7 @@ TEST_F(Peripheral, IsConstantReadsTheUsageItemsFlag) {
     EXPECT_FALSE(command->isConstant(0x45));
 }
 
-TEST_F(Peripheral, IsConstantIsFalseOnAZtDevice) {
+TEST_F(PeripheralDevice, IsConstantIsFalseOnAZtDevice) {
     UsageDecl constant = featureValue(0x45);
     constant.constant = true;
     UsageDecl zt = outValue(0xBE, 9);
@@ -241,7 +241,7 @@ TEST_F(Peripheral, IsConstantIsFalseOnAZtDevice) {
               1u);
 }
 
-TEST_F(Peripheral, TracedUnderTheirNames) {
+TEST_F(PeripheralDevice, TracedUnderTheirNames) {
     make({});
     int value = 0;
     bool flag = false;
@@ -269,7 +269,7 @@ TEST_F(Peripheral, TracedUnderTheirNames) {
 
 // ---- Proximity and headset state of the USB-connected device ----
 
-TEST_F(Peripheral, ProximityGoesToTheUsbDevicesSettings) {
+TEST_F(PeripheralDevice, ProximityGoesToTheUsbDevicesSettings) {
     make({});
     attachUsbHeadset();
     settings.result = 4;
@@ -281,7 +281,7 @@ TEST_F(Peripheral, ProximityGoesToTheUsbDevicesSettings) {
     EXPECT_TRUE(recorder->calls.empty() || recorder->calls[0].operation == "getConnectionStatus");
 }
 
-TEST_F(Peripheral, ProximityWithoutSettingsIsFive) {
+TEST_F(PeripheralDevice, ProximityWithoutSettingsIsFive) {
     make({});
     EXPECT_EQ(command->getProximity(), 5);  // no USB-connected device
     EXPECT_EQ(command->enableProximity(1), 5);
@@ -296,7 +296,7 @@ TEST_F(Peripheral, ProximityWithoutSettingsIsFive) {
     EXPECT_TRUE(settings.calls.empty());
 }
 
-TEST_F(Peripheral, HeadsetStateOfTheUsbDeviceWritesOneByte) {
+TEST_F(PeripheralDevice, HeadsetStateOfTheUsbDeviceWritesOneByte) {
     make({});
     attachUsbHeadset();
     IHostCommandExt& ext22 = *command;
@@ -317,7 +317,7 @@ TEST_F(Peripheral, HeadsetStateOfTheUsbDeviceWritesOneByte) {
     EXPECT_TRUE(recorder->calls.empty() || recorder->calls[0].operation == "getConnectionStatus");
 }
 
-TEST_F(Peripheral, HeadsetStateWithoutTheDevicesSettings) {
+TEST_F(PeripheralDevice, HeadsetStateWithoutTheDevicesSettings) {
     make({});
     attachUsbHeadset(4);
     bool flag = true;
@@ -329,7 +329,7 @@ TEST_F(Peripheral, HeadsetStateWithoutTheDevicesSettings) {
     EXPECT_TRUE(settings.calls.empty());
 }
 
-TEST_F(Peripheral, HeadsetStateWithoutAUsbDeviceIsTheBases) {
+TEST_F(PeripheralDevice, HeadsetStateWithoutAUsbDeviceIsTheBases) {
     make({});
     recorder->result = 3;
     bool flag = true;
@@ -339,8 +339,8 @@ TEST_F(Peripheral, HeadsetStateWithoutAUsbDeviceIsTheBases) {
 }
 
 // The base's headset state end to end: ZT setting 0x0202 of the base.
-TEST(PeripheralRoad, HeadsetStateOfABaseWithoutAUsbDevice) {
-    LogRecorder log;
+TEST(PeripheralDeviceRoad, HeadsetStateOfABaseWithoutAUsbDevice) {
+    RecordingLog log;
     HostCommandRoad road;
     road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
     road.base.root().setSetting(0x0202, {szt::boolean(true)});
@@ -360,8 +360,8 @@ TEST(PeripheralRoad, HeadsetStateOfABaseWithoutAUsbDevice) {
 
 // A failed read of the base's headset state leaves the host's bool as it was,
 // whichever value the host left there.
-TEST(PeripheralRoad, FailedHeadsetStateReadLeavesTheHostsBool) {
-    LogRecorder log;
+TEST(PeripheralDeviceRoad, FailedHeadsetStateReadLeavesTheHostsBool) {
+    RecordingLog log;
     HostCommandRoad road;
     road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
     road.base.root().failSetting(0x0202);

@@ -13,7 +13,7 @@
 #include "frame/timing.h"
 #include "hostcommand/host_command.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
 using namespace sim;
@@ -48,8 +48,8 @@ ZtDeviceOptions pipeDevice(bool withFeature81 = true) {
     return options;
 }
 
-struct SerialRoad : ::testing::Test {
-    explicit SerialRoad(bool withFeature81 = true) : road(pipeDevice(withFeature81)) {
+struct SerialNumbersRoad : ::testing::Test {
+    explicit SerialNumbersRoad(bool withFeature81 = true) : road(pipeDevice(withFeature81)) {
         peer = &road.base.enableHidPipe(kPipeOut, kPipeIn);
         peer->setSerialNumber(0x0A15, text("MOREL-0123456789"));
         peer->setSerialNumber(0x0A17, text("INKMARK-SERIAL-1"));
@@ -78,7 +78,7 @@ struct SerialRoad : ::testing::Test {
     std::vector<Bytes> frames() const { return peer->frames(); }
     std::string bytesOf(const uint8_t* b, size_t n = 16) const { return std::string(b, b + n); }
 
-    LogRecorder log;  // outlives the road's threads
+    RecordingLog log;  // outlives the road's threads
     HostCommandRoad road;
     HidPipePeer* peer = nullptr;
     BaseHostCommand2* command = nullptr;
@@ -86,14 +86,14 @@ struct SerialRoad : ::testing::Test {
     IHostCommandExt* ext = nullptr;
 };
 
-struct SerialRoadWithout81 : SerialRoad {
-    SerialRoadWithout81() : SerialRoad(false) {}
+struct SerialNumbersRoadWithout81 : SerialNumbersRoad {
+    SerialNumbersRoadWithout81() : SerialNumbersRoad(false) {}
 };
 
 // Which read, its ZT setting id in the request, and the answer.
 struct PipeRead {
     const char* name;
-    int (*read)(SerialRoad&, uint8_t*, unsigned*);
+    int (*read)(SerialNumbersRoad&, uint8_t*, unsigned*);
     uint8_t high, low;
     const char* answer;
 };
@@ -101,20 +101,20 @@ struct PipeRead {
 void PrintTo(const PipeRead& r, std::ostream* os) { *os << r.name; }
 
 const PipeRead kPipeReads[] = {
-    {"HeadsetInkmarkSerialNumber", [](SerialRoad& f, uint8_t* b, unsigned* n) { return f.info->getProductSerialNumber(2, b, n); },
+    {"HeadsetInkmarkSerialNumber", [](SerialNumbersRoad& f, uint8_t* b, unsigned* n) { return f.info->getProductSerialNumber(2, b, n); },
      0x0A, 0x17, "INKMARK-SERIAL-1"},
-    {"HeadsetInkmarkBuildCode", [](SerialRoad& f, uint8_t* b, unsigned* n) { return f.info->getProductBuildCode(2, b, n); },
+    {"HeadsetInkmarkBuildCode", [](SerialNumbersRoad& f, uint8_t* b, unsigned* n) { return f.info->getProductBuildCode(2, b, n); },
      0x0A, 0x19, "BUILD-CODE-00042"},
     {"HeadsetMorelSerialNumber",
-     [](SerialRoad& f, uint8_t* b, unsigned* n) { return f.command->getHeadsetMorelSerialNumber(b, n); }, 0x0A, 0x15,
+     [](SerialNumbersRoad& f, uint8_t* b, unsigned* n) { return f.command->getHeadsetMorelSerialNumber(b, n); }, 0x0A, 0x15,
      "MOREL-0123456789"},
 };
 
-struct PipeReadRoad : SerialRoad, ::testing::WithParamInterface<PipeRead> {};
+struct SerialNumbersPipeReadRoad : SerialNumbersRoad, ::testing::WithParamInterface<PipeRead> {};
 
 }  // namespace
 
-TEST_P(PipeReadRoad, AnswersFromTheBaseAndKeepsTheAnswer) {
+TEST_P(SerialNumbersPipeReadRoad, AnswersFromTheBaseAndKeepsTheAnswer) {
     const PipeRead& r = GetParam();
     uint8_t buffer[20] = {};
     unsigned size = 20;
@@ -133,7 +133,7 @@ TEST_P(PipeReadRoad, AnswersFromTheBaseAndKeepsTheAnswer) {
     EXPECT_EQ(frames().size(), 1u);
 }
 
-TEST_P(PipeReadRoad, BufferBelowSixteenBytesIsRefusedBeforeAnyRequest) {
+TEST_P(SerialNumbersPipeReadRoad, BufferBelowSixteenBytesIsRefusedBeforeAnyRequest) {
     const PipeRead& r = GetParam();
     uint8_t buffer[16] = {};
     unsigned size = 15;
@@ -146,10 +146,10 @@ TEST_P(PipeReadRoad, BufferBelowSixteenBytesIsRefusedBeforeAnyRequest) {
     EXPECT_EQ(bytesOf(buffer), std::string(16, '\0'));
 }
 
-INSTANTIATE_TEST_SUITE_P(HeadsetReads, PipeReadRoad, ::testing::ValuesIn(kPipeReads),
+INSTANTIATE_TEST_SUITE_P(SerialNumbersHeadsetReads, SerialNumbersPipeReadRoad, ::testing::ValuesIn(kPipeReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SerialRoad, BaseReadsAnswerTheZtStatusWithoutThePipe) {
+TEST_F(SerialNumbersRoad, BaseReadsAnswerTheZtStatusWithoutThePipe) {
     uint8_t buffer[16] = {};
     unsigned size = 16;
     EXPECT_EQ(info->getProductSerialNumber(1, buffer, &size), 5);
@@ -161,7 +161,7 @@ TEST_F(SerialRoad, BaseReadsAnswerTheZtStatusWithoutThePipe) {
     EXPECT_TRUE(frames().empty());
 }
 
-TEST_F(SerialRoad, NoAnswerWithinTheWaitGivesSixAndALateAnswerIsKept) {
+TEST_F(SerialNumbersRoad, NoAnswerWithinTheWaitGivesSixAndALateAnswerIsKept) {
     shortWait(60ms);
     road.base.setHidPipeDelay(300ms);
     uint8_t buffer[16] = {};
@@ -177,7 +177,7 @@ TEST_F(SerialRoad, NoAnswerWithinTheWaitGivesSixAndALateAnswerIsKept) {
     EXPECT_EQ(frames().size(), 1u);
 }
 
-TEST_F(SerialRoad, AnAnswerInsideTheWaitIsTaken) {
+TEST_F(SerialNumbersRoad, AnAnswerInsideTheWaitIsTaken) {
     shortWait(400ms);
     road.base.setHidPipeDelay(100ms);
     uint8_t buffer[16] = {};
@@ -186,7 +186,7 @@ TEST_F(SerialRoad, AnAnswerInsideTheWaitIsTaken) {
     EXPECT_EQ(bytesOf(buffer), "BUILD-CODE-00042");
 }
 
-TEST_F(SerialRoad, ABaseThatNeverAnswersGetsANewRequestEachTime) {
+TEST_F(SerialNumbersRoad, ABaseThatNeverAnswersGetsANewRequestEachTime) {
     shortWait(30ms);
     peer->setSilent(true);
     uint8_t buffer[16] = {};
@@ -196,7 +196,7 @@ TEST_F(SerialRoad, ABaseThatNeverAnswersGetsANewRequestEachTime) {
     EXPECT_EQ(frames(), (std::vector<Bytes>{requestFrame(0x0A, 0x15), requestFrame(0x0A, 0x15)}));
 }
 
-TEST_F(SerialRoad, AnswersForOtherKindsOrWithoutDataChangeNothing) {
+TEST_F(SerialNumbersRoad, AnswersForOtherKindsOrWithoutDataChangeNothing) {
     const uint8_t data[16] = {'x'};
     command->persistSerialNumber(7, data);
     command->persistSerialNumber(1, nullptr);
@@ -208,7 +208,7 @@ TEST_F(SerialRoad, AnswersForOtherKindsOrWithoutDataChangeNothing) {
     EXPECT_EQ(frames().size(), 1u);
 }
 
-TEST_F(SerialRoad, TwoHostThreadsBothSeeTheOneAnswer) {
+TEST_F(SerialNumbersRoad, TwoHostThreadsBothSeeTheOneAnswer) {
     road.base.setHidPipeDelay(100ms);
     uint8_t first[16] = {}, second[16] = {};
     int firstStatus = -1, secondStatus = -1;
@@ -225,7 +225,7 @@ TEST_F(SerialRoad, TwoHostThreadsBothSeeTheOneAnswer) {
     EXPECT_EQ(bytesOf(second), "INKMARK-SERIAL-1");
 }
 
-TEST_F(SerialRoadWithout81, WithoutFeatureUsage81NothingIsRequested) {
+TEST_F(SerialNumbersRoadWithout81, WithoutFeatureUsage81NothingIsRequested) {
     uint8_t buffer[16] = {};
     unsigned size = 16;
     EXPECT_EQ(info->getProductSerialNumber(2, buffer, &size), 5);
@@ -234,7 +234,7 @@ TEST_F(SerialRoadWithout81, WithoutFeatureUsage81NothingIsRequested) {
 
 // ---- The host's serial-number slot ----
 
-TEST_F(SerialRoad, HeadsetSerialNumberSlotLogsTheSixteenBytesAsText) {
+TEST_F(SerialNumbersRoad, HeadsetSerialNumberSlotLogsTheSixteenBytesAsText) {
     char buffer[16];  // exactly 16: no room for a terminator
     ASSERT_EQ(ext->getSerialNumber(2, buffer, 16), 0);
     EXPECT_EQ(std::string(buffer, 16), "MOREL-0123456789");
@@ -246,7 +246,7 @@ TEST_F(SerialRoad, HeadsetSerialNumberSlotLogsTheSixteenBytesAsText) {
               1u);
 }
 
-TEST_F(SerialRoad, SerialNumberTextStopsAtTheFirstZero) {
+TEST_F(SerialNumbersRoad, SerialNumberTextStopsAtTheFirstZero) {
     peer->setSerialNumber(0x0A15, text("SHORT"));
     char buffer[32];
     std::fill(std::begin(buffer), std::end(buffer), 'Z');
@@ -256,7 +256,7 @@ TEST_F(SerialRoad, SerialNumberTextStopsAtTheFirstZero) {
               1u);
 }
 
-TEST_F(SerialRoad, SerialNumberSlotRefusals) {
+TEST_F(SerialNumbersRoad, SerialNumberSlotRefusals) {
     char buffer[16] = {};
     EXPECT_EQ(ext->getSerialNumber(1, nullptr, 16), 3);
     for (const auto& line : log.lines()) EXPECT_NE(line.function, kSerialLambda) << line.message;  // nothing logged
@@ -283,7 +283,7 @@ TEST_F(SerialRoad, SerialNumberSlotRefusals) {
 
 // ---- The simulated base's end of the pipe ----
 
-TEST(SimBasePipe, AnswersComeThroughThePumpAndRawFramesGetAnAnswer) {
+TEST(SerialNumbersSimBasePipe, AnswersComeThroughThePumpAndRawFramesGetAnAnswer) {
     ZtDeviceOptions options = pipeDevice();
     auto device = makeZtDevice(options);
     SimBase base(*device);

@@ -13,7 +13,7 @@
 
 #include "frame/exports.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "support/wait.h"
 #include "zt/session/device_settings.h"
 #include "support/zt_test_util.h"
@@ -186,7 +186,7 @@ const RoadCase kCases[] = {
      {"10 07 00 00 00 05 10 00 01"}, ""},
 };
 
-class SettingsOverZt : public ::testing::Test {
+class SettingsExtZtRoad : public ::testing::Test {
 protected:
     void open(const std::function<void(sim::Node&)>& arrange) {
         // Connection technologies, which the host command reads when it initialises.
@@ -202,14 +202,14 @@ protected:
         road.base.clearRecords();
     }
     std::vector<std::string> requests() const { return zttest::settingRequests(road.base); }
-    sim::LogRecorder log;  // outlives the road's threads
+    sim::RecordingLog log;  // outlives the road's threads
     sim::HostCommandRoad road;
     IDeviceSettingsExt* ext = nullptr;
 };
 
-class SettingsExtOverZt : public SettingsOverZt, public ::testing::WithParamInterface<RoadCase> {};
+class SettingsExtZtRoadRows : public SettingsExtZtRoad, public ::testing::WithParamInterface<RoadCase> {};
 
-TEST_P(SettingsExtOverZt, ReachesTheDevice) {
+TEST_P(SettingsExtZtRoadRows, ReachesTheDevice) {
     const auto& c = GetParam();
     open(c.base);
     ASSERT_NE(ext, nullptr);
@@ -219,7 +219,7 @@ TEST_P(SettingsExtOverZt, ReachesTheDevice) {
     EXPECT_EQ(got.output, c.output);
     EXPECT_EQ(requests(), c.wire);
 }
-INSTANTIATE_TEST_SUITE_P(HostSettings, SettingsExtOverZt, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(SettingsExtZtRoadHostSettings, SettingsExtZtRoadRows, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the feature lock through setData and getData ---------------------------------------
@@ -228,19 +228,19 @@ const char* kGetMask = "10 06 00 00 00 02 0F 14";
 const uint16_t kHostIds[] = {3, 9, 0x0203};  // as the host lays them out
 
 // Only the ids the device's mask lists go out, in the host's order.
-TEST_F(SettingsOverZt, SetDataTwoWritesTheMaskedIds) {
+TEST_F(SettingsExtZtRoad, SetDataTwoWritesTheMaskedIds) {
     open(answers({{0x0F14, {szt::u16s({1, 0x0203, 3})}}}, {0x0F12}));
     ASSERT_EQ(road.settings->setData(2, kHostIds, sizeof kHostIds), 0);
     EXPECT_EQ(requests(), (std::vector<std::string>{kGetMask, "10 0C 00 00 00 05 0F 12 00 02 00 03 02 03"}));
 }
 
-TEST_F(SettingsOverZt, SetDataTwoWithoutMaskedIdsWritesAnEmptyList) {
+TEST_F(SettingsExtZtRoad, SetDataTwoWithoutMaskedIdsWritesAnEmptyList) {
     open(answers({{0x0F14, {szt::u16s({7})}}}, {0x0F12}));
     ASSERT_EQ(road.settings->setData(2, kHostIds, sizeof kHostIds), 0);
     EXPECT_EQ(requests(), (std::vector<std::string>{kGetMask, "10 08 00 00 00 05 0F 12 00 00"}));
 }
 
-TEST_F(SettingsOverZt, SetDataTwoFailsWhenTheMaskIsNotRead) {
+TEST_F(SettingsExtZtRoad, SetDataTwoFailsWhenTheMaskIsNotRead) {
     open(fails(0x0F14));
     road.base.root().setCommand(0x0F12);
     EXPECT_EQ(road.settings->setData(2, kHostIds, sizeof kHostIds), 1);
@@ -248,14 +248,14 @@ TEST_F(SettingsOverZt, SetDataTwoFailsWhenTheMaskIsNotRead) {
 }
 
 // A mask longer than the host command's 128 ids is too small for it: 1, nothing written.
-TEST_F(SettingsOverZt, SetDataTwoFailsOnAMaskBeyondItsBuffer) {
+TEST_F(SettingsExtZtRoad, SetDataTwoFailsOnAMaskBeyondItsBuffer) {
     open(answers({{0x0F14, {szt::u16s(std::vector<uint16_t>(129, 3))}}}, {0x0F12}));
     EXPECT_EQ(road.settings->setData(2, kHostIds, sizeof kHostIds), 1);
     EXPECT_EQ(requests(), (std::vector<std::string>{kGetMask}));
 }
 
 // The embedded device-settings object's setData hands its call to the host command.
-TEST_F(SettingsOverZt, DeviceSettingsSetDataReachesTheHostCommand) {
+TEST_F(SettingsExtZtRoad, DeviceSettingsSetDataReachesTheHostCommand) {
     open(answers({{0x0F14, {szt::u16s({9})}}}, {0x0F12}));
     IZTCommandInternal* internal = nullptr;
     ASSERT_TRUE(dynamic_cast<IHostCommand*>(road.command)->getInterfaceQuery()->queryZTCommandInternal(&internal));
@@ -267,7 +267,7 @@ TEST_F(SettingsOverZt, DeviceSettingsSetDataReachesTheHostCommand) {
 }
 
 // getData answers at once; the worker reads the list.
-TEST_F(SettingsOverZt, GetDataTwoReadsTheLockOnTheWorker) {
+TEST_F(SettingsExtZtRoad, GetDataTwoReadsTheLockOnTheWorker) {
     open(answers({{0x0F12, {szt::u16s({4, 5})}}}));
     ASSERT_EQ(road.settings->getData(2), 0);
     bool read = false;

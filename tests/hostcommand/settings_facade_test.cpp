@@ -15,7 +15,7 @@
 #include "frame/exports.h"
 #include "hostcommand/host_command.h"
 #include "hostcommand/settings_facade.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 #include "support/slot_check.h"
 
@@ -119,7 +119,7 @@ bool namesSetBody(const Row& r, const std::string& function) {
     return r.setterInNet ? isLambdaOf(function, r.setName()) : function == r.setName();
 }
 
-size_t noAttributeLines(const LogRecorder& log, const std::function<bool(const std::string&)>& where) {
+size_t noAttributeLines(const RecordingLog& log, const std::function<bool(const std::string&)>& where) {
     size_t n = 0;
     for (const auto& l : log.lines())
         if (l.level == 2 && l.message == kNoAttributes && where(l.function)) ++n;
@@ -174,7 +174,7 @@ protected:
         return prefix + name;
     }
 
-    LogRecorder log;
+    RecordingLog log;
     std::unique_ptr<VendorDevice> device;
     dm::HidUsage hid;
     FakeDeviceSettings zt;
@@ -189,7 +189,9 @@ using EveryRow = FacadeTest;
 
 // The getter asks for the usage in a feature report only: an output usage
 // alone sends it to the ZT slot, with the host's own pointer.
-TEST_P(EveryRow, GetterWithoutFeatureUsageIsTheZtSlots) {
+using SettingsFacadeEveryRow = EveryRow;
+
+TEST_P(SettingsFacadeEveryRow, GetterWithoutFeatureUsageIsTheZtSlots) {
     makeWith(false, true);
     zt.result = 6;
     long long value = 0;
@@ -201,7 +203,7 @@ TEST_P(EveryRow, GetterWithoutFeatureUsageIsTheZtSlots) {
     EXPECT_TRUE(eventsOf(host(), ReportEvent::ReadFeature).empty());
 }
 
-TEST_P(EveryRow, SetterWithoutOutputUsageIsTheZtSlots) {
+TEST_P(SettingsFacadeEveryRow, SetterWithoutOutputUsageIsTheZtSlots) {
     makeWith(true, false);
     zt.result = 6;
     EXPECT_EQ(set(1), 6);
@@ -211,7 +213,7 @@ TEST_P(EveryRow, SetterWithoutOutputUsageIsTheZtSlots) {
     EXPECT_TRUE(written().empty());
 }
 
-TEST_P(EveryRow, WithoutAttributesOneErrorLineAndNoZt) {
+TEST_P(SettingsFacadeEveryRow, WithoutAttributesOneErrorLineAndNoZt) {
     make({}, false);
     long long value = 0;
     EXPECT_EQ(get(value), 1);
@@ -224,7 +226,7 @@ TEST_P(EveryRow, WithoutAttributesOneErrorLineAndNoZt) {
     EXPECT_EQ(linesAtLevel(log, 2), 2u);
 }
 
-TEST_P(EveryRow, FailedVendorReadKeepsThePreset) {
+TEST_P(SettingsFacadeEveryRow, FailedVendorReadKeepsThePreset) {
     makeWith(true, true);
     host().failSlotWith(39, 8);  // readFeature: the host's 8 reaches the caller as 5
     long long value = 0;
@@ -233,14 +235,14 @@ TEST_P(EveryRow, FailedVendorReadKeepsThePreset) {
     EXPECT_TRUE(zt.calls.empty());
 }
 
-TEST_P(EveryRow, NullHostPointerIsRefused) {
+TEST_P(SettingsFacadeEveryRow, NullHostPointerIsRefused) {
     makeWith(true, true);
     EXPECT_EQ(getNull(), 3);
     EXPECT_TRUE(zt.calls.empty());
     EXPECT_TRUE(eventsOf(host(), ReportEvent::ReadFeature).empty());
 }
 
-TEST_P(EveryRow, TracedUnderTheSlotsName) {
+TEST_P(SettingsFacadeEveryRow, TracedUnderTheSlotsName) {
     makeWith(true, true);
     long long value = 0;
     get(value);
@@ -251,13 +253,15 @@ TEST_P(EveryRow, TracedUnderTheSlotsName) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Facade, EveryRow, ::testing::ValuesIn(allRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(SettingsFacade, SettingsFacadeEveryRow, ::testing::ValuesIn(allRows()), rowName);
 
 // ---- Enumerations: host = device - 1, device = host + 1, in 64 bits wrapped to 32 ----
 
 using Enumeration = FacadeTest;
 
-TEST_P(Enumeration, ReadIsTheValueMinusOne) {
+using SettingsFacadeEnumeration = Enumeration;
+
+TEST_P(SettingsFacadeEnumeration, ReadIsTheValueMinusOne) {
     makeWith(true, false);
     for (auto [device, host] : {std::pair{2, 1}, {0, -1}, {1, 0}, {INT_MIN, INT_MAX}}) {
         deviceValue(device);
@@ -267,7 +271,7 @@ TEST_P(Enumeration, ReadIsTheValueMinusOne) {
     }
 }
 
-TEST_P(Enumeration, WriteIsTheValuePlusOne) {
+TEST_P(SettingsFacadeEnumeration, WriteIsTheValuePlusOne) {
     makeWith(false, true);
     for (int v : {1, -1, INT_MAX}) EXPECT_EQ(set(v), 0) << v;
     EXPECT_EQ(written(), (std::vector<int>{2, 0, INT_MIN}));
@@ -275,7 +279,7 @@ TEST_P(Enumeration, WriteIsTheValuePlusOne) {
 }
 
 // The ZT path takes the host's value as it is.
-TEST_P(Enumeration, ZtPathPassesTheValueUnchanged) {
+TEST_P(SettingsFacadeEnumeration, ZtPathPassesTheValueUnchanged) {
     makeWith(false, false);
     EXPECT_EQ(set(0), 0);
     EXPECT_EQ(set(INT_MAX), 0);
@@ -284,13 +288,15 @@ TEST_P(Enumeration, ZtPathPassesTheValueUnchanged) {
     EXPECT_EQ(zt.calls[1].value, INT_MAX);
 }
 
-INSTANTIATE_TEST_SUITE_P(Facade, Enumeration, ::testing::ValuesIn(kEnumerations), rowName);
+INSTANTIATE_TEST_SUITE_P(SettingsFacade, SettingsFacadeEnumeration, ::testing::ValuesIn(kEnumerations), rowName);
 
 // ---- Plain values: the bandwidths ----
 
 using Bandwidth = FacadeTest;
 
-TEST_P(Bandwidth, VendorValuesPassUnchanged) {
+using SettingsFacadeBandwidth = Bandwidth;
+
+TEST_P(SettingsFacadeBandwidth, VendorValuesPassUnchanged) {
     makeWith(true, true);
     deviceValue(7);
     long long value = 0;
@@ -303,7 +309,7 @@ TEST_P(Bandwidth, VendorValuesPassUnchanged) {
 }
 
 // Only the ZT path sends 1 for a host 0.
-TEST_P(Bandwidth, ZtPathSendsOneForZero) {
+TEST_P(SettingsFacadeBandwidth, ZtPathSendsOneForZero) {
     makeWith(true, false);
     EXPECT_EQ(set(0), 0);
     EXPECT_EQ(set(5), 0);
@@ -312,13 +318,15 @@ TEST_P(Bandwidth, ZtPathSendsOneForZero) {
     EXPECT_EQ(zt.calls[1].value, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Facade, Bandwidth, ::testing::ValuesIn(kBandwidths), rowName);
+INSTANTIATE_TEST_SUITE_P(SettingsFacade, SettingsFacadeBandwidth, ::testing::ValuesIn(kBandwidths), rowName);
 
 // ---- Tone control: the vendor usage does not carry it ----
 
 using ToneControl = FacadeTest;
 
-TEST_P(ToneControl, VendorReadAnswers9AndLeavesThree) {
+using SettingsFacadeToneControl = ToneControl;
+
+TEST_P(SettingsFacadeToneControl, VendorReadAnswers9AndLeavesThree) {
     makeWith(true, true);
     deviceValue(2);
     long long value = 0;
@@ -328,7 +336,7 @@ TEST_P(ToneControl, VendorReadAnswers9AndLeavesThree) {
     EXPECT_TRUE(zt.calls.empty());
 }
 
-TEST_P(ToneControl, VendorWriteAnswers9AndWritesNothing) {
+TEST_P(SettingsFacadeToneControl, VendorWriteAnswers9AndWritesNothing) {
     makeWith(true, true);
     EXPECT_EQ(set(4), 9);
     EXPECT_TRUE(written().empty());
@@ -336,13 +344,15 @@ TEST_P(ToneControl, VendorWriteAnswers9AndWritesNothing) {
     EXPECT_TRUE(zt.calls.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Facade, ToneControl, ::testing::ValuesIn(kToneControls), rowName);
+INSTANTIATE_TEST_SUITE_P(SettingsFacade, SettingsFacadeToneControl, ::testing::ValuesIn(kToneControls), rowName);
 
 // ---- Flags: written 1 on, 2 off; read by their form ----
 
 using Flag = FacadeTest;
 
-TEST_P(Flag, WrittenOneForOnTwoForOff) {
+using SettingsFacadeFlag = Flag;
+
+TEST_P(SettingsFacadeFlag, WrittenOneForOnTwoForOff) {
     makeWith(false, true);
     EXPECT_EQ(set(1), 0);
     EXPECT_EQ(set(0), 0);
@@ -351,7 +361,7 @@ TEST_P(Flag, WrittenOneForOnTwoForOff) {
 
 // A button-read flag asks for a button usage; a value usage of the same id
 // leaves it to the ZT slot, and the other way round.
-TEST_P(Flag, FeatureTestMatchesTheForm) {
+TEST_P(SettingsFacadeFlag, FeatureTestMatchesTheForm) {
     const auto& r = GetParam();
     make({r.button() ? featureValue(r.usage) : featureButton(r.usage)});
     long long value = 0;
@@ -360,7 +370,7 @@ TEST_P(Flag, FeatureTestMatchesTheForm) {
     EXPECT_EQ(zt.calls[0].slot, slot("get"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Facade, Flag, ::testing::ValuesIn(kFlags), rowName);
+INSTANTIATE_TEST_SUITE_P(SettingsFacade, SettingsFacadeFlag, ::testing::ValuesIn(kFlags), rowName);
 
 struct FlagReadCase {
     const char* name;
@@ -380,9 +390,9 @@ const FlagReadCase kFlagReads[] = {
     {"OneTwoIsOff", kFlags[2], 2, false},
 };
 
-class FlagRead : public ::testing::TestWithParam<FlagReadCase> {};
+class SettingsFacadeFlagRead : public ::testing::TestWithParam<FlagReadCase> {};
 
-TEST_P(FlagRead, StatusZeroAndTheFormsReading) {
+TEST_P(SettingsFacadeFlagRead, StatusZeroAndTheFormsReading) {
     const auto& c = GetParam();
     VendorDevice device({c.row.button() ? featureButton(c.row.usage) : featureValue(c.row.usage)});
     dm::HidUsage hid;
@@ -396,7 +406,7 @@ TEST_P(FlagRead, StatusZeroAndTheFormsReading) {
     EXPECT_TRUE(zt.calls.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Facade, FlagRead, ::testing::ValuesIn(kFlagReads),
+INSTANTIATE_TEST_SUITE_P(SettingsFacade, SettingsFacadeFlagRead, ::testing::ValuesIn(kFlagReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The host-command object's slots ----
@@ -424,8 +434,8 @@ struct SlotCalls {
 
 // Each own slot of IDeviceSettings runs its row: without device attributes the
 // lines it logs name the row's getter and setter and their bodies.
-TEST(FacadeSlots, EachOwnSlotRunsItsRow) {
-    LogRecorder log;  // outlives the host command's worker thread
+TEST(SettingsFacadeSlots, EachOwnSlotRunsItsRow) {
+    RecordingLog log;  // outlives the host command's worker thread
     VendorDevice device({});
     device.device.failAttributes = true;
     IHostCommandDisposable* command = GetHostCommand(&device.device);
@@ -459,8 +469,8 @@ TEST(FacadeSlots, EachOwnSlotRunsItsRow) {
 
 // The same slots on a device that declares every usage of the table: each
 // reads and writes its own usage, by its own form.
-TEST(FacadeSlots, EachOwnSlotReadsAndWritesItsUsage) {
-    LogRecorder log;
+TEST(SettingsFacadeSlots, EachOwnSlotReadsAndWritesItsUsage) {
+    RecordingLog log;
     std::vector<UsageDecl> usages;
     for (const auto& r : allRows()) {
         usages.push_back(r.button() ? featureButton(r.usage) : featureValue(r.usage));
@@ -517,7 +527,7 @@ TEST(FacadeSlots, EachOwnSlotReadsAndWritesItsUsage) {
 
 // ---- The encodings themselves ----
 
-TEST(FacadeEncoding, EnumerationsWrapInsteadOfOverflowing) {
+TEST(SettingsFacadeEncoding, EnumerationsWrapInsteadOfOverflowing) {
     EXPECT_EQ(dm::hostEnumeration(INT_MIN), INT_MAX);
     EXPECT_EQ(dm::deviceEnumeration(INT_MAX), INT_MIN);
     EXPECT_EQ(dm::hostEnumeration(0), -1);

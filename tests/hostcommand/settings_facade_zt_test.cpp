@@ -9,7 +9,7 @@
 
 #include "frame/exports.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "support/slot_check.h"
 #include "support/zt_test_util.h"
 #include "support/sim_requests.h"
@@ -79,7 +79,7 @@ const FacadeCase kCases[] = {
     {"PhoneLineSet", 49, true, 1, answers({}, {0x0F08}), 0, {"10 07 00 00 00 05 0F 08 01"}, 0},
 };
 
-class FacadeOverZt : public ::testing::TestWithParam<FacadeCase> {
+class SettingsFacadeZt : public ::testing::TestWithParam<FacadeCase> {
 protected:
     void open(const std::function<void(sim::Node&)>& arrange) {
         // Connection technologies, which the host command reads when it initialises.
@@ -90,11 +90,11 @@ protected:
         road.base.clearRecords();
     }
     std::vector<std::string> requests() const { return zttest::settingRequests(road.base); }
-    sim::LogRecorder log;  // outlives the road's threads
+    sim::RecordingLog log;  // outlives the road's threads
     sim::HostCommandRoad road;
 };
 
-TEST_P(FacadeOverZt, ReachesTheDevice) {
+TEST_P(SettingsFacadeZt, ReachesTheDevice) {
     const auto& c = GetParam();
     open(c.base);
     IDeviceSettings* table = road.settings;
@@ -108,12 +108,12 @@ TEST_P(FacadeOverZt, ReachesTheDevice) {
     }
     EXPECT_EQ(requests(), c.wire);
 }
-INSTANTIATE_TEST_SUITE_P(Facade, FacadeOverZt, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(SettingsFacadeZt, SettingsFacadeZt, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The OLI feature without its vendor usage: ZT setting and command 0x0409 of the base.
-TEST(FacadeOverZtSingle, OLIFeature) {
-    sim::LogRecorder log;
+TEST(SettingsFacadeZtSingle, OLIFeature) {
+    sim::RecordingLog log;
     sim::HostCommandRoad road;
     road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
     road.base.root().setSetting(0x0409, {szt::u8(1)});

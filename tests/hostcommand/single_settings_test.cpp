@@ -17,7 +17,7 @@
 #include "frame/dllwrap.h"
 #include "hostcommand/host_command.h"
 #include "recording_device_settings.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/test_manager.h"
 #include "sim/host/vendor_usages.h"
 
@@ -62,7 +62,7 @@ struct SingleSettings : ::testing::Test {
     std::vector<RecordedCall>& calls() { return recorder->calls; }
     static RecordedCall zt(const char* op, std::vector<RecordedArg> args) { return {op, std::move(args)}; }
 
-    LogRecorder log;
+    RecordingLog log;
     TestDeviceManager manager;
     std::unique_ptr<VendorDevice> device;
     std::unique_ptr<RecordingDeviceSettings> recorder;
@@ -79,9 +79,9 @@ struct PackedWrite {
 };
 void PrintTo(const PackedWrite& c, std::ostream* os) { *os << c.name; }
 
-struct PackedWrites : SingleSettings, ::testing::WithParamInterface<PackedWrite> {};
+struct SingleSettingsPackedWrites : SingleSettings, ::testing::WithParamInterface<PackedWrite> {};
 
-TEST_P(PackedWrites, ReplaceTheirBitsSetTheMarkerAndSendTheByte) {
+TEST_P(SingleSettingsPackedWrites, ReplaceTheirBitsSetTheMarkerAndSendTheByte) {
     makePacked(GetParam().byteBefore);
     EXPECT_EQ(GetParam().set(*command), 0);
     const auto reports = sentReports(*device->hid);
@@ -94,7 +94,7 @@ TEST_P(PackedWrites, ReplaceTheirBitsSetTheMarkerAndSendTheByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SingleSettings, PackedWrites,
+    SingleSettings, SingleSettingsPackedWrites,
     ::testing::Values(
         PackedWrite{"AntiStartleOn", [](BaseHostCommand2& c) { return c.setAntiStartleEnabled(true); }, 0x00, 0x81},
         PackedWrite{"AntiStartleOff", [](BaseHostCommand2& c) { return c.setAntiStartleEnabled(false); }, 0xFF, 0xFE},
@@ -296,9 +296,9 @@ struct FlagCase {
 };
 void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
 
-struct Flags : SingleSettings, ::testing::WithParamInterface<FlagCase> {};
+struct SingleSettingsFlags : SingleSettings, ::testing::WithParamInterface<FlagCase> {};
 
-TEST_P(Flags, ReadTheFeatureButtonAndWriteOneOrTwo) {
+TEST_P(SingleSettingsFlags, ReadTheFeatureButtonAndWriteOneOrTwo) {
     const auto& c = GetParam();
     make({featureButton(c.usage), outValue(c.usage)});
     deviceValue(c.usage, 1);
@@ -318,7 +318,7 @@ TEST_P(Flags, ReadTheFeatureButtonAndWriteOneOrTwo) {
     EXPECT_TRUE(calls().empty());
 }
 
-TEST_P(Flags, WithoutTheUsageGoOverZt) {
+TEST_P(SingleSettingsFlags, WithoutTheUsageGoOverZt) {
     const auto& c = GetParam();
     make({});
     recorder->result = 37;
@@ -338,7 +338,7 @@ TEST_P(Flags, WithoutTheUsageGoOverZt) {
     EXPECT_EQ(calls(), (std::vector<RecordedCall>{zt(c.ztGet, getArgs), zt(c.ztSet, setArgs)}));
 }
 
-TEST_P(Flags, WithoutAttributesLogAndAnswerOne) {
+TEST_P(SingleSettingsFlags, WithoutAttributesLogAndAnswerOne) {
     const auto& c = GetParam();
     make({}, false);
     bool on = false;
@@ -349,7 +349,7 @@ TEST_P(Flags, WithoutAttributesLogAndAnswerOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SingleSettings, Flags,
+    SingleSettings, SingleSettingsFlags,
     ::testing::Values(
         FlagCase{"AnswerIgnoreVoiceCommand", 0x57,
                  [](BaseHostCommand2& c, bool* b) { return c.getAnswerIgnoreVoiceCommand(b); },

@@ -15,7 +15,7 @@
 #include "hostcommand_interfaces.h"
 #include "listener_interfaces.h"
 #include "settings_interfaces.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 #include "zt/session/device_settings.h"
 #include "zt_settings_interfaces.h"
@@ -47,7 +47,7 @@ void expectInBaseOrder(const std::vector<Place>& places) {
 #define PLACE(I) placeOf<I>(#I, primary)
 
 TEST(InterfaceBases, HostCommandHasItsNineteenTablesInOrder) {
-    sim::LogRecorder log;  // outlives the object's worker
+    sim::RecordingLog log;  // outlives the object's worker
     sim::VendorDevice device({});
     IHostCommandDisposable* primary = GetHostCommand(&device.device);
     ASSERT_NE(primary, nullptr);
@@ -67,7 +67,7 @@ TEST(InterfaceBases, HostCommandHasItsNineteenTablesInOrder) {
 
 TEST(InterfaceBases, DeviceEventsHasItsTwelveTablesInOrder) {
     sim::TestDevice device(std::make_shared<sim::TestHid>(events_test::eventUsages()));
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     events_test::RecordingHostCommand host{&device};
     device.hostCommand = &host;
     IDeviceEventsDisposable* primary = GetDeviceEvents(&device);
@@ -84,7 +84,7 @@ TEST(InterfaceBases, DeviceEventsHasItsTwelveTablesInOrder) {
 
 // The device-settings object the host reaches through IZTCommandInternal.
 TEST(InterfaceBases, DeviceSettingsHasItsNineTablesInOrder) {
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::VendorDevice device({});
     IHostCommandDisposable* command = GetHostCommand(&device.device);
     ASSERT_NE(command, nullptr);
@@ -112,7 +112,7 @@ TEST(InterfaceBases, DeviceSettingsHasItsNineTablesInOrder) {
 }
 
 TEST(InterfaceBases, DeviceListenerHasItsEightTablesInOrder) {
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::TestDevice device;
     IDeviceListenerDisposable* primary = GetDeviceListener(&device, nullptr);
     ASSERT_NE(primary, nullptr);

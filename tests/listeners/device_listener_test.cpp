@@ -9,7 +9,7 @@
 
 #include "listener_test_support.h"
 #include "listeners/device_listener.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "support/slot_check.h"
 
 using namespace listener_test;
@@ -25,13 +25,13 @@ std::vector<sim::UsageDecl> lineUsage() {
     return {line};
 }
 
-class ListenerTest : public ::testing::Test {
+class DeviceListenerTest : public ::testing::Test {
 protected:
-    sim::LogRecorder log;  // outlives the host command's worker
+    sim::RecordingLog log;  // outlives the host command's worker
     sim::TestDevice device{std::make_shared<sim::TestHid>(lineUsage())};
-    ForwardRecorder host{&device};
+    RecordingForwardedCommand host{&device};
 
-    ListenerTest() { device.hostCommand = &host; }
+    DeviceListenerTest() { device.hostCommand = &host; }
 };
 
 struct Forwarded {
@@ -70,7 +70,7 @@ const std::vector<Forwarded>& forwardedSlots() {
 }
 }  // namespace
 
-TEST_F(ListenerTest, ForwardedOperationsPassArgumentsOutputsAndStatusUnchanged) {
+TEST_F(DeviceListenerTest, ForwardedOperationsPassArgumentsOutputsAndStatusUnchanged) {
     BaseDeviceListener2 listener(&device);
     for (const auto& row : forwardedSlots()) {
         SCOPED_TRACE(row.name);
@@ -83,7 +83,7 @@ TEST_F(ListenerTest, ForwardedOperationsPassArgumentsOutputsAndStatusUnchanged) 
     }
 }
 
-TEST_F(ListenerTest, GetMuteReadsTheHostCommand) {
+TEST_F(DeviceListenerTest, GetMuteReadsTheHostCommand) {
     BaseDeviceListener2 listener(&device);
     host.deviceMuted = true;
     host.recordGetMute = true;
@@ -92,9 +92,9 @@ TEST_F(ListenerTest, GetMuteReadsTheHostCommand) {
     EXPECT_TRUE(muted);
 }
 
-TEST_F(ListenerTest, AnExceptionFromTheHostCommandBecomesItsStatus) {
-    struct Throwing : ForwardRecorder {
-        using ForwardRecorder::ForwardRecorder;
+TEST_F(DeviceListenerTest, AnExceptionFromTheHostCommandBecomesItsStatus) {
+    struct FakeThrowingCommand : RecordingForwardedCommand {
+        using RecordingForwardedCommand::RecordingForwardedCommand;
         int hold(int, bool) override { throw DevMgrExc("device gone", 9); }
         int setRing(bool) override { throw std::runtime_error("broken"); }
     } throwing{&device};
@@ -105,9 +105,9 @@ TEST_F(ListenerTest, AnExceptionFromTheHostCommandBecomesItsStatus) {
     EXPECT_EQ(log.countMatching(5, "DM exception 9: device gone", "DM_xcptnet"), 1u) << log.dump();
 }
 
-TEST_F(ListenerTest, DefaultLineNeedsTheFeatureValueUsage) {
+TEST_F(DeviceListenerTest, DefaultLineNeedsTheFeatureValueUsage) {
     sim::TestDevice plain;  // no usage 0xC3
-    ForwardRecorder plainHost{&plain};
+    RecordingForwardedCommand plainHost{&plain};
     plain.hostCommand = &plainHost;
     BaseDeviceListener2 listener(&plain);
     int line = -1;
@@ -121,7 +121,7 @@ TEST_F(ListenerTest, DefaultLineNeedsTheFeatureValueUsage) {
     EXPECT_EQ(withoutAttributes.getDefaultLine(&line), 5);
 }
 
-TEST_F(ListenerTest, MixerStateIsNotSupported) {
+TEST_F(DeviceListenerTest, MixerStateIsNotSupported) {
     BaseDeviceListener2 listener(&device);
     for (int arg : {0, 1, -1, 12345}) {
         EXPECT_EQ(listener.getAudioMixerState(arg), 5);
@@ -131,7 +131,7 @@ TEST_F(ListenerTest, MixerStateIsNotSupported) {
 }
 
 // The interfaces the host command lacks give the operation's cast-failure value.
-TEST_F(ListenerTest, ForeignHostCommandAnswersOnlyWhatItImplements) {
+TEST_F(DeviceListenerTest, ForeignHostCommandAnswersOnlyWhatItImplements) {
     ForeignHostCommand foreign;
     device.hostCommand = &foreign;
     BaseDeviceListener2 listener(&device);
@@ -157,7 +157,7 @@ TEST_F(ListenerTest, ForeignHostCommandAnswersOnlyWhatItImplements) {
 }
 
 // Without a host command there is nothing to call: 1, and the cast-failure values.
-TEST_F(ListenerTest, WithoutAHostCommandEveryOperationFails) {
+TEST_F(DeviceListenerTest, WithoutAHostCommandEveryOperationFails) {
     device.hostCommand = nullptr;
     BaseDeviceListener2 listener(&device);
     bool b = false;
@@ -172,16 +172,16 @@ TEST_F(ListenerTest, WithoutAHostCommandEveryOperationFails) {
     EXPECT_EQ(listener.getAudioMixerState(0), 5);
 }
 
-TEST_F(ListenerTest, NullDeviceGivesAListenerWithoutHostObjects) {
+TEST_F(DeviceListenerTest, NullDeviceGivesAListenerWithoutHostObjects) {
     BaseDeviceListener2 listener(nullptr);
     EXPECT_EQ(listener.ring(true), 1);
     EXPECT_EQ(listener.setMute(false), 1);
     EXPECT_TRUE(listener.devicePath().empty());
 }
 
-TEST_F(ListenerTest, SubscriptionResultsFollowTheListMapping) {
+TEST_F(DeviceListenerTest, SubscriptionResultsFollowTheListMapping) {
     BaseDeviceListener2 listener(&device);
-    ListenerRecorder a, b;
+    RecordingListenerCallback a, b;
     EXPECT_EQ(listener.regCbDeviceListener(nullptr), 3);
     EXPECT_EQ(listener.unregCbDeviceListener(nullptr), 3);
     EXPECT_EQ(listener.unregCbDeviceListener(&a), 4);
@@ -195,7 +195,7 @@ TEST_F(ListenerTest, SubscriptionResultsFollowTheListMapping) {
     EXPECT_EQ(b.codes(), std::vector<Codes>{state(5)});
 }
 
-TEST_F(ListenerTest, QueryFindsTheLarkspurListenerButNoDisplayListener) {
+TEST_F(DeviceListenerTest, QueryFindsTheLarkspurListenerButNoDisplayListener) {
     BaseDeviceListener2 listener(&device);
     IDeviceListenerQuery* query = listener.getInterfaceQuery();
     ASSERT_NE(query, nullptr);
@@ -210,11 +210,11 @@ TEST_F(ListenerTest, QueryFindsTheLarkspurListenerButNoDisplayListener) {
     EXPECT_FALSE(query->queryDeviceListener(nullptr));
 }
 
-TEST_F(ListenerTest, DevicePathIsCutToTheRecordsCapacity) {
+TEST_F(DeviceListenerTest, DevicePathIsCutToTheRecordsCapacity) {
     device.path = std::string(300, 'p');
     BaseDeviceListener2 listener(&device);
     EXPECT_EQ(listener.devicePath().size(), 300u);
-    ListenerRecorder r;
+    RecordingListenerCallback r;
     listener.regCbDeviceListener(&r);
     listener.larkspurListenerSlot1(true);
     ASSERT_EQ(r.size(), 1u);
@@ -228,7 +228,7 @@ TEST_F(ListenerTest, DevicePathIsCutToTheRecordsCapacity) {
 }
 
 // A host that fills the whole buffer leaves no terminator: the path stops at the buffer's end.
-TEST_F(ListenerTest, UnterminatedDevicePathStopsAtTheBuffer) {
+TEST_F(DeviceListenerTest, UnterminatedDevicePathStopsAtTheBuffer) {
     struct FullPathDevice : sim::TestDevice {
         int getDevicePath(DMChar* buffer, int capacity) override {
             for (int i = 0; i < capacity; ++i) buffer[i] = u'x';
@@ -240,13 +240,13 @@ TEST_F(ListenerTest, UnterminatedDevicePathStopsAtTheBuffer) {
 }
 
 // The host calls by position.
-TEST_F(ListenerTest, SlotsCalledByIndexReachTheListener) {
+TEST_F(DeviceListenerTest, SlotsCalledByIndexReachTheListener) {
     BaseDeviceListener2 listener(&device);
     IDeviceListener* l = &listener;
     EXPECT_EQ((l->*slots::atIndex<int (IDeviceListener::*)(int, bool)>(15))(2, true), 7);
     EXPECT_EQ((l->*slots::atIndex<int (IDeviceListener::*)(int)>(8))(0), 5);
     EXPECT_EQ((l->*slots::atIndex<int (IDeviceListener::*)(int, int, bool)>(21))(0, 1, false), 7);
-    ListenerRecorder r;
+    RecordingListenerCallback r;
     EXPECT_EQ((l->*slots::atIndex<int (IDeviceListener::*)(IDeviceListenerCallback*)>(19))(&r), 0);
     EXPECT_EQ(host.calls(), (std::vector<std::string>{"hold(2,1)", "setInterfaceMixing(0,1,0)"}));
 }
@@ -283,7 +283,7 @@ struct PlainEvents : IDeviceEvents {
 };
 }  // namespace
 
-TEST_F(ListenerTest, SubscribesToFourEventListsAndCancelsThemWhenDestroyed) {
+TEST_F(DeviceListenerTest, SubscribesToFourEventListsAndCancelsThemWhenDestroyed) {
     RecordingListenerEvents events;
     device.deviceEvents = &events;
     auto* listener = new BaseDeviceListener2(&device);

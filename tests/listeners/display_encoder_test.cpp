@@ -10,7 +10,7 @@
 #include "listeners/display_encoder.h"
 #include "sim/device/display_peer.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ Bytes callId(uint8_t seed) {
 
 class DisplayEncoder : public ::testing::Test {
 protected:
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     FakeDeviceSettings out;
     HidPipeDataEncode encoder{64, &out, 0x03};
 
@@ -190,15 +190,15 @@ struct FormatCase {
 };
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
-class DisplayDateTimeFormat : public ::testing::TestWithParam<FormatCase> {};
+class DisplayEncoderDateTimeFormat : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(DisplayDateTimeFormat, LocaleTextsJoinedBySpace) {
+TEST_P(DisplayEncoderDateTimeFormat, LocaleTextsJoinedBySpace) {
 #if defined(_WIN32)
     // The real locale calls answer there, and Wine's German short date differs
     // from the texts pinned here; US English is the same everywhere.
     if (GetParam().locale != 0x0409) GTEST_SKIP() << "pinned to the Linux locale table";
 #endif
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     FakeDeviceSettings out;
     HidPipeDataEncode encoder{64, &out, 0x03};
     EXPECT_EQ(encoder.SetDateTimeFormat(GetParam().locale), 0);
@@ -208,7 +208,7 @@ TEST_P(DisplayDateTimeFormat, LocaleTextsJoinedBySpace) {
     EXPECT_EQ(m[0].body, utf16(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, DisplayDateTimeFormat,
+INSTANTIATE_TEST_SUITE_P(DisplayEncoderLocales, DisplayEncoderDateTimeFormat,
                          ::testing::Values(FormatCase{"EnUs", 0x0409, u"M/d/yyyy h:mm:ss tt"},
                                            FormatCase{"DeDe", 0x0407, u"dd.MM.yyyy HH:mm:ss"},
                                            FormatCase{"EnGb", 0x0809, u"dd/MM/yyyy HH:mm:ss"},
@@ -265,7 +265,7 @@ TEST(DisplayEncoderWithoutRoom, ShortReportOrNoOutputFails) {
 // ---- on the wire, through the host command's setData ----
 
 TEST(DisplayEncoderRoad, ReportsReachTheBaseAsRawOutput) {
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::ZtDeviceOptions o;
     o.extraUsages = sim::eventInputUsages();
     sim::HostCommandRoad road{o};

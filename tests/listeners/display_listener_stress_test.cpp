@@ -12,7 +12,7 @@
 #include "listener_test_support.h"
 #include "listeners/display_listener.h"
 #include "sim/rigs/listener_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ std::vector<uint8_t> displayText(uint8_t value) {
 }
 
 void runStress(bool listenersComeAndGo) {
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::ListenerRoad road;
     ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents, &GetDeviceListener, kDisplayName));
     auto* display = dynamic_cast<IDisplayDeviceListener*>(road.listenerObject);
     auto* object = dynamic_cast<BaseDisplayDeviceListener2*>(road.listenerObject);
-    ListenerRecorder host;
+    RecordingListenerCallback host;
     ASSERT_EQ(road.listener->regCbDeviceListener(&host), 0);
     auto* cache = dynamic_cast<IHostCommandInternal2*>(road.road.command);
     ASSERT_NE(cache, nullptr);

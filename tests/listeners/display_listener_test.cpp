@@ -18,7 +18,7 @@
 #include "sim/device/display_peer.h"
 #include "sim/rigs/incoming_call.h"
 #include "sim/rigs/listener_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 namespace {
 
@@ -56,9 +56,9 @@ protected:
         return std::u16string(text.begin(), text.end());
     }
 
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::ListenerRoad road;
-    ListenerRecorder host;
+    RecordingListenerCallback host;
     IDisplayDeviceListener* display = nullptr;
 };
 
@@ -216,7 +216,7 @@ TEST_F(DisplayListenerRoad, DisplayTextBounds) {
 TEST_F(DisplayListenerRoad, DialedKeysReachEveryDisplayListenerOfThePath) {
     IDeviceListenerDisposable* second = GetDeviceListener(road.road.device.get(), kDisplayName);
     ASSERT_NE(second, nullptr);
-    ListenerRecorder other;
+    RecordingListenerCallback other;
     ASSERT_EQ(dynamic_cast<IDeviceListener*>(second)->regCbDeviceListener(&other), 0);
     auto* cache = dynamic_cast<IHostCommandInternal2*>(road.road.command);
     ASSERT_NE(cache, nullptr);
@@ -238,7 +238,7 @@ TEST_F(DisplayListenerRoad, DialedKeysReachEveryDisplayListenerOfThePath) {
     EXPECT_EQ(other.size(), 1u);
 }
 
-TEST(DialedKeyTable, StatusesAndEntriesThatOutliveTheirListeners) {
+TEST(DisplayListenerDialedKeyTable, StatusesAndEntriesThatOutliveTheirListeners) {
     struct Receiver : IDialedKeyReceiver {
         void onDialedKey(const int* key) override { keys.push_back(*key); }
         std::vector<int> keys;
@@ -256,7 +256,7 @@ TEST(DialedKeyTable, StatusesAndEntriesThatOutliveTheirListeners) {
 // ---- construction ----
 
 TEST(DisplayListenerConstruction, MissingHostObjectsGiveNull) {
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::ListenerRoad road;
     ASSERT_TRUE(road.road.open(&GetHostCommand, &GetDeviceEvents));
     // The device gives no events object: the constructor throws, the export answers null.

@@ -13,14 +13,14 @@
 #include "listeners/device_listener.h"
 #include "frame/log.h"
 #include "listeners/listener_events.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 using namespace listener_test;
 
 namespace {
-class Handlers : public ::testing::Test {
+class ListenerHandlers : public ::testing::Test {
 protected:
-    Handlers() {
+    ListenerHandlers() {
         device.hostCommand = &host;
         listener.regCbDeviceListener(&host1);
     }
@@ -32,11 +32,11 @@ protected:
         return host1.codes();
     }
 
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::TestDevice device{nullptr, "\\\\?\\hid#headset"};
-    ForwardRecorder host{&device};
+    RecordingForwardedCommand host{&device};
     BaseDeviceListener2 listener{&device};
-    ListenerRecorder host1;
+    RecordingListenerCallback host1;
 };
 
 ButtonEventRecord buttonRecord(int code, int value = 0, bool flag = false) {
@@ -58,7 +58,7 @@ using Expect = std::optional<Codes>;
 std::vector<Codes> one(const Expect& e) { return e ? std::vector<Codes>{*e} : std::vector<Codes>{}; }
 }  // namespace
 
-TEST_F(Handlers, ButtonAndAudioEvents) {
+TEST_F(ListenerHandlers, ButtonAndAudioEvents) {
     for (int code : {0, 1, 7, 33, 34}) {
         auto r = buttonRecord(code);
         EXPECT_EQ(firedBy([&] { listener.onButtonPressed(&r); }), std::vector<Codes>{button(code)}) << code;
@@ -72,7 +72,7 @@ TEST_F(Handlers, ButtonAndAudioEvents) {
     }
 }
 
-TEST_F(Handlers, TalkFlashSmartAndBatteryFireNothing) {
+TEST_F(ListenerHandlers, TalkFlashSmartAndBatteryFireNothing) {
     auto r = buttonRecord(7);
     int level = 3;
     EXPECT_TRUE(firedBy([&] {
@@ -86,7 +86,7 @@ TEST_F(Handlers, TalkFlashSmartAndBatteryFireNothing) {
     EXPECT_EQ(log.countMatching(6, "entry", "BaseDeviceListener2::onBatteryLevelChanged"), 1u);
 }
 
-TEST_F(Handlers, HeadsetStatesByKind) {
+TEST_F(ListenerHandlers, HeadsetStatesByKind) {
     const std::map<int, int> states = {{1, 8},   {2, 9},   {3, 10},  {4, 11},  {5, 12},  {6, 13},  {7, 14},
                                        {9, 18},  {10, 22}, {11, 7},  {12, 15}, {14, 29}, {15, 30}, {20, 31},
                                        {21, 32}, {22, 33}};
@@ -108,7 +108,7 @@ TEST_F(Handlers, HeadsetStatesByKind) {
     }
 }
 
-TEST_F(Handlers, BaseEventsByCode) {
+TEST_F(ListenerHandlers, BaseEventsByCode) {
     const std::map<int, Codes> codes = {
         {5, baseEvent(2)},     {6, baseEvent(1)},     {7, baseEvent(10)},    {8, baseEvent(5)},
         {9, baseEvent(4)},     {10, baseEvent(11)},   {20, baseEvent(8)},    {21, baseEvent(12)},
@@ -130,7 +130,7 @@ TEST_F(Handlers, BaseEventsByCode) {
     }
 }
 
-TEST_F(Handlers, PresenceByMobileCallState) {
+TEST_F(ListenerHandlers, PresenceByMobileCallState) {
     const std::map<int, int> codes = {{0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, 7}};
     for (int s : {-1, 0, 1, 2, 3, 4, 5, 9}) {
         MobilePresenceRecord r{};
@@ -142,7 +142,7 @@ TEST_F(Handlers, PresenceByMobileCallState) {
     }
 }
 
-TEST_F(Handlers, LarkspurSlotsFireTheStatesOfTheirHeadsetEvents) {
+TEST_F(ListenerHandlers, LarkspurSlotsFireTheStatesOfTheirHeadsetEvents) {
     EXPECT_EQ(firedBy([&] { listener.larkspurListenerSlot0(true); }), std::vector<Codes>{state(5)});
     EXPECT_EQ(firedBy([&] { listener.larkspurListenerSlot0(false); }), std::vector<Codes>{state(6)});
     EXPECT_EQ(firedBy([&] { listener.larkspurListenerSlot1(true); }), std::vector<Codes>{state(29)});
@@ -151,7 +151,7 @@ TEST_F(Handlers, LarkspurSlotsFireTheStatesOfTheirHeadsetEvents) {
     EXPECT_EQ(firedBy([&] { listener.onHeadsetStateChanged(&kind14); }), std::vector<Codes>{state(29)});
 }
 
-TEST_F(Handlers, NullRecordsFireNothing) {
+TEST_F(ListenerHandlers, NullRecordsFireNothing) {
     EXPECT_TRUE(firedBy([&] {
                     listener.onButtonPressed(nullptr);
                     listener.onMuteStateChanged(nullptr);
@@ -165,7 +165,7 @@ TEST_F(Handlers, NullRecordsFireNothing) {
 }
 
 // The record is read by position: every byte of it.
-TEST_F(Handlers, MuteRecordBytes) {
+TEST_F(ListenerHandlers, MuteRecordBytes) {
     auto r = buttonRecord(5, 0, true);
     listener.onMuteStateChanged(&r);
     ASSERT_EQ(host1.size(), 1u);
@@ -182,14 +182,14 @@ TEST_F(Handlers, MuteRecordBytes) {
     EXPECT_EQ(std::memcmp(&got, expected, sizeof expected), 0);
 }
 
-TEST_F(Handlers, EverySubscriberInOrderAndAThrowingOneStopsOnlyThatFire) {
-    struct Throwing : ListenerRecorder {
+TEST_F(ListenerHandlers, EverySubscriberInOrderAndAThrowingOneStopsOnlyThatFire) {
+    struct FakeThrowingCallback : RecordingListenerCallback {
         void deviceListenerCallbackSlot1(const ListenerEventRecord* r) override {
-            ListenerRecorder::deviceListenerCallbackSlot1(r);
+            RecordingListenerCallback::deviceListenerCallbackSlot1(r);
             throw std::runtime_error("host callback failed");
         }
     } thrower;
-    ListenerRecorder host2;
+    RecordingListenerCallback host2;
     listener.regCbDeviceListener(&thrower);
     listener.regCbDeviceListener(&host2);
     auto r = buttonRecord(5, 0, true);
@@ -202,7 +202,7 @@ TEST_F(Handlers, EverySubscriberInOrderAndAThrowingOneStopsOnlyThatFire) {
     EXPECT_EQ(host2.codes(), std::vector<Codes>{button(7)});
 }
 
-TEST_F(Handlers, AudioIntelligenceReportsAreLoggedOnly) {
+TEST_F(ListenerHandlers, AudioIntelligenceReportsAreLoggedOnly) {
     AALAcousticIncidentRecord incident{};
     incident.activeLimiters = 3;
     incident.incidentDuration = 1200;
@@ -229,7 +229,7 @@ TEST_F(Handlers, AudioIntelligenceReportsAreLoggedOnly) {
         << log.dump();
 }
 
-TEST(ListenerRecords, DialedKeyAndEmptyPath) {
+TEST(ListenerHandlersRecords, DialedKeyAndEmptyPath) {
     const auto r = dm::listeners::makeDialedKeyRecord(9, DMString());
     EXPECT_EQ(r.category, 3);
     EXPECT_EQ(r.eventCode, 14);
@@ -241,11 +241,11 @@ TEST(ListenerRecords, DialedKeyAndEmptyPath) {
 
 // Without a host logger the listener's built lines (the report texts, the
 // mute request's value) are not made at all.
-TEST(ListenerLines, NoneIsBuiltWithoutALogger) {
+TEST(ListenerHandlersLines, NoneIsBuiltWithoutALogger) {
     dm::setLogCallback(nullptr);
     ASSERT_FALSE(dm::loggerInstalled());
     sim::TestDevice device{nullptr, "\\\\?\\hid#headset"};
-    ForwardRecorder host{&device};
+    RecordingForwardedCommand host{&device};
     device.hostCommand = &host;
     BaseDeviceListener2 listener{&device};
     AALAcousticIncidentRecord incident{};

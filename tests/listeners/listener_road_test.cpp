@@ -14,7 +14,7 @@
 #include "listener_test_support.h"
 #include "listeners/device_listener.h"
 #include "sim/rigs/listener_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 using namespace listener_test;
 using Reports = std::vector<sim::Bytes>;
@@ -30,7 +30,7 @@ sim::Bytes muteReport(uint8_t value) {
 const sim::Bytes kMuteReport = muteReport(2);
 const sim::Bytes kUnmuteReport = muteReport(1);
 
-class CallControlRoad : public ::testing::Test {
+class ListenerRoad : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents, &GetDeviceListener));
@@ -45,13 +45,13 @@ protected:
     // Sent and handled: the host's callback has run for everything so far.
     void settle() { ASSERT_TRUE(road.waitIdle()); }
 
-    sim::LogRecorder log;  // outlives every thread of the road
+    sim::RecordingLog log;  // outlives every thread of the road
     sim::ListenerRoad road;
-    ListenerRecorder host;
+    RecordingListenerCallback host;
 };
 }  // namespace
 
-TEST_F(CallControlRoad, CallAnsweredMutedAndEndedFromTheHeadset) {
+TEST_F(ListenerRoad, CallAnsweredMutedAndEndedFromTheHeadset) {
     road.pressTalk();          // answer
     road.setAudioLink(true);
     road.setVoipTalk(true);
@@ -71,7 +71,7 @@ TEST_F(CallControlRoad, CallAnsweredMutedAndEndedFromTheHeadset) {
     EXPECT_TRUE(road.muteWrites().empty());  // the headset's own mute writes nothing back
 }
 
-TEST_F(CallControlRoad, HostMuteReachesTheHeadsetAsOutputReports) {
+TEST_F(ListenerRoad, HostMuteReachesTheHeadsetAsOutputReports) {
     EXPECT_EQ(road.listener->setMute(true), 0);
     EXPECT_EQ(road.muteWrites(), Reports{kMuteReport});
     EXPECT_TRUE(road.headsetMuted());
@@ -85,7 +85,7 @@ TEST_F(CallControlRoad, HostMuteReachesTheHeadsetAsOutputReports) {
 }
 
 // The real window: wide margins, and only the order of writes is asserted.
-TEST_F(CallControlRoad, HeadsetMuteWhileAHostValueWaitsDoesNotCancelIt) {
+TEST_F(ListenerRoad, HeadsetMuteWhileAHostValueWaitsDoesNotCancelIt) {
     ASSERT_EQ(dm::timing().muteWindow, dm::Millis{1000});
     road.listener->setMute(true);
     road.listener->setMute(false);  // inside the window: held
@@ -99,7 +99,7 @@ TEST_F(CallControlRoad, HeadsetMuteWhileAHostValueWaitsDoesNotCancelIt) {
     EXPECT_FALSE(road.headsetMuted());
 }
 
-TEST_F(CallControlRoad, HeadsetMuteThatMeetsTheHostsRequestLeavesNothingToWrite) {
+TEST_F(ListenerRoad, HeadsetMuteThatMeetsTheHostsRequestLeavesNothingToWrite) {
     ASSERT_EQ(dm::timing().muteWindow, dm::Millis{1000});
     road.listener->setMute(true);
     road.pressMute();  // unmuted
@@ -116,7 +116,7 @@ TEST_F(CallControlRoad, HeadsetMuteThatMeetsTheHostsRequestLeavesNothingToWrite)
 
 // A handler under way on the input-report thread holds up the release until
 // it has returned, so the listener never goes while it still runs.
-TEST_F(CallControlRoad, ReleaseWaitsForAHandlerUnderWay) {
+TEST_F(ListenerRoad, ReleaseWaitsForAHandlerUnderWay) {
     sim::Latch inCallback(1), releasing(1);
     std::atomic<bool> callbackReturned{false}, releasedAfterReturn{false};
     host.during = [&](int) {
@@ -141,7 +141,7 @@ TEST_F(CallControlRoad, ReleaseWaitsForAHandlerUnderWay) {
 
 // ZT events from the base, decoded by the events object, reach the host as
 // the listener's records: each against the code of the listener's tables.
-TEST_F(CallControlRoad, ZtEventsFromTheBaseArriveAsListenerRecords) {
+TEST_F(ListenerRoad, ZtEventsFromTheBaseArriveAsListenerRecords) {
     namespace szt = sim::zt;
     auto& base = road.road.base;
     base.sendEvent(0x0200, {szt::boolean(true)});          // headset state: 13

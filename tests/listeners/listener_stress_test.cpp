@@ -11,19 +11,19 @@
 #include "listener_test_support.h"
 #include "listeners/device_listener.h"
 #include "sim/rigs/listener_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 using namespace listener_test;
 
 TEST(ListenerStress, HostCallsEventsAndExpiriesTogether) {
     ScopedMuteTiming timing(dm::Millis{2});
     {
-        sim::LogRecorder log;
+        sim::RecordingLog log;
         sim::TestDevice device;
-        ForwardRecorder host{&device};
+        RecordingForwardedCommand host{&device};
         device.hostCommand = &host;
         auto* listener = new BaseDeviceListener2(&device);
-        ListenerRecorder steady, churn;
+        RecordingListenerCallback steady, churn;
         ASSERT_EQ(listener->regCbDeviceListener(&steady), 0);
 
         constexpr int kRounds = 300;
@@ -96,10 +96,10 @@ TEST(ListenerStress, HostCallsEventsAndExpiriesTogether) {
 TEST(ListenerStress, ThroughTheRoad) {
     ScopedMuteTiming timing(dm::Millis{2});
     {
-        sim::LogRecorder log;
+        sim::RecordingLog log;
         sim::ListenerRoad road;
         ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents, &GetDeviceListener));
-        ListenerRecorder host;
+        RecordingListenerCallback host;
         ASSERT_EQ(road.listener->regCbDeviceListener(&host), 0);
         constexpr int kPresses = 60;
         std::atomic<bool> stop{false};

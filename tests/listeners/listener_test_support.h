@@ -74,7 +74,7 @@ struct Received {
 };
 
 // Copies each record during the call: it lives only until the call returns.
-class ListenerRecorder : public IDeviceListenerCallback {
+class RecordingListenerCallback : public IDeviceListenerCallback {
 public:
     void deviceListenerCallbackSlot0(const ListenerEventRecord* r) override { add(0, r); }
     void deviceListenerCallbackSlot1(const ListenerEventRecord* r) override { add(1, r); }
@@ -123,9 +123,9 @@ private:
 
 // The plug-in's host command, recording each operation a listener forwards
 // and answering it with a status of the test's choice.
-class ForwardRecorder : public BaseHostCommand2 {
+class RecordingForwardedCommand : public BaseHostCommand2 {
 public:
-    explicit ForwardRecorder(IDevice* device) : BaseHostCommand2(device) {}
+    explicit RecordingForwardedCommand(IDevice* device) : BaseHostCommand2(device) {}
 
     int setRing(bool on) override { return note("setRing", on); }
     int getAudioState(int* state) override { return out(state, 2), note("getAudioState"); }

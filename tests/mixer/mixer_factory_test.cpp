@@ -7,7 +7,7 @@
 #include "mixer/vista_audio_mixer.h"
 #include "mixer/xp_audio_mixer.h"
 #include "support/mixer_fakes.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 namespace {
 using namespace mixer_test;
@@ -24,9 +24,9 @@ const VersionCase kVersions[] = {
     {"Vista", 6, 0, true},        {"Windows7", 6, 1, true},   {"Windows10", 10, 0, true},
 };
 
-struct MixerChoice : FakeMixers, ::testing::WithParamInterface<VersionCase> {};
+struct MixerFactoryChoice : FakeMixers, ::testing::WithParamInterface<VersionCase> {};
 
-TEST_P(MixerChoice, OldWindowsGetsTheMultimediaMixerFromSixCoreAudio) {
+TEST_P(MixerFactoryChoice, OldWindowsGetsTheMultimediaMixerFromSixCoreAudio) {
     dm::platform::test::fakeVersion(GetParam().major, GetParam().minor);
     IAudioMixer* mixer = nullptr;
     ASSERT_EQ(getAudioMixer(&mixer), 0);
@@ -39,16 +39,18 @@ TEST_P(MixerChoice, OldWindowsGetsTheMultimediaMixerFromSixCoreAudio) {
     mixer->Release();
     EXPECT_EQ(fake::fakeWinmm().windowsLive, 0);
 }
-INSTANTIATE_TEST_SUITE_P(Versions, MixerChoice, ::testing::ValuesIn(kVersions), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(MixerFactoryVersions, MixerFactoryChoice, ::testing::ValuesIn(kVersions), dmtest::byName);
 
-TEST_F(FakeMixers, StandInAnswersACurrentWindows) {
+using MixerFactory = FakeMixers;
+
+TEST_F(MixerFactory, StandInAnswersACurrentWindows) {
     IAudioMixer* mixer = nullptr;
     ASSERT_EQ(getAudioMixer(&mixer), 0);
     EXPECT_NE(dynamic_cast<VistaAudioMixer*>(mixer), nullptr);
     mixer->Release();
 }
 
-TEST_F(FakeMixers, NoOutPointerOrNoVersionGivesMinusOne) {
+TEST_F(MixerFactory, NoOutPointerOrNoVersionGivesMinusOne) {
     EXPECT_EQ(getAudioMixer(nullptr), -1);
     dm::platform::test::fakeVersion(-1, 0);
     IAudioMixer* mixer = reinterpret_cast<IAudioMixer*>(0x1234);
@@ -65,10 +67,10 @@ struct ConstructionFailure {
 };
 void PrintTo(const ConstructionFailure& c, std::ostream* os) { *os << c.name; }
 
-struct FailedConstruction : FakeMixers, ::testing::WithParamInterface<ConstructionFailure> {};
+struct MixerFactoryFailedConstruction : FakeMixers, ::testing::WithParamInterface<ConstructionFailure> {};
 
-TEST_P(FailedConstruction, LeavesNullAndLogsTheReason) {
-    sim::LogRecorder log;
+TEST_P(MixerFactoryFailedConstruction, LeavesNullAndLogsTheReason) {
+    sim::RecordingLog log;
     dm::platform::test::fakeVersion(GetParam().major, 1);
     GetParam().arrange();
     IAudioMixer* mixer = reinterpret_cast<IAudioMixer*>(0x1234);
@@ -87,10 +89,10 @@ const ConstructionFailure kConstructionFailures[] = {
      [] { fake::editFakeCoreAudio([](auto& c) { c.comResult = static_cast<int32_t>(0x80010106); }); },
      "Unable to initialise COM: 80010106"},
 };
-INSTANTIATE_TEST_SUITE_P(Failures, FailedConstruction, ::testing::ValuesIn(kConstructionFailures), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(MixerFactoryFailures, MixerFactoryFailedConstruction, ::testing::ValuesIn(kConstructionFailures), dmtest::byName);
 
 // COM already initialised on the thread (S_FALSE) is no failure.
-TEST_F(FakeMixers, ComAlreadyInitialisedMakesTheMixer) {
+TEST_F(MixerFactory, ComAlreadyInitialisedMakesTheMixer) {
     fake::editFakeCoreAudio([](auto& c) { c.comResult = 1; });
     IAudioMixer* mixer = nullptr;
     ASSERT_EQ(getAudioMixer(&mixer), 0);
@@ -98,7 +100,7 @@ TEST_F(FakeMixers, ComAlreadyInitialisedMakesTheMixer) {
 }
 
 // The window class outlives each mixer, so every later mixer gets its window.
-TEST_F(FakeMixers, EveryLaterMultimediaMixerStillMakesItsWindow) {
+TEST_F(MixerFactory, EveryLaterMultimediaMixerStillMakesItsWindow) {
     dm::platform::test::fakeVersion(5, 1);
     for (int i = 0; i < 3; ++i) {
         IAudioMixer* mixer = nullptr;
@@ -111,7 +113,7 @@ TEST_F(FakeMixers, EveryLaterMultimediaMixerStillMakesItsWindow) {
     EXPECT_EQ(w.classRegistrations, 1);
 }
 
-TEST(MixerNames, ContainedIgnoringCase) {
+TEST(MixerFactoryNames, ContainedIgnoringCase) {
     using dm::mixer::containsIgnoringCase;
     EXPECT_TRUE(containsIgnoringCase(wide("Speakers (Test HEADSET Base)"), wide("test headset base")));
     EXPECT_TRUE(containsIgnoringCase(wide("Anything"), wide("")));

@@ -11,7 +11,7 @@
 #include "support/case_names.h"
 #include "mixer/vista_audio_mixer.h"
 #include "support/mixer_fakes.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 namespace {
 using namespace mixer_test;
@@ -45,7 +45,7 @@ struct VistaMixer : FakeMixers {
     static fake::FakeEndpoint at(size_t index) { return fake::fakeCoreAudio().endpoints[index]; }
     bool attach(const char* name = "test headset base") { return mixer->attach(wide(name).c_str()); }
 
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     VistaAudioMixer* mixer = nullptr;
 };
 
@@ -91,7 +91,7 @@ const StepCase kSteps[] = {
     {"Minus48GivesExactly2", -48.0f, 0.0f, 2.0f},
     {"EmptyRangeGives1", 0.0f, 0.0f, 1.0f},
 };
-INSTANTIATE_TEST_SUITE_P(Steps, VistaSteps, ::testing::ValuesIn(kSteps), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(VistaSteps, VistaSteps, ::testing::ValuesIn(kSteps), dmtest::byName);
 
 struct LevelCase {
     const char* name;
@@ -120,7 +120,7 @@ const LevelCase kLevels[] = {
     {"Minus12Point6", -12.6f, -14.0f, -12.0f}, {"Minus1", -1.0f, -2.0f, 0.0f},
     {"Zero", 0.0f, -2.0f, 0.0f},                {"Minus37OneStepAboveTheBottom", -37.0f, -38.0f, -36.0f},
 };
-INSTANTIATE_TEST_SUITE_P(Levels, VistaVolume, ::testing::ValuesIn(kLevels), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(VistaLevels, VistaVolume, ::testing::ValuesIn(kLevels), dmtest::byName);
 
 TEST_F(VistaMixer, TheBottomStepMutesTheSpeakerAndTheNextUpUnmutesIt) {
     ASSERT_TRUE(attach());
@@ -214,7 +214,7 @@ const AbsoluteCase kAbsolute[] = {
     // A device's unsigned value past the 32-bit signed range.
     {"Unsigned4294964736", 4294964736.0f, -10.0f},
 };
-INSTANTIATE_TEST_SUITE_P(Levels, VistaAbsolute, ::testing::ValuesIn(kAbsolute), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(VistaLevels, VistaAbsolute, ::testing::ValuesIn(kAbsolute), dmtest::byName);
 
 TEST_F(VistaMixer, AbsoluteLevelFailures) {
     ASSERT_TRUE(attach());
@@ -285,7 +285,7 @@ const SearchFailure kSearchFailures[] = {
     {"RegistrationFails", [](auto& c) { c.endpoints[kCapture].registerResult = static_cast<int32_t>(0x80004005); },
      "COM call failed with HR = -2147467259"},
 };
-INSTANTIATE_TEST_SUITE_P(Failures, VistaSearchFailure, ::testing::ValuesIn(kSearchFailures), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(VistaFailures, VistaSearchFailure, ::testing::ValuesIn(kSearchFailures), dmtest::byName);
 
 // A matching endpoint that cannot be activated or registered is passed over
 // for the next one that matches, and nothing of it is kept.

@@ -17,7 +17,7 @@
 #include "platform/mixer_coreaudio.h"
 #include "platform/mixer_winmm.h"
 #include "platform/platform.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 namespace {
 namespace coreaudio = dm::platform::coreaudio;
@@ -34,7 +34,7 @@ std::unique_ptr<coreaudio::Endpoint> firstEndpoint(int flow) {
     return endpoint;
 }
 
-struct CoreAudio : ::testing::Test {
+struct WindowsCoreAudio : ::testing::Test {
     void SetUp() override {
         uint32_t major = 0, minor = 0;
         ASSERT_TRUE(dm::platform::windowsVersion(major, minor));
@@ -51,7 +51,7 @@ struct CoreAudio : ::testing::Test {
     void TearDown() override {
         if (mixer) mixer->Release();
     }
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     VistaAudioMixer* mixer = nullptr;
     std::unique_ptr<coreaudio::Endpoint> render, capture;
 };
@@ -59,7 +59,7 @@ struct CoreAudio : ::testing::Test {
 // Windows keeps an endpoint's level and mute in the device, where every
 // endpoint-volume object sees them; Wine keeps them in each object, so the
 // test's own object sees the mixer's change only on Windows.
-TEST_F(CoreAudio, AbsoluteLevelReachesTheRenderEndpoint) {
+TEST_F(WindowsCoreAudio, AbsoluteLevelReachesTheRenderEndpoint) {
     float before = 0.0f;
     ASSERT_GE(render->masterLevel(before), 0);
     EXPECT_TRUE(mixer->setVolumeLevel(-2560.0f));
@@ -74,7 +74,7 @@ TEST_F(CoreAudio, AbsoluteLevelReachesTheRenderEndpoint) {
     }
 }
 
-TEST_F(CoreAudio, MicrophoneMuteIsSetAndRead) {
+TEST_F(WindowsCoreAudio, MicrophoneMuteIsSetAndRead) {
     mixer->setMicrophoneMute(true);
     EXPECT_TRUE(mixer->getMicrophoneMute());
     bool muted = false;
@@ -86,7 +86,7 @@ TEST_F(CoreAudio, MicrophoneMuteIsSetAndRead) {
 
 // Wine answers no step information, so the range stays unknown and the volume
 // keys move nothing; Windows answers it and the level moves by whole steps.
-TEST_F(CoreAudio, VolumeStepsFollowWhatTheEndpointAnswers) {
+TEST_F(WindowsCoreAudio, VolumeStepsFollowWhatTheEndpointAnswers) {
     uint32_t step = 0, count = 0;
     const bool stepInfo = render->volumeStepInfo(step, count) >= 0;
     EXPECT_EQ(mixer->volumeRangeKnown(), stepInfo);
@@ -110,7 +110,7 @@ TEST_F(CoreAudio, VolumeStepsFollowWhatTheEndpointAnswers) {
 
 // Windows notifies the mixer of its own mute, and a detach undoes it; Wine
 // never calls the change callback, so the mute stays after a detach there.
-TEST_F(CoreAudio, OwnMuteIsUndoneOnDetachOnlyWhenNotified) {
+TEST_F(WindowsCoreAudio, OwnMuteIsUndoneOnDetachOnlyWhenNotified) {
     mixer->setMicrophoneMute(true);
     bool notified = false;
     for (int i = 0; i < 50 && !notified; ++i) {
@@ -131,7 +131,7 @@ TEST_F(CoreAudio, OwnMuteIsUndoneOnDetachOnlyWhenNotified) {
     capture->setMute(false, coreaudio::Guid{});
 }
 
-TEST_F(CoreAudio, NoEndpointOfThatNameFailsTheAttach) {
+TEST_F(WindowsCoreAudio, NoEndpointOfThatNameFailsTheAttach) {
     EXPECT_FALSE(mixer->attach(DM_TEXT("No Such Headset 4711")));
     EXPECT_EQ(log.countMatching(5, "Could not find a matching audio end point", "VistaAudioMixer::attach"), 1u)
         << log.dump();
@@ -139,13 +139,13 @@ TEST_F(CoreAudio, NoEndpointOfThatNameFailsTheAttach) {
 }
 
 // The multimedia-mixer mixer's window and class on the real Win32 calls.
-struct MultimediaMixer : ::testing::Test {
+struct WindowsMultimediaMixer : ::testing::Test {
     void SetUp() override { dm::platform::test::fakeVersion(5, 1); }
     void TearDown() override { dm::platform::test::clearVersion(); }
-    sim::LogRecorder log;
+    sim::RecordingLog log;
 };
 
-TEST_F(MultimediaMixer, EveryMixerMakesItsWindowAndEndsItFromAnyThread) {
+TEST_F(WindowsMultimediaMixer, EveryMixerMakesItsWindowAndEndsItFromAnyThread) {
     for (int i = 0; i < 3; ++i) {
         IAudioMixer* mixer = nullptr;
         ASSERT_EQ(getAudioMixer(&mixer), 0) << i << log.dump();
@@ -162,7 +162,7 @@ TEST_F(MultimediaMixer, EveryMixerMakesItsWindowAndEndsItFromAnyThread) {
 // Wine's mixer devices have one destination line each ("Out: default" the
 // speakers, "In: default" the wave-in line), so the mixer finds no device with
 // both and its attach fails where the missing line is looked for.
-TEST_F(MultimediaMixer, WinesDevicesEachLackALineTheMixerNeeds) {
+TEST_F(WindowsMultimediaMixer, WinesDevicesEachLackALineTheMixerNeeds) {
     if (!underWine()) GTEST_SKIP() << "checks Wine's mixer devices";
     if (winmm::deviceCount() < 2) GTEST_SKIP() << "no ALSA device for Wine";
     IAudioMixer* mixer = nullptr;
@@ -178,7 +178,7 @@ TEST_F(MultimediaMixer, WinesDevicesEachLackALineTheMixerNeeds) {
 
 // The control values of a two-channel line, one item a channel (a details
 // size of the channel count times the item would be refused or overrun).
-TEST_F(MultimediaMixer, ValuesOfEveryChannelRoundTrip) {
+TEST_F(WindowsMultimediaMixer, ValuesOfEveryChannelRoundTrip) {
     const uint32_t count = winmm::deviceCount();
     bool checked = false;
     for (uint32_t id = 0; id < count && !checked; ++id) {
@@ -224,7 +224,7 @@ TEST_F(MultimediaMixer, ValuesOfEveryChannelRoundTrip) {
     if (!checked) GTEST_SKIP() << "no mixer line of two channels";
 }
 
-TEST_F(MultimediaMixer, NothingOpenReadsNothing) {
+TEST_F(WindowsMultimediaMixer, NothingOpenReadsNothing) {
     winmm::Details details;
     details.channels = 2;
     EXPECT_EQ(winmm::getValues(0, details), winmm::kInvalidHandle);

@@ -8,7 +8,7 @@
 #include "support/case_names.h"
 #include "mixer/xp_audio_mixer.h"
 #include "support/mixer_fakes.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 namespace {
 using namespace mixer_test;
@@ -37,7 +37,7 @@ struct XPMixer : FakeMixers {
     }
     bool attach(const char* name) { return mixer->attach(wide(name).c_str()); }
 
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     XPAudioMixer* mixer = nullptr;
 };
 
@@ -102,7 +102,7 @@ const AttachFailure kAttachFailures[] = {
      "Unable to retrieve line control details: 1025"},
     {"NoMuteControl", [](auto& w) { w.devices[0].destinations[0].controls.clear(); }, "Unable to find a mute control"},
 };
-INSTANTIATE_TEST_SUITE_P(Failures, XPAttachFailure, ::testing::ValuesIn(kAttachFailures), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(XPFailures, XPAttachFailure, ::testing::ValuesIn(kAttachFailures), dmtest::byName);
 
 TEST_F(XPMixer, ThirtyOneChannelsAttachAndEveryChannelMoves) {
     devices({mixerDevice("Test Headset Base", 31)});
@@ -178,7 +178,7 @@ const StepCase kSteps[] = {
     {"Full16Bit192Steps", 0, 65535, 192, 25, 2621},
     {"ZeroStepsMoveByOne", 0, 100, 0, 0, 1},
 };
-INSTANTIATE_TEST_SUITE_P(Steps, XPSteps, ::testing::ValuesIn(kSteps), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(XPSteps, XPSteps, ::testing::ValuesIn(kSteps), dmtest::byName);
 
 struct MoveCase {
     const char* name;
@@ -200,7 +200,7 @@ const MoveCase kMoves[] = {
     {"NinetySevenUpToMaximum", true, 97, 100}, {"MinimumDownWritesMinimum", false, 0, 0},
     {"MaximumUpWritesMaximum", true, 100, 100}, {"FourDownToZero", false, 4, 0}, {"NinetySixUpToHundred", true, 96, 100},
 };
-INSTANTIATE_TEST_SUITE_P(Moves, XPVolume, ::testing::ValuesIn(kMoves), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(XPMoves, XPVolume, ::testing::ValuesIn(kMoves), dmtest::byName);
 
 // The record is written after each channel's change.
 TEST_F(XPMixer, EachChannelIsWrittenAsItChanges) {

@@ -219,10 +219,10 @@ const Layout layouts[] = {
     {"NameAtTheEndOfMemory", nameAtTheEdge},
 };
 
-class OtherCompilerLayout : public ::testing::TestWithParam<Layout> {};
+class HostCastOtherCompilerLayout : public ::testing::TestWithParam<Layout> {};
 }  // namespace
 
-TEST_P(OtherCompilerLayout, FindsTheBaseOrNone) {
+TEST_P(HostCastOtherCompilerLayout, FindsTheBaseOrNone) {
     Image image;
     const std::vector<Cast> casts = GetParam().build(image);
     ASSERT_FALSE(casts.empty());
@@ -233,7 +233,7 @@ TEST_P(OtherCompilerLayout, FindsTheBaseOrNone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HostCast, OtherCompilerLayout, ::testing::ValuesIn(layouts), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(HostCast, HostCastOtherCompilerLayout, ::testing::ValuesIn(layouts), dmtest::byName);
 
 // This toolchain's type_info in the slot before a vtable never passes for a
 // locator (on Windows the reader of this toolchain's data then answers; the

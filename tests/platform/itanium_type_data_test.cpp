@@ -128,12 +128,12 @@ const Layout layouts[] = {
     {"LongerName", longerName},
 };
 
-class ThisToolchainsLayout : public ::testing::TestWithParam<Layout> {};
+class ItaniumTypeDataThisToolchainsLayout : public ::testing::TestWithParam<Layout> {};
 }  // namespace
 
 // The reader over the block, and the platform's cast over the process's
 // memory, which must agree.
-TEST_P(ThisToolchainsLayout, FindsTheBaseOrNone) {
+TEST_P(ItaniumTypeDataThisToolchainsLayout, FindsTheBaseOrNone) {
     Arena arena;
     const std::vector<Cast> casts = GetParam().build(arena);
     for (size_t i = 0; i < casts.size(); ++i) {
@@ -147,7 +147,7 @@ TEST_P(ThisToolchainsLayout, FindsTheBaseOrNone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HostCast, ThisToolchainsLayout, ::testing::ValuesIn(layouts), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(ItaniumTypeDataHostCast, ItaniumTypeDataThisToolchainsLayout, ::testing::ValuesIn(layouts), dmtest::byName);
 
 namespace {
 struct Malformed {
@@ -214,7 +214,7 @@ const Malformed malformed[] = {
 
 // No cast, an end, and nothing read outside the data: the block answers no
 // read outside, and a walk that met the data's end answers none.
-TEST(HostCastItanium, MalformedTypeDataGivesNoCast) {
+TEST(ItaniumTypeData, MalformedTypeDataGivesNoCast) {
     for (const auto& c : malformed) {
         Arena arena;
         const uintptr_t object = c.object(arena);
@@ -225,7 +225,7 @@ TEST(HostCastItanium, MalformedTypeDataGivesNoCast) {
 
 // A count beyond any class's is not believed: the array is not read, though
 // the bases there are sound and the one looked for is among them.
-TEST(HostCastItanium, AnAbsurdBaseCountReadsNoBase) {
+TEST(ItaniumTypeData, AnAbsurdBaseCountReadsNoBase) {
     Arena arena;
     const uintptr_t info = arena.multipleInfo("1A", {{arena.classInfo("1B"), 0}, {ext(arena), 0}}, 0x7FFFFFFF);
     const uintptr_t object = objectOf(arena, info);
@@ -240,7 +240,7 @@ TEST(HostCastItanium, AnAbsurdBaseCountReadsNoBase) {
 }
 
 // Sound chains as deep and as wide as real hierarchies get are read whole.
-TEST(HostCastItanium, DeepAndWideHierarchiesAreRead) {
+TEST(ItaniumTypeData, DeepAndWideHierarchiesAreRead) {
     Arena arena;
     const uintptr_t deep = objectOf(arena, chain(arena, 40));
     EXPECT_EQ(itanium::findBase(arena, deep, "10IDeviceExt"), deep);
@@ -251,7 +251,7 @@ TEST(HostCastItanium, DeepAndWideHierarchiesAreRead) {
     EXPECT_EQ(itanium::findBase(arena, wide, "10IDeviceExt"), wide);
 }
 
-TEST(HostCastItanium, NamesAreThoseOfThisToolchain) {
+TEST(ItaniumTypeData, NamesAreThoseOfThisToolchain) {
     EXPECT_EQ(itanium::mangledName("IDeviceBaseExt"), "14IDeviceBaseExt");
     EXPECT_EQ(itanium::mangledName("IDeviceExt"), "10IDeviceExt");
     EXPECT_EQ(itanium::mangledName("IDeviceExtInternal"), "18IDeviceExtInternal");
@@ -321,7 +321,7 @@ void expectCastFromB(Whole& whole, To* expected) {
 }
 }  // namespace
 
-TEST(HostCastItanium, RealObjectsCastAsDynamicCastDoes) {
+TEST(ItaniumTypeData, RealObjectsCastAsDynamicCastDoes) {
     shapes::Multiple multiple;
     expectCastFromB<shapes::A>(multiple, &multiple);
     expectCastFromB<shapes::C>(multiple, &multiple);
@@ -343,7 +343,7 @@ TEST(HostCastItanium, RealObjectsCastAsDynamicCastDoes) {
 // A virtual base reached along a public and a private path is a public base
 // (the path that gives most access counts), and is cast to; this runtime's
 // dynamic_cast answers null for it.
-TEST(HostCastItanium, AVirtualBasePublicAlongOnePathIsPublic) {
+TEST(ItaniumTypeData, AVirtualBasePublicAlongOnePathIsPublic) {
     shapes::Mixed mixed;
     shapes::A* a = static_cast<shapes::VirtualA*>(&mixed);
     EXPECT_EQ(castFromB<shapes::A>(mixed), reinterpret_cast<uintptr_t>(a));
@@ -355,7 +355,7 @@ TEST(HostCastItanium, AVirtualBasePublicAlongOnePathIsPublic) {
 // On Windows every address is checked before it is read: an object of this
 // toolchain whose type data leads into memory that is not there, or into a
 // guard page, gives no cast and no fault.
-TEST(HostCastItanium, UnreadableTypeDataGivesNoCastOnWindows) {
+TEST(ItaniumTypeData, UnreadableTypeDataGivesNoCastOnWindows) {
     msvc_image::Image pages;  // a readable page, a reserved one, a guard page
     Arena m;
     const uintptr_t missing = pages.unreadable(), guard = pages.guardPage();

@@ -3,12 +3,12 @@
 #include "platform/platform.h"
 
 namespace {
-struct WindowsVersion : ::testing::Test {
+struct PlatformWindowsVersion : ::testing::Test {
     void TearDown() override { dm::platform::test::clearVersion(); }
 };
 }  // namespace
 
-TEST_F(WindowsVersion, SystemAnswersAVersionTheMixerChoiceCanUse) {
+TEST_F(PlatformWindowsVersion, SystemAnswersAVersionTheMixerChoiceCanUse) {
     uint32_t major = 0, minor = 99;
     ASSERT_TRUE(dm::platform::windowsVersion(major, minor));
 #if defined(_WIN32)
@@ -20,7 +20,7 @@ TEST_F(WindowsVersion, SystemAnswersAVersionTheMixerChoiceCanUse) {
 #endif
 }
 
-TEST_F(WindowsVersion, FakedVersionAndFailureThenBackToTheSystem) {
+TEST_F(PlatformWindowsVersion, FakedVersionAndFailureThenBackToTheSystem) {
     uint32_t major = 0, minor = 0;
     dm::platform::test::fakeVersion(5, 1);
     ASSERT_TRUE(dm::platform::windowsVersion(major, minor));

@@ -47,7 +47,7 @@ std::vector<unsigned char> peImage() {
 }
 }  // namespace
 
-TEST(PeImportReader, ReadsFunctionsByNameAndOrdinal) {
+TEST(WindowsVersionsPeImportReader, ReadsFunctionsByNameAndOrdinal) {
     EXPECT_EQ(sim::peImports(peImage()),
               (std::map<std::string, std::vector<std::string>>{{"KERNEL32.dll", {"GetTickCount", "Sleep"}},
                                                                 {"WS2_32.dll", {"#115"}}}));

@@ -10,15 +10,15 @@
 #include "frame/exports.h"
 #include "hostcommand_interfaces.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "support/zt_test_util.h"
 
 namespace szt = sim::zt;
 
 namespace {
 
-struct HeadsetRoad : ::testing::Test {
-    HeadsetRoad() {
+struct HeadsetSettingsRoad : ::testing::Test {
+    HeadsetSettingsRoad() {
         // Connection technologies, which the host command reads when it initialises.
         road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
     }
@@ -40,12 +40,12 @@ struct HeadsetRoad : ::testing::Test {
             out.push_back(zttest::toHex(sim::Bytes(r.begin(), r.begin() + std::min(n, r.size()))));
         return out;
     }
-    sim::LogRecorder log;  // outlives the road's threads
+    sim::RecordingLog log;  // outlives the road's threads
     sim::HostCommandRoad road;
     IAdvanceSettingsExt* ext = nullptr;
 };
 
-TEST_F(HeadsetRoad, MuteToneTypeAndBehaviourReadTheirRules) {
+TEST_F(HeadsetSettingsRoad, MuteToneTypeAndBehaviourReadTheirRules) {
     road.base.root().setSetting(0x0405, {szt::u8(3)});
     road.base.root().setSetting(0x040B, {szt::u8(3)});
     road.base.root().setCommand(0x040B);
@@ -63,7 +63,7 @@ TEST_F(HeadsetRoad, MuteToneTypeAndBehaviourReadTheirRules) {
                                                      "09 01 01 10 07 00 00 00 05 04 0B 02"}));
 }
 
-TEST_F(HeadsetRoad, StandbyDisconnectBluetoothBothWays) {
+TEST_F(HeadsetSettingsRoad, StandbyDisconnectBluetoothBothWays) {
     road.base.root().setSetting(0x0424, {szt::boolean(true)});
     road.base.root().setCommand(0x0424);
     open();

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "dm_types.h"
-#include "sim/host/event_recorder.h"
+#include "sim/host/recording_event_callback.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/plugin_loader.h"
 
 namespace {
@@ -27,7 +27,7 @@ TEST(PluginRoad, SettingsAndEventsThroughTheLoadedLibraryThenUnload) {
     auto getDeviceEvents = lib->symbol<sim::GetDeviceEventsFn>("GetDeviceEvents");
     ASSERT_TRUE(setLogger && canUnload && getHostCommand && getDeviceEvents);
     {
-        sim::LogRecorder log(setLogger);
+        sim::RecordingLog log(setLogger);
         sim::HostCommandRoad road;
         auto& base = road.base.root();
         base.setSetting(0x0C04, {sim::zt::bytes({1}), sim::zt::bytes({1})});
@@ -51,7 +51,7 @@ TEST(PluginRoad, SettingsAndEventsThroughTheLoadedLibraryThenUnload) {
         // An event from the base reaches the host's subscriber.
         auto* events = dynamic_cast<IDeviceEvents*>(road.events);
         ASSERT_NE(events, nullptr);
-        sim::EventRecorder rec;
+        sim::RecordingEventCallback rec;
         rec.subscribe(*events);
         road.base.sendEvent(0x0200, {sim::zt::boolean(true)});
         ASSERT_TRUE(rec.waitFor(1));

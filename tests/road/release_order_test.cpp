@@ -19,8 +19,8 @@
 #include "frame/timing.h"
 #include "hostcommand_interfaces.h"
 #include "listener_interfaces.h"
-#include "sim/host/event_recorder.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_event_callback.h"
+#include "sim/host/recording_log.h"
 #include "sim/rigs/host_command_road.h"
 #include "sim/rigs/listener_road.h"
 #include "support/blocker.h"
@@ -128,7 +128,7 @@ protected:
         dm::test::setTiming(fast);
     }
     void TearDown() override { dm::test::resetTiming(); }
-    sim::LogRecorder log;  // outlives every thread of the plug-in
+    sim::RecordingLog log;  // outlives every thread of the plug-in
 };
 
 // The host command goes first while reports are on their way; then the
@@ -140,7 +140,7 @@ TEST_F(ReleaseOrder, HostCommandBeforeEventsObject) {
         sim::HostCommandRoad road(options());
         ASSERT_TRUE(road.open(&GetHostCommand, &GetDeviceEvents));
         auto* events = dynamic_cast<IDeviceEvents*>(road.events);
-        sim::EventRecorder rec;
+        sim::RecordingEventCallback rec;
         rec.subscribe(*events);
         // Traffic that races the release: each round a little later.
         const auto lead = std::chrono::milliseconds(round % 4);

@@ -8,7 +8,7 @@
 #include "frame/exports.h"
 #include "hostcommand_interfaces.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "support/zt_session_fixture.h"
 
 namespace szt = sim::zt;
@@ -49,7 +49,7 @@ protected:
         road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
         road.base.root().setSetting(kRing, {szt::u8(2)});
     }
-    sim::LogRecorder log;  // outlives the road's threads
+    sim::RecordingLog log;  // outlives the road's threads
     sim::HostCommandRoad road;
 };
 
@@ -70,7 +70,7 @@ TEST_P(RoadFaults, SpoiltAnswerGivesItsResultAndTheNextReadWorks) {
     EXPECT_EQ(ring, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Road, RoadFaults, ::testing::ValuesIn(kFaults),
+INSTANTIATE_TEST_SUITE_P(RoadFaults, RoadFaults, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

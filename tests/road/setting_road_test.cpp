@@ -11,7 +11,7 @@
 #include "frame/lifetime.h"
 #include "hostcommand_interfaces.h"
 #include "sim/rigs/host_command_road.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 #include "support/zt_test_util.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 // The lines of the calls themselves: the host command's worker thread traces
 // its queue on its own time.
-std::vector<LogLine> callLines(const sim::LogRecorder& log) {
+std::vector<LogLine> callLines(const sim::RecordingLog& log) {
     std::vector<LogLine> out;
     for (const auto& l : log.lines())
         if (l.function.rfind("Kessendrale::", 0) != 0) out.push_back(l);
@@ -34,21 +34,21 @@ std::string hexHead(const sim::Bytes& report, size_t n) {
     return zttest::toHex(sim::Bytes(report.begin(), report.begin() + std::min(n, report.size())));
 }
 
-struct VendorRoad : ::testing::Test {
-    VendorRoad() : device({sim::featureValue(0xE4), sim::outValue(0xE4)}) {
+struct SettingRoadVendor : ::testing::Test {
+    SettingRoadVendor() : device({sim::featureValue(0xE4), sim::outValue(0xE4)}) {
         command = GetHostCommand(&device.device);
         settings = sim::settingsOf(command);
     }
-    ~VendorRoad() override {
+    ~SettingRoadVendor() override {
         if (command) command->Release();
     }
-    sim::LogRecorder log;  // outlives the host command's worker thread
+    sim::RecordingLog log;  // outlives the host command's worker thread
     sim::VendorDevice device;
     IHostCommandDisposable* command = nullptr;
     IDeviceSettings* settings = nullptr;
 };
 
-TEST_F(VendorRoad, ReadIsTheFeatureValueMinusOne) {
+TEST_F(SettingRoadVendor, ReadIsTheFeatureValueMinusOne) {
     ASSERT_NE(settings, nullptr);
     device.hid->setDeviceValue(0xFFA2, 0xE4, 3);
     log.clear();
@@ -62,7 +62,7 @@ TEST_F(VendorRoad, ReadIsTheFeatureValueMinusOne) {
     EXPECT_EQ(sim::eventsOf(*device.hid, sim::ReportEvent::ReadFeature).size(), 1u);
 }
 
-TEST_F(VendorRoad, WriteSendsTheValuePlusOneInAnOutputReport) {
+TEST_F(SettingRoadVendor, WriteSendsTheValuePlusOneInAnOutputReport) {
     ASSERT_NE(settings, nullptr);
     log.clear();
     EXPECT_EQ(settings->setVOIPRing(1), 0);
@@ -76,8 +76,8 @@ TEST_F(VendorRoad, WriteSendsTheValuePlusOneInAnOutputReport) {
                                                  {5, "exit ", "BaseHostCommand2::setVOIPRing", "<>"}}));
 }
 
-struct ZtRoad : ::testing::Test {
-    explicit ZtRoad(const sim::ZtDeviceOptions& options = {}) : road(options) {
+struct SettingRoadZt : ::testing::Test {
+    explicit SettingRoadZt(const sim::ZtDeviceOptions& options = {}) : road(options) {
         // Connection technologies, which the host command reads when it initialises.
         road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});
     }
@@ -93,14 +93,14 @@ struct ZtRoad : ::testing::Test {
         for (const auto& r : road.base.outputReports()) out.push_back(hexHead(r, n));
         return out;
     }
-    sim::LogRecorder log;  // outlives the road's threads
+    sim::RecordingLog log;  // outlives the road's threads
     sim::HostCommandRoad road;
     IDeviceSettings* settings = nullptr;
 };
 
 const char* const kSending = "ZTDeviceSettings::setZTData::<lambda_1e428986ec21e4178ae5c95bdf064391>::operator ()";
 
-TEST_F(ZtRoad, NewerBaseReadsAndWritesSetting0F16) {
+TEST_F(SettingRoadZt, NewerBaseReadsAndWritesSetting0F16) {
     road.base.root().setSetting(0x0F16, {szt::u8(2)});
     road.base.root().setCommand(0x0F16);
     open();
@@ -136,7 +136,7 @@ TEST_F(ZtRoad, NewerBaseReadsAndWritesSetting0F16) {
 
 // A reply that stops after the identifier says nothing about the ring: a failed
 // read, the host's variable keeping its preset.
-TEST_F(ZtRoad, IdentifierOnlyReplyIsAFailedRead) {
+TEST_F(SettingRoadZt, IdentifierOnlyReplyIsAFailedRead) {
     road.base.root().setSetting(0x0F16, {});
     open();
     int ring = 77;
@@ -145,7 +145,7 @@ TEST_F(ZtRoad, IdentifierOnlyReplyIsAFailedRead) {
     EXPECT_EQ(written(11), (std::vector<std::string>{"09 01 01 10 06 00 00 00 02 0F 16"}));
 }
 
-TEST_F(ZtRoad, OlderBaseUsesTheLineList0F02) {
+TEST_F(SettingRoadZt, OlderBaseUsesTheLineList0F02) {
     road.base.root().setSetting(0x0F02, {szt::bytes({0, 3, 1})});
     road.base.root().setCommand(0x0F02);
     open();
@@ -159,7 +159,7 @@ TEST_F(ZtRoad, OlderBaseUsesTheLineList0F02) {
 
 // The road's journal holds the reply by the time the request returns: a host
 // that shows the reports after each call sees them in the order they crossed.
-TEST_F(ZtRoad, JournalHoldsTheReplyWhenTheReadReturns) {
+TEST_F(SettingRoadZt, JournalHoldsTheReplyWhenTheReadReturns) {
     road.base.root().setSetting(0x0F16, {szt::u8(2)});
     open();
     road.clearCrossings();
@@ -179,8 +179,8 @@ TEST_F(ZtRoad, JournalHoldsTheReplyWhenTheReadReturns) {
 }
 
 // The getter asks the feature report, the setter the output report, each on its own.
-struct OutputUsageOnlyRoad : ZtRoad {
-    OutputUsageOnlyRoad() : ZtRoad(options()) {}
+struct SettingRoadOutputUsageOnly : SettingRoadZt {
+    SettingRoadOutputUsageOnly() : SettingRoadZt(options()) {}
     static sim::ZtDeviceOptions options() {
         sim::ZtDeviceOptions o;
         o.extraUsages = {sim::outValue(0xE4)};
@@ -188,7 +188,7 @@ struct OutputUsageOnlyRoad : ZtRoad {
     }
 };
 
-TEST_F(OutputUsageOnlyRoad, ReadGoesOverZtWriteToTheUsage) {
+TEST_F(SettingRoadOutputUsageOnly, ReadGoesOverZtWriteToTheUsage) {
     road.base.root().setSetting(0x0F16, {szt::u8(1)});
     road.base.root().setCommand(0x0F16);
     open();
@@ -205,8 +205,8 @@ TEST_F(OutputUsageOnlyRoad, ReadGoesOverZtWriteToTheUsage) {
 
 // Without a logger the road builds no line at all: no packet is described, no
 // trace exit or wait line formatted; with one the lines are the usual ones.
-TEST(QuietRoad, NothingIsBuiltWithoutALogger) {
-    std::optional<sim::LogRecorder> log;  // outlives the road's threads once made
+TEST(SettingRoadQuiet, NothingIsBuiltWithoutALogger) {
+    std::optional<sim::RecordingLog> log;  // outlives the road's threads once made
     dm::setLogCallback(nullptr);
     sim::HostCommandRoad road;
     road.base.root().setSetting(0x0C04, {szt::bytes({1}), szt::bytes({1})});

@@ -37,7 +37,7 @@ std::vector<zt::Bytes> heads(const Collector& in, size_t n) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, SimBaseFault,
+    SimBaseFaults, SimBaseFault,
     testing::Values(
         FaultCase{"None", {}, {zt::bytes({1, 2, 3})},
                   [](const Collector& in) { EXPECT_EQ(heads(in, 13), std::vector<zt::Bytes>{hex(kGuidReply)}); }},
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SimBase, LateAnswerArrivesAfterItsDelayAndTheNextOneOvertakesIt) {
+TEST(SimBaseFaultPlans, LateAnswerArrivesAfterItsDelayAndTheNextOneOvertakesIt) {
     Attached t;
     t.base.root().setSetting(0x0F16, {zt::u8(1)});
     t.base.root().setSetting(0x0F1A, {});
@@ -129,7 +129,7 @@ TEST(SimBase, LateAnswerArrivesAfterItsDelayAndTheNextOneOvertakesIt) {
     EXPECT_GE(got[1].at - start, 300ms);
 }
 
-TEST(SimBase, FaultScopeLimitsItToAnIdentifierAndACount) {
+TEST(SimBaseFaultPlans, FaultScopeLimitsItToAnIdentifierAndACount) {
     Attached t;
     t.base.root().setSetting(0x0F16, {zt::u8(1)});
     t.base.root().setSetting(0x0F1A, {});
@@ -142,7 +142,7 @@ TEST(SimBase, FaultScopeLimitsItToAnIdentifierAndACount) {
     EXPECT_EQ(got[1].decoded()->firstU16(), 0x0F16);
 }
 
-TEST(SimBase, FaultsApplyToTheVersionReplyAndSilenceTheMetadata) {
+TEST(SimBaseFaultPlans, FaultsApplyToTheVersionReplyAndSilenceTheMetadata) {
     Attached t;
     t.base.root().injectFault(sim::Fault::NoAnswer);
     writeRequest(*t.device, packet(zt::HostVersion, {zt::u8(1), zt::u8(2), zt::u8(0)}));

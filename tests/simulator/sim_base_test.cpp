@@ -94,7 +94,7 @@ TEST_P(SimBaseMetadataTiming, MetadataFollowsTheVersionReplyAsConfigured) {
     EXPECT_GE(got[1].at - start, GetParam().atLeast);
 }
 
-INSTANTIATE_TEST_SUITE_P(Timings, SimBaseMetadataTiming,
+INSTANTIATE_TEST_SUITE_P(SimBaseTimings, SimBaseMetadataTiming,
                          testing::Values(TimingCase{"AtOnce", sim::MetadataTiming::AtOnce, sim::kAtOnceGap},
                                          TimingCase{"BackToBack", sim::MetadataTiming::BackToBack, 0ms},
                                          TimingCase{"Late", sim::MetadataTiming::Late, 150ms},
@@ -141,7 +141,7 @@ TEST_P(SimBaseAnswers, FromItsTables) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Requests, SimBaseAnswers,
+    SimBaseRequests, SimBaseAnswers,
     testing::Values(
         AnswerCase{"SettingSuccess", [](sim::Node& n) { n.setSetting(0x0F16, {zt::u8(2)}); },
                    packet(zt::GetSetting, {zt::u16(0x0F16)}), "10 07 00 00 00 03 0F 16 02"},

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "frame/timing.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/rigs/zt_rig.h"
 #include "zt/session/controller.h"
 #include "zt/session/process_state.h"
@@ -56,7 +56,7 @@ inline ZTTarget target(const ZTAddressPtr& address, DeviceMetadata metadata = {}
 // their input-report threads.
 class RealTimingTest : public ::testing::Test {
 protected:
-    sim::LogRecorder log;
+    sim::RecordingLog log;
 };
 
 class SessionTest : public RealTimingTest {

@@ -48,7 +48,7 @@ std::vector<Bytes> rawOutputs(const TestHid& hid) {
     return out;
 }
 
-size_t linesAtLevel(const LogRecorder& log, int level) {
+size_t linesAtLevel(const RecordingLog& log, int level) {
     size_t n = 0;
     for (const auto& l : log.lines()) n += l.level == level;
     return n;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/test_device.h"
 
 namespace sim {
@@ -28,7 +28,7 @@ std::vector<Bytes> sentReports(const TestHid& hid);
 std::vector<Bytes> rawOutputs(const TestHid& hid);
 
 // How many lines of the given level were logged.
-size_t linesAtLevel(const LogRecorder& log, int level);
+size_t linesAtLevel(const RecordingLog& log, int level);
 
 // A device with the given usages, its attributes and the host device object;
 // its report-id lookups see only the report type asked for.

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/test_device.h"
 #include "sim/host/test_manager.h"
 #include "support/slot_check.h"
@@ -100,7 +100,7 @@ const Transition kTransitions[] = {
     {"SuspendResumeChangeNothing", {inited, disable, suspendResume}, true, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(States, ZTControllerTransitions, ::testing::ValuesIn(kTransitions),
+INSTANTIATE_TEST_SUITE_P(ZTControllerStates, ZTControllerTransitions, ::testing::ValuesIn(kTransitions),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZTController, PathsAreExactTexts) {
@@ -133,7 +133,7 @@ TEST(ZTController, NullPathsAreIgnored) {
 }
 
 TEST(ZTController, HostSlotsByIndexWithTraceLines) {
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     ZTController controller(nullptr);
     sim::TestDevice device;
     IDeviceManagerCallback* callback = &controller;
@@ -176,7 +176,7 @@ TEST(ZTControllerInstance, MadeOnFirstNeedAndRegisteredWhenAManagerAppears) {
     EXPECT_EQ(dm::zt::controller(), first);
 }
 
-TEST(ProcessState, EmptyAtLoad) {
+TEST(ZTControllerProcessState, EmptyAtLoad) {
     auto& s = dm::zt::state();
     EXPECT_TRUE(s.deviceMetadataByPath.empty());
     EXPECT_TRUE(s.waitingDevices.empty());

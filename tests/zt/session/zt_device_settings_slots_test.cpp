@@ -4,7 +4,9 @@
 
 using namespace zttest;
 
-TEST_F(SessionTest, CoreSlotsByIndexReachTheirBodies) {
+using ZTDeviceSettingsSlots = SessionTest;
+
+TEST_F(ZTDeviceSettingsSlots, CoreSlotsByIndexReachTheirBodies) {
     ZtRig rig;
     rig.base.root().setSetting(0x0F16, {szt::u8(2)});
     rig.base.root().setCommand(0x0E04);
@@ -74,7 +76,7 @@ TEST_F(SessionTest, CoreSlotsByIndexReachTheirBodies) {
     EXPECT_EQ(rig.base.requests()[0].packet.kind, szt::KindFileTransfer);
 }
 
-TEST_F(SessionTest, ReleaseOfTheEmbeddedInstanceLeavesItToItsOwner) {
+TEST_F(ZTDeviceSettingsSlots, ReleaseOfTheEmbeddedInstanceLeavesItToItsOwner) {
     ZtRig rig;
     IZTSettings* settings = rig.settings.get();
     (settings->*slots::atIndex<void (IZTSettings::*)()>(0))();
@@ -86,7 +88,7 @@ TEST_F(SessionTest, ReleaseOfTheEmbeddedInstanceLeavesItToItsOwner) {
     EXPECT_EQ(rig.settings->ExitDevice(), 1);
 }
 
-TEST_F(SessionTest, ReleaseOfAStandaloneInstanceFreesIt) {
+TEST_F(ZTDeviceSettingsSlots, ReleaseOfAStandaloneInstanceFreesIt) {
     auto device = sim::makeZtDevice();
     ZTDeviceSettings* settings = ZTDeviceSettings::createStandalone(device.get());
     EXPECT_EQ(device->hid->liveReports.load(), 1);

@@ -20,7 +20,7 @@ constexpr uint16_t kTuning = 0x0301;
 const char* kResponseFn = "ZTDeviceSettings::ResponseX";
 const char* kRequestFn = "ZTDeviceSettings::RequestX";
 
-size_t waitLines(const sim::LogRecorder& log, bool command, bool notified) {
+size_t waitLines(const sim::RecordingLog& log, bool command, bool notified) {
     std::string line = std::string(command ? "Request" : "Response") + " back from timed wait." + (notified ? "1" : "0");
     return log.countMatching(4, line, command ? kRequestFn : kResponseFn);
 }
@@ -113,10 +113,12 @@ TEST_P(ExchangeOutcome, ResultLinesAndWire) {
     EXPECT_EQ(rig.device->endRequests.load(), rig.device->beginRequests.load());
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, ExchangeOutcome, ::testing::ValuesIn(kOutcomes),
+INSTANTIATE_TEST_SUITE_P(ExchangeOutcomes, ExchangeOutcome, ::testing::ValuesIn(kOutcomes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SessionTest, RequestCopyKeepsTheCallersPacketAndTheReplyGoesToTheSharedSlot) {
+using Exchange = SessionTest;
+
+TEST_F(Exchange, RequestCopyKeepsTheCallersPacketAndTheReplyGoesToTheSharedSlot) {
     ZtRig rig;
     rig.base.root().setCommand(kCommand, {});
     rig.initWithMetadata();
@@ -126,7 +128,7 @@ TEST_F(SessionTest, RequestCopyKeepsTheCallersPacketAndTheReplyGoesToTheSharedSl
     EXPECT_EQ(dm::zt::state().matchedResponsePacket.getType(), 6);
 }
 
-TEST_F(SessionTest, APacketBeyondTheFormatIsRefusedBeforeAnythingHappens) {
+TEST_F(Exchange, APacketBeyondTheFormatIsRefusedBeforeAnythingHappens) {
     ZtRig rig;
     rig.base.root().setCommand(kCommand);
     rig.initWithMetadata();
@@ -140,7 +142,7 @@ TEST_F(SessionTest, APacketBeyondTheFormatIsRefusedBeforeAnythingHappens) {
     EXPECT_TRUE(rig.base.outputReports().empty());
 }
 
-TEST_F(SessionTest, ARepeatedReadDoesNotTakeTheEarlierReplyAgain) {
+TEST_F(Exchange, ARepeatedReadDoesNotTakeTheEarlierReplyAgain) {
     ZtRig rig;
     sim::Node& root = rig.base.root();
     root.setSetting(kSetting, {szt::u8(2)});
@@ -156,7 +158,7 @@ TEST_F(SessionTest, ARepeatedReadDoesNotTakeTheEarlierReplyAgain) {
     EXPECT_EQ(second.getType(), 2);
 }
 
-TEST_F(SessionTest, AnEventRightBeforeTheReplyNeverLosesTheReply) {
+TEST_F(Exchange, AnEventRightBeforeTheReplyNeverLosesTheReply) {
     ZtRig rig;
     sim::Node& root = rig.base.root();
     root.setSetting(kSetting, {szt::u8(2)});
@@ -170,7 +172,7 @@ TEST_F(SessionTest, AnEventRightBeforeTheReplyNeverLosesTheReply) {
     }
 }
 
-TEST_F(SessionTest, AnExceptionInsideTheExchangeLeavesNoWaitingDeviceAndClosesTheBracket) {
+TEST_F(Exchange, AnExceptionInsideTheExchangeLeavesNoWaitingDeviceAndClosesTheBracket) {
     ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
@@ -192,7 +194,7 @@ TEST_F(SessionTest, AnExceptionInsideTheExchangeLeavesNoWaitingDeviceAndClosesTh
     EXPECT_EQ(rig.device->endRequests.load(), 1);
 }
 
-TEST_F(SessionTest, HostBracketIsClosedOnlyWhenItOpened) {
+TEST_F(Exchange, HostBracketIsClosedOnlyWhenItOpened) {
     ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
@@ -202,7 +204,7 @@ TEST_F(SessionTest, HostBracketIsClosedOnlyWhenItOpened) {
     EXPECT_EQ(rig.device->endRequests.load(), 0);
 }
 
-TEST_F(SessionTest, ExchangesOnTheInputReportThreadFailAtOnceWithoutSending) {
+TEST_F(Exchange, ExchangesOnTheInputReportThreadFailAtOnceWithoutSending) {
     ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.base.root().setCommand(kCommand);
@@ -222,7 +224,7 @@ TEST_F(SessionTest, ExchangesOnTheInputReportThreadFailAtOnceWithoutSending) {
     EXPECT_TRUE(rig.base.requests().empty());
 }
 
-TEST_F(SessionTest, ACallbackOnTheReceivePathThatStartsAnExchangeIsRefused) {
+TEST_F(Exchange, ACallbackOnTheReceivePathThatStartsAnExchangeIsRefused) {
     ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
@@ -261,7 +263,7 @@ DeviceMetadata headsetMetadata() {
 }
 }  // namespace
 
-TEST_F(SessionTest, ConnectedDeviceReplyFromTheShiftedRouteIsFound) {
+TEST_F(Exchange, ConnectedDeviceReplyFromTheShiftedRouteIsFound) {
     ZtRig rig;
     rig.initWithMetadata();
     sim::Node& headset = rig.base.node(kHeadset);
@@ -276,7 +278,7 @@ TEST_F(SessionTest, ConnectedDeviceReplyFromTheShiftedRouteIsFound) {
 
 // The per-address store keeps the newest packets: a reply that comes after
 // more stale packets than the store holds is still found.
-TEST_F(SessionTest, ConnectedReplyAfterAFullStoreOfStalePacketsIsFound) {
+TEST_F(Exchange, ConnectedReplyAfterAFullStoreOfStalePacketsIsFound) {
     ZtRig rig;
     rig.initWithMetadata();
     sim::Node& headset = rig.base.node(kHeadset);
@@ -289,7 +291,7 @@ TEST_F(SessionTest, ConnectedReplyAfterAFullStoreOfStalePacketsIsFound) {
     rig.settings->removeWaitingDevice();
 }
 
-TEST_F(SessionTest, ConnectedDeviceSupportComesFromTheTargetsOwnMetadata) {
+TEST_F(Exchange, ConnectedDeviceSupportComesFromTheTargetsOwnMetadata) {
     ZtRig rig;
     rig.base.root().setCommand(kCommand);  // the base lists it, the headset does not
     rig.initWithMetadata();
@@ -298,7 +300,7 @@ TEST_F(SessionTest, ConnectedDeviceSupportComesFromTheTargetsOwnMetadata) {
     EXPECT_TRUE(rig.base.requests().empty());
 }
 
-TEST_F(SessionTest, ConnectedDuplicateReplyIsKeptForTheNextExchange) {
+TEST_F(Exchange, ConnectedDuplicateReplyIsKeptForTheNextExchange) {
     ZtRig rig;
     rig.initWithMetadata();
     sim::Node& headset = rig.base.node(kHeadset);
@@ -323,7 +325,7 @@ TEST_F(SessionTest, ConnectedDuplicateReplyIsKeptForTheNextExchange) {
               1u);
 }
 
-TEST_F(SessionTest, ConnectedDeviceThatNeverAnsweredHasNoVector) {
+TEST_F(Exchange, ConnectedDeviceThatNeverAnsweredHasNoVector) {
     ZtRig rig;
     rig.initWithMetadata();
     log.clear();
@@ -340,10 +342,10 @@ struct FileCase {
     int expected;
 };
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
-class FileTransferReply : public SessionTest, public ::testing::WithParamInterface<FileCase> {};
+class ExchangeFileTransferReply : public SessionTest, public ::testing::WithParamInterface<FileCase> {};
 }  // namespace
 
-TEST_P(FileTransferReply, KindThreeReplyDecidesByBit15) {
+TEST_P(ExchangeFileTransferReply, KindThreeReplyDecidesByBit15) {
     ZtRig rig;
     rig.initWithMetadata();
     sim::Node& headset = rig.base.node(kHeadset);
@@ -371,7 +373,7 @@ TEST_P(FileTransferReply, KindThreeReplyDecidesByBit15) {
 
 // A setting reply to a file-transfer request replaces the caller's packet
 // whichever its type; an exception still answers 1.
-TEST_F(SessionTest, FileTransferSettingRepliesReplaceTheRequestEitherWay) {
+TEST_F(Exchange, FileTransferSettingRepliesReplaceTheRequestEitherWay) {
     ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
@@ -387,11 +389,11 @@ TEST_F(SessionTest, FileTransferSettingRepliesReplaceTheRequestEitherWay) {
     EXPECT_EQ(failure.identifier(), kSetting);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, FileTransferReply,
+INSTANTIATE_TEST_SUITE_P(ExchangeCodes, ExchangeFileTransferReply,
                          ::testing::Values(FileCase{"DeviceReply", 0x8002, 0}, FileCase{"NotAReplyCode", 0x4002, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SessionTest, FileTransferWithoutReplySendsOnceAndHonoursDisable) {
+TEST_F(Exchange, FileTransferWithoutReplySendsOnceAndHonoursDisable) {
     ZtRig rig;
     rig.initWithMetadata();
     ZTPacket packet;
@@ -413,10 +415,10 @@ struct TuningCase {
     int expected;
 };
 void PrintTo(const TuningCase& c, std::ostream* os) { *os << c.name; }
-class Tuning : public SessionTest, public ::testing::WithParamInterface<TuningCase> {};
+class ExchangeTuning : public SessionTest, public ::testing::WithParamInterface<TuningCase> {};
 }  // namespace
 
-TEST_P(Tuning, ReplyTagDecides) {
+TEST_P(ExchangeTuning, ReplyTagDecides) {
     ZtRig rig;
     sim::Node& root = rig.base.root();
     root.setCommand(kTuning, {szt::bytes(GetParam().replyTag)});
@@ -431,13 +433,13 @@ TEST_P(Tuning, ReplyTagDecides) {
     EXPECT_FALSE(rig.settings->isDeviceWaiting());
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, Tuning,
+INSTANTIATE_TEST_SUITE_P(ExchangeTags, ExchangeTuning,
                          ::testing::Values(TuningCase{"SameTag", {0x01, 0x00}, 0}, TuningCase{"AnyTag", {0xFF, 0x00}, 0},
                                            TuningCase{"OneByteAnyTag", {0xFF}, 0},
                                            TuningCase{"OtherTagIsPassedOver", {0x02, 0x00}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SessionTest, TuningCommandTheBaseDoesNotListIsNotSupported) {
+TEST_F(Exchange, TuningCommandTheBaseDoesNotListIsNotSupported) {
     ZtRig rig;
     rig.initWithMetadata();
     ZTPacket packet = command(kTuning);
@@ -445,7 +447,7 @@ TEST_F(SessionTest, TuningCommandTheBaseDoesNotListIsNotSupported) {
     EXPECT_TRUE(rig.base.requests().empty());
 }
 
-TEST_F(SessionTest, DevicesExchangingInParallelAllComplete) {
+TEST_F(Exchange, DevicesExchangingInParallelAllComplete) {
     constexpr int kDevices = 4;
     constexpr int kRounds = 10;
     std::vector<std::unique_ptr<ZtRig>> rigs;
@@ -501,13 +503,13 @@ const SendCase kSendCases[] = {
     {"Negotiation", false, [](ZtRig& r) { return r.settings->InitDevice(); }},
 };
 
-class SendHoldsNoReceiveLock : public SessionTest, public ::testing::WithParamInterface<SendCase> {};
+class ExchangeSendHoldsNoReceiveLock : public SessionTest, public ::testing::WithParamInterface<SendCase> {};
 }  // namespace
 
 // The device answers while the request's report is still being written: the
 // reply is filed on the input-report thread before the write returns, and the
 // exchange takes it without a timed-out wait.
-TEST_P(SendHoldsNoReceiveLock, TheReplyIsFiledWhileTheSendIsStillRunning) {
+TEST_P(ExchangeSendHoldsNoReceiveLock, TheReplyIsFiledWhileTheSendIsStillRunning) {
     const SendCase& c = GetParam();
     sim::ZtDeviceOptions options;
     options.path = std::string("\\\\?\\hid#vid_047f&pid_0001#send-") + c.name;  // not inited by another test
@@ -537,11 +539,11 @@ TEST_P(SendHoldsNoReceiveLock, TheReplyIsFiledWhileTheSendIsStillRunning) {
     rig.device->hid->onOutput = base;
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, SendHoldsNoReceiveLock, ::testing::ValuesIn(kSendCases),
+INSTANTIATE_TEST_SUITE_P(ExchangeCalls, ExchangeSendHoldsNoReceiveLock, ::testing::ValuesIn(kSendCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A device's packets wake the threads that wait for that device, not those of another.
-TEST_F(SessionTest, APacketWakesOnlyTheWaitersOfItsOwnDevice) {
+TEST_F(Exchange, APacketWakesOnlyTheWaitersOfItsOwnDevice) {
     sim::ZtDeviceOptions a, b;
     a.path = "\\\\?\\hid#vid_047f&pid_0001#a";
     b.path = "\\\\?\\hid#vid_047f&pid_0001#b";
@@ -568,7 +570,7 @@ TEST_F(SessionTest, APacketWakesOnlyTheWaitersOfItsOwnDevice) {
 
 // The path's condition: a notification wakes every waiter of the path, and a
 // wait that none ends lasts its whole limit.
-TEST_F(SessionTest, APathsNotificationWakesAllItsWaitersAndAnUnansweredWaitLastsItsLimit) {
+TEST_F(Exchange, APathsNotificationWakesAllItsWaitersAndAnUnansweredWaitLastsItsLimit) {
     ZtRig rig;
     auto& s = dm::zt::state();
     auto& signal = dm::zt::responseReceivedFor(rig.path());
@@ -601,7 +603,9 @@ TEST_F(SessionTest, APathsNotificationWakesAllItsWaitersAndAnUnansweredWaitLasts
 
 // ---- at the real timing ----
 
-TEST_F(RealTimingTest, AReplyEndsTheFirstWaitAtOnce) {
+using ExchangeRealTiming = RealTimingTest;
+
+TEST_F(ExchangeRealTiming, AReplyEndsTheFirstWaitAtOnce) {
     ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.initWithMetadata();
@@ -612,7 +616,7 @@ TEST_F(RealTimingTest, AReplyEndsTheFirstWaitAtOnce) {
     EXPECT_EQ(waitLines(log, false, false), 0u);
 }
 
-TEST_F(RealTimingTest, NoAnswerRunsTenWaitsOfTheLimit) {
+TEST_F(ExchangeRealTiming, NoAnswerRunsTenWaitsOfTheLimit) {
     ZtRig rig;
     rig.base.root().setSetting(kSetting, {szt::u8(2)});
     rig.base.root().injectFault(Fault::NoAnswer);

@@ -20,7 +20,9 @@ szt::Packet metadataFrom(szt::Route route, std::vector<uint16_t> commands, std::
 
 }  // namespace
 
-TEST_F(SessionTest, MetadataKeepsRegisteredIdentifiersAndWarnsAboutOthers) {
+using Metadata = SessionTest;
+
+TEST_F(Metadata, MetadataKeepsRegisteredIdentifiersAndWarnsAboutOthers) {
     ZtRig rig;
     log.clear();
     rig.receive(metadataFrom(szt::kRoot, {0x0E04, 0x7778}, {0x0F16, 0x7777}, {0x0050, 0x1234}, {1, 2}));
@@ -41,7 +43,7 @@ TEST_F(SessionTest, MetadataKeepsRegisteredIdentifiersAndWarnsAboutOthers) {
     EXPECT_TRUE(dm::zt::controller()->isDeviceInited(rig.path()));
 }
 
-TEST_F(SessionTest, LaterMetadataReplacesEverything) {
+TEST_F(Metadata, LaterMetadataReplacesEverything) {
     ZtRig rig;
     rig.receive(metadataFrom(szt::kRoot, {0x0E04}, {0x0F16}, {0x0050}));
     rig.receive(metadataFrom(szt::kRoot, {}, {0x0F17}, {}));
@@ -51,13 +53,13 @@ TEST_F(SessionTest, LaterMetadataReplacesEverything) {
     EXPECT_FALSE(rig.settings->isEventSupported(0x0050));
 }
 
-TEST_F(SessionTest, SettingQueryWithoutAnyMetadataGivesUpFalse) {
+TEST_F(Metadata, SettingQueryWithoutAnyMetadataGivesUpFalse) {
     ZtRig rig;
     EXPECT_FALSE(rig.settings->isSettingSupported(0x0F16));
     EXPECT_EQ(dm::zt::state().deviceMetadataByPath.size(), 1u) << "the query enters its path";
 }
 
-TEST_F(SessionTest, ACommandQueryEntersThePathSoSettingQueriesNoLongerWait) {
+TEST_F(Metadata, ACommandQueryEntersThePathSoSettingQueriesNoLongerWait) {
     auto t = shortTiming();
     t.supportQueryStep = std::chrono::hours(1);  // a sleep would hang the test
     dm::test::setTiming(t);
@@ -66,7 +68,7 @@ TEST_F(SessionTest, ACommandQueryEntersThePathSoSettingQueriesNoLongerWait) {
     EXPECT_FALSE(rig.settings->isSettingSupported(0x0F16));
 }
 
-TEST_F(SessionTest, SettingQueryAnswersOnceMetadataArrives) {
+TEST_F(Metadata, SettingQueryAnswersOnceMetadataArrives) {
     ZtRig rig;
     sim::Latch sleeping(1);
     auto t = shortTiming();
@@ -111,7 +113,7 @@ void installHooks(bool found) {
 }
 }  // namespace
 
-TEST_F(SessionTest, ConnectedMetadataGoesToTheConnectedDevice) {
+TEST_F(Metadata, ConnectedMetadataGoesToTheConnectedDevice) {
     ZtRig rig;
     HookRecord r;
     record = &r;
@@ -128,7 +130,7 @@ TEST_F(SessionTest, ConnectedMetadataGoesToTheConnectedDevice) {
     dm::zt::setConnectedDeviceHooks({});
 }
 
-TEST_F(SessionTest, ConnectedMetadataWithoutADeviceIsDropped) {
+TEST_F(Metadata, ConnectedMetadataWithoutADeviceIsDropped) {
     ZtRig rig;
     HookRecord r;
     record = &r;
@@ -141,7 +143,7 @@ TEST_F(SessionTest, ConnectedMetadataWithoutADeviceIsDropped) {
     EXPECT_TRUE(dm::zt::state().deviceMetadataByPath.empty());
 }
 
-TEST_F(SessionTest, SupportAtATargetAsksOnlyTheTarget) {
+TEST_F(Metadata, SupportAtATargetAsksOnlyTheTarget) {
     ZtRig rig;
     rig.receive(metadataFrom(szt::kRoot, {0x0E04}, {0x0F16}, {}));
     DeviceMetadata headset;
@@ -165,10 +167,10 @@ struct TechnologyCase {
     int expected;
 };
 void PrintTo(const TechnologyCase& c, std::ostream* os) { *os << c.name; }
-class Technologies : public SessionTest, public ::testing::WithParamInterface<TechnologyCase> {};
+class MetadataTechnologies : public SessionTest, public ::testing::WithParamInterface<TechnologyCase> {};
 }  // namespace
 
-TEST_P(Technologies, ReadAndKept) {
+TEST_P(MetadataTechnologies, ReadAndKept) {
     const auto& c = GetParam();
     ZtRig rig;
     rig.base.root().setSetting(0x0C04, {szt::bytes(c.codes), szt::bytes(c.states)}, c.listed);
@@ -193,14 +195,14 @@ TEST_P(Technologies, ReadAndKept) {
     EXPECT_EQ(rig.settings->connectionTechnologyState(0x77, nullptr), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, Technologies,
+INSTANTIATE_TEST_SUITE_P(MetadataReplies, MetadataTechnologies,
                          ::testing::Values(TechnologyCase{"Pairs", {1, 2}, {7, 8}, true, 0},
                                            TechnologyCase{"None", {}, {}, true, 0},
                                            TechnologyCase{"ThreeCodesTwoStates", {1, 2, 3}, {7, 8}, true, 1},
                                            TechnologyCase{"NotListed", {1}, {7}, false, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SessionTest, ConnectionTechnologiesAreReadWhileBeingWritten) {
+TEST_F(Metadata, ConnectionTechnologiesAreReadWhileBeingWritten) {
     ZtRig rig;
     rig.base.root().setSetting(0x0C04, {szt::bytes({1, 2}), szt::bytes({7, 8})});
     rig.initWithMetadata();

@@ -16,11 +16,11 @@ struct TimingCase {
     int expected;
 };
 void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
-class MetadataTimingTest : public SessionTest, public ::testing::WithParamInterface<TimingCase> {};
+class NegotiationMetadataTimingTest : public SessionTest, public ::testing::WithParamInterface<TimingCase> {};
 
 }  // namespace
 
-TEST_P(MetadataTimingTest, InitDeviceResult) {
+TEST_P(NegotiationMetadataTimingTest, InitDeviceResult) {
     ZtRig rig;
     rig.base.root().setMetadataTiming(GetParam().timing, 300ms);
     log.clear();
@@ -44,14 +44,16 @@ TEST_P(MetadataTimingTest, InitDeviceResult) {
     EXPECT_FALSE(rig.settings->isDeviceWaiting());
 }
 
-INSTANTIATE_TEST_SUITE_P(Timings, MetadataTimingTest,
+INSTANTIATE_TEST_SUITE_P(NegotiationTimings, NegotiationMetadataTimingTest,
                          ::testing::Values(TimingCase{"AtOnce", sim::MetadataTiming::AtOnce, 0},
                                            TimingCase{"BackToBack", sim::MetadataTiming::BackToBack, 0},
                                            TimingCase{"Late", sim::MetadataTiming::Late, 1},
                                            TimingCase{"Never", sim::MetadataTiming::Never, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SessionTest, BaseThatDoesNotAnswerTheVersionRequestGivesSix) {
+using Negotiation = SessionTest;
+
+TEST_F(Negotiation, BaseThatDoesNotAnswerTheVersionRequestGivesSix) {
     ZtRig rig;
     rig.base.root().ignoreVersionRequests();
     log.clear();
@@ -60,7 +62,7 @@ TEST_F(SessionTest, BaseThatDoesNotAnswerTheVersionRequestGivesSix) {
     EXPECT_EQ(log.countMatching(4, "Init: ZT Device needs init.", kInitFn), 1u);
 }
 
-TEST_F(SessionTest, RootPacketOfAnotherTypeAtTheNotifiedWaitGivesSix) {
+TEST_F(Negotiation, RootPacketOfAnotherTypeAtTheNotifiedWaitGivesSix) {
     ZtRig rig;
     sim::Node& root = rig.base.root();
     root.setHandler([&](const sim::Request&) { return std::vector<szt::Packet>{root.eventPacket(0x0A0F)}; });
@@ -76,10 +78,10 @@ std::string caseName(const VersionCase& c) {
     return "Lowest" + std::to_string(c.lowest) + "_Highest" + std::to_string(c.highest);
 }
 void PrintTo(const VersionCase& c, std::ostream* os) { *os << caseName(c); }
-class VersionRange : public SessionTest, public ::testing::WithParamInterface<VersionCase> {};
+class NegotiationVersionRange : public SessionTest, public ::testing::WithParamInterface<VersionCase> {};
 }  // namespace
 
-TEST_P(VersionRange, AgreedVersion) {
+TEST_P(NegotiationVersionRange, AgreedVersion) {
     ZtRig rig;
     rig.base.root().setVersion(GetParam().lowest, GetParam().highest);
     int version = 99;
@@ -87,13 +89,13 @@ TEST_P(VersionRange, AgreedVersion) {
     EXPECT_EQ(version, GetParam().version);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, VersionRange,
+INSTANTIATE_TEST_SUITE_P(NegotiationRanges, NegotiationVersionRange,
                          ::testing::Values(VersionCase{3, 5, -1, 5}, VersionCase{1, 1, 1, 0}, VersionCase{0, 4, 2, 0},
                                            VersionCase{2, 0, -1, 5}, VersionCase{1, 2, 2, 0}, VersionCase{2, 2, 2, 0},
                                            VersionCase{2, 1, 1, 0}, VersionCase{3, 3, -1, 5}),
                          dmtest::byCaseName);
 
-TEST_F(SessionTest, InitDeviceShortCuts) {
+TEST_F(Negotiation, InitDeviceShortCuts) {
     ZtRig rig;
     rig.initWithMetadata();
     log.clear();
@@ -114,7 +116,7 @@ TEST_F(SessionTest, InitDeviceShortCuts) {
     EXPECT_EQ(noZT.ResponseX(packet, nullptr), 5);
 }
 
-TEST_F(SessionTest, ExitDeviceTwiceAndWhileDisabled) {
+TEST_F(Negotiation, ExitDeviceTwiceAndWhileDisabled) {
     ZtRig rig;
     rig.initWithMetadata();
     log.clear();
@@ -127,7 +129,7 @@ TEST_F(SessionTest, ExitDeviceTwiceAndWhileDisabled) {
     EXPECT_TRUE(rig.base.requests().empty());
 }
 
-TEST_F(SessionTest, FirstExchangeNegotiatesThenSends) {
+TEST_F(Negotiation, FirstExchangeNegotiatesThenSends) {
     ZtRig rig;
     rig.base.root().setSetting(0x0F16, {szt::u8(1)});
     ZTPacket packet = getSetting(0x0F16);
@@ -138,7 +140,7 @@ TEST_F(SessionTest, FirstExchangeNegotiatesThenSends) {
     EXPECT_EQ(requests[1].bytes, (szt::Bytes{0x10, 0x06, 0, 0, 0, 0x02, 0x0F, 0x16}));
 }
 
-TEST_F(SessionTest, RootMetadataWithoutAnyDeviceManagerMarksTheDeviceInited) {
+TEST_F(Negotiation, RootMetadataWithoutAnyDeviceManagerMarksTheDeviceInited) {
     // No host device offered a manager: the controller exists all the same.
     ZtRig rig;
     ASSERT_EQ(rig.device->manager, nullptr);
@@ -152,7 +154,7 @@ namespace {
 using szt::kHeadset;
 }
 
-TEST_F(SessionTest, ConnectedDeviceNegotiation) {
+TEST_F(Negotiation, ConnectedDeviceNegotiation) {
     // Every request is answered at once, so the waits only bound a failure: the
     // real ones keep a loaded machine from running the short ones out.
     dm::test::resetTiming();
@@ -167,7 +169,7 @@ TEST_F(SessionTest, ConnectedDeviceNegotiation) {
     EXPECT_EQ(requests[0].bytes, (szt::Bytes{0x10, 0x07, 0x21, 0, 0, 0x01, 0x01, 0x02, 0x00}));
 }
 
-TEST_F(SessionTest, ConnectedDeviceThatNeverAnswersGivesFiveAfterSevenChecks) {
+TEST_F(Negotiation, ConnectedDeviceThatNeverAnswersGivesFiveAfterSevenChecks) {
     ZtRig rig;
     rig.initWithMetadata();
     rig.base.node(kHeadset).ignoreVersionRequests();
@@ -182,7 +184,7 @@ TEST_F(SessionTest, ConnectedDeviceThatNeverAnswersGivesFiveAfterSevenChecks) {
 
 // The agreement is the base's: no common version is -1 and 5, before any
 // wait for metadata.
-TEST_F(SessionTest, ConnectedDeviceWithNoCommonVersionGivesFive) {
+TEST_F(Negotiation, ConnectedDeviceWithNoCommonVersionGivesFive) {
     dm::test::resetTiming();
     ZtRig rig;
     rig.initWithMetadata();
@@ -195,7 +197,7 @@ TEST_F(SessionTest, ConnectedDeviceWithNoCommonVersionGivesFive) {
     EXPECT_FALSE(rig.settings->isDeviceWaiting());
 }
 
-TEST_F(SessionTest, ConnectedDeviceWithoutMetadataGivesOne) {
+TEST_F(Negotiation, ConnectedDeviceWithoutMetadataGivesOne) {
     ZtRig rig;
     rig.initWithMetadata();
     rig.base.node(kHeadset).setMetadataTiming(sim::MetadataTiming::Never);
@@ -204,7 +206,9 @@ TEST_F(SessionTest, ConnectedDeviceWithoutMetadataGivesOne) {
     EXPECT_EQ(version, 2);
 }
 
-TEST_F(RealTimingTest, NegotiationWithMetadataAtOnceAndNever) {
+using NegotiationRealTiming = RealTimingTest;
+
+TEST_F(NegotiationRealTiming, NegotiationWithMetadataAtOnceAndNever) {
     ZtRig rig;
     EXPECT_EQ(rig.settings->InitDevice(), 0);
     rig.base.waitIdle();
@@ -223,10 +227,10 @@ struct InputRoomCase {
     int expected;
 };
 void PrintTo(const InputRoomCase& c, std::ostream* os) { *os << c.name; }
-class InputRoom : public SessionTest, public ::testing::WithParamInterface<InputRoomCase> {};
+class NegotiationInputRoom : public SessionTest, public ::testing::WithParamInterface<InputRoomCase> {};
 }  // namespace
 
-TEST_P(InputRoom, InitRefusedAtOnceWithoutRoomForAFragment) {
+TEST_P(NegotiationInputRoom, InitRefusedAtOnceWithoutRoomForAFragment) {
     sim::ZtDeviceOptions options;
     options.inputLength = GetParam().inputLength;
     ZtRig rig(options);
@@ -244,7 +248,7 @@ TEST_P(InputRoom, InitRefusedAtOnceWithoutRoomForAFragment) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Caps, InputRoom,
+INSTANTIATE_TEST_SUITE_P(NegotiationCaps, NegotiationInputRoom,
                          ::testing::Values(InputRoomCase{"NoCaps", 64, true, 1},
                                            InputRoomCase{"HeaderOnly", 3, false, 1},
                                            InputRoomCase{"Empty", 0, false, 1},

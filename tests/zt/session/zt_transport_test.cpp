@@ -42,11 +42,11 @@ struct FragmentCase {
 };
 std::string caseName(const FragmentCase& c) { return "Length" + std::to_string(c.length); }
 void PrintTo(const FragmentCase& c, std::ostream* os) { *os << caseName(c); }
-class Fragments : public SessionTest, public ::testing::WithParamInterface<FragmentCase> {};
+class TransportFragments : public SessionTest, public ::testing::WithParamInterface<FragmentCase> {};
 
 }  // namespace
 
-TEST_P(Fragments, CutIntoFullReports) {
+TEST_P(TransportFragments, CutIntoFullReports) {
     Bare bare(64);
     szt::Bytes packet = counting(GetParam().length);
     EXPECT_EQ(bare.settings->writeFragmentedReport(packet.data(), packet.size()), 0);
@@ -66,7 +66,7 @@ TEST_P(Fragments, CutIntoFullReports) {
     EXPECT_EQ(joined, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, Fragments,
+INSTANTIATE_TEST_SUITE_P(TransportLengths, TransportFragments,
                          ::testing::Values(FragmentCase{0, 1}, FragmentCase{1, 1}, FragmentCase{61, 1},
                                            FragmentCase{62, 2}, FragmentCase{122, 2}, FragmentCase{4097, 68}),
                          dmtest::byCaseName);
@@ -79,10 +79,10 @@ struct RefusalCase {
     int expected;
 };
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
-class FragmentLimits : public SessionTest, public ::testing::WithParamInterface<RefusalCase> {};
+class TransportFragmentLimits : public SessionTest, public ::testing::WithParamInterface<RefusalCase> {};
 }  // namespace
 
-TEST_P(FragmentLimits, RefusedBeforeAnyWrite) {
+TEST_P(TransportFragmentLimits, RefusedBeforeAnyWrite) {
     Bare bare(GetParam().reportLength);
     szt::Bytes packet(GetParam().length, 0xAB);
     EXPECT_EQ(bare.settings->writeFragmentedReport(packet.data(), packet.size()), GetParam().expected);
@@ -91,7 +91,7 @@ TEST_P(FragmentLimits, RefusedBeforeAnyWrite) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, FragmentLimits,
+INSTANTIATE_TEST_SUITE_P(TransportLimits, TransportFragmentLimits,
                          ::testing::Values(RefusalCase{"NoRoomForPacketBytes", 3, 6, 1},
                                            RefusalCase{"ShorterThanTheHeader", 2, 0, 1},
                                            RefusalCase{"EmptyReport", 0, 0, 1},
@@ -100,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Limits, FragmentLimits,
                                            RefusalCase{"LongerThanSixteenBits", 1024, 65536, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SessionTest, AFailedWriteStopsThePacket) {
+using Transport = SessionTest;
+
+TEST_F(Transport, AFailedWriteStopsThePacket) {
     Bare bare(64);
     int writes = 0;
     bare.device->hid->onOutput = [&](HidReportType, const sim::Bytes&) {
@@ -111,7 +113,7 @@ TEST_F(SessionTest, AFailedWriteStopsThePacket) {
     EXPECT_EQ(written(*bare.device).size(), 2u);
 }
 
-TEST_F(SessionTest, NothingIsWrittenWithoutTheZTReportOrAttributes) {
+TEST_F(Transport, NothingIsWrittenWithoutTheZTReportOrAttributes) {
     sim::TestDevice plain(std::make_shared<sim::TestHid>(std::vector<sim::UsageDecl>{}), "\\\\?\\hid#plain");
     ZTDeviceSettings noReport(&plain);
     szt::Bytes packet = counting(8);
@@ -122,7 +124,7 @@ TEST_F(SessionTest, NothingIsWrittenWithoutTheZTReportOrAttributes) {
     EXPECT_TRUE(written(*bare.device).empty());
 }
 
-TEST_F(SessionTest, SendingLogsTheDescriptionAndWritesTheWireBytes) {
+TEST_F(Transport, SendingLogsTheDescriptionAndWritesTheWireBytes) {
     Bare bare;
     log.clear();
     std::deque<uint8_t> queue{0x10, 0x06, 0, 0, 0, 0x02, 0x0F, 0x16};
@@ -142,10 +144,10 @@ struct CloseCase {
     szt::Bytes wire;
 };
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
-class CloseSession : public SessionTest, public ::testing::WithParamInterface<CloseCase> {};
+class TransportCloseSession : public SessionTest, public ::testing::WithParamInterface<CloseCase> {};
 }  // namespace
 
-TEST_P(CloseSession, WireBytesAndWaitingForTheSend) {
+TEST_P(TransportCloseSession, WireBytesAndWaitingForTheSend) {
     Bare bare;
     bool waitingWhileSent = false;
     bare.device->hid->onOutput = [&](HidReportType, const sim::Bytes&) {
@@ -167,12 +169,12 @@ TEST_P(CloseSession, WireBytesAndWaitingForTheSend) {
     })) << log.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CloseSession,
+INSTANTIATE_TEST_SUITE_P(TransportTargets, TransportCloseSession,
                          ::testing::Values(CloseCase{"Base", {}, {0x10, 0x04, 0, 0, 0, 0x0B}},
                                            CloseCase{"Headset", {0x21, 0, 0, 0}, {0x10, 0x04, 0x21, 0, 0, 0x0B}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SessionTest, OnePacketsFragmentsAreNeverInterleavedWithAnothers) {
+TEST_F(Transport, OnePacketsFragmentsAreNeverInterleavedWithAnothers) {
     Bare bare(10);  // seven packet bytes per fragment
     std::mutex m;
     std::condition_variable cv;
@@ -217,7 +219,7 @@ using szt::kHeadset;
 const szt::Route kHeadsetShifted{0x02, 0x10, 0, 0};
 }  // namespace
 
-TEST_F(SessionTest, RootPacketsOfADeviceThatDoesNotWait) {
+TEST_F(Transport, RootPacketsOfADeviceThatDoesNotWait) {
     ZtRig rig;
     log.clear();
     EXPECT_EQ(rig.receive(from(szt::kRoot, szt::Event, {szt::u16(0x0A0F)})), 0);
@@ -235,7 +237,7 @@ TEST_F(SessionTest, RootPacketsOfADeviceThatDoesNotWait) {
         << log.dump();
 }
 
-TEST_F(SessionTest, OnlyTheLastRootPacketRemains) {
+TEST_F(Transport, OnlyTheLastRootPacketRemains) {
     ZtRig rig;
     rig.settings->addWaitingDevice();
     rig.receive(from(szt::kRoot, szt::SettingSuccess, {szt::u16(0x0F16), szt::u8(1)}));
@@ -244,7 +246,7 @@ TEST_F(SessionTest, OnlyTheLastRootPacketRemains) {
     EXPECT_EQ(getElementValue<uint8_t>(dm::zt::state().rootPacketsByPath[rig.path()].getElement(1)), 2);
 }
 
-TEST_F(SessionTest, ConnectedPacketsAreFiledUnderTheShiftedRoute) {
+TEST_F(Transport, ConnectedPacketsAreFiledUnderTheShiftedRoute) {
     ZtRig rig;
     rig.receive(from(kHeadsetShifted, szt::Event, {szt::u16(0x0A0F)}));
     rig.receive(from(kHeadset, szt::Event, {szt::u16(0x0A0F)}));
@@ -252,13 +254,13 @@ TEST_F(SessionTest, ConnectedPacketsAreFiledUnderTheShiftedRoute) {
     EXPECT_EQ(rig.settings->storedPacketCount(address({0x02, 0x10, 0, 0})), 0u);
 }
 
-TEST_F(SessionTest, UnclaimedConnectedPacketsAreCapped) {
+TEST_F(Transport, UnclaimedConnectedPacketsAreCapped) {
     ZtRig rig;
     for (int i = 0; i < 40; ++i) rig.receive(from(kHeadset, szt::Event, {szt::u16(0x0A0F)}));
     EXPECT_EQ(rig.settings->storedPacketCount(address({0x21, 0, 0, 0})), ZTDeviceSettings::kMaxPacketsPerAddress);
 }
 
-TEST_F(SessionTest, RoutesADeviceMakesUpAreCapped) {
+TEST_F(Transport, RoutesADeviceMakesUpAreCapped) {
     ZtRig rig;
     auto route = [](int i) {
         return std::vector<uint8_t>{static_cast<uint8_t>(0x10 | (1 + i % 15)), static_cast<uint8_t>((1 + i / 15) << 4), 0, 0};
@@ -274,7 +276,7 @@ TEST_F(SessionTest, RoutesADeviceMakesUpAreCapped) {
         EXPECT_EQ(rig.settings->storedPacketCount(address(route(i))), i >= kRoutes - kept ? 1u : 0u) << "route " << i;
 }
 
-TEST_F(SessionTest, AFileTransferPacketOfTypeNineIsNotMetadata) {
+TEST_F(Transport, AFileTransferPacketOfTypeNineIsNotMetadata) {
     ZtRig rig;
     rig.base.root().setSetting(0x0F16, {szt::u8(1)});
     rig.initWithMetadata();
@@ -293,10 +295,10 @@ struct IgnoredCase {
     int expected;
 };
 void PrintTo(const IgnoredCase& c, std::ostream* os) { *os << c.name; }
-class ReceiveIgnores : public SessionTest, public ::testing::WithParamInterface<IgnoredCase> {};
+class TransportReceiveIgnores : public SessionTest, public ::testing::WithParamInterface<IgnoredCase> {};
 }  // namespace
 
-TEST_P(ReceiveIgnores, NothingStoredNothingSent) {
+TEST_P(TransportReceiveIgnores, NothingStoredNothingSent) {
     ZtRig rig;
     rig.settings->addWaitingDevice();
     const auto& c = GetParam();
@@ -308,7 +310,7 @@ TEST_P(ReceiveIgnores, NothingStoredNothingSent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, ReceiveIgnores,
+    TransportInputs, TransportReceiveIgnores,
     ::testing::Values(IgnoredCase{"OtherDirection", 12, szt::Bytes{0x10, 0x06, 0, 0, 0, 0x0A, 0x0A, 0x0F}, 8, 0},
                       IgnoredCase{"TypeFourteen", 10, szt::Bytes{0x10, 0x06, 0, 0, 0, 0x0E, 0x0A, 0x0F}, 8, 0},
                       IgnoredCase{"TypeFifteen", 10, szt::Bytes{0x10, 0x06, 0, 0, 0, 0x0F, 0x0A, 0x0F}, 8, 0},

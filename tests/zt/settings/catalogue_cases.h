@@ -166,7 +166,7 @@ protected:
         EXPECT_EQ(got.output, c.output);
     }
 
-    sim::LogRecorder log;  // outlives the rig's input thread
+    sim::RecordingLog log;  // outlives the rig's input thread
     ZtRig rig;
 };
 

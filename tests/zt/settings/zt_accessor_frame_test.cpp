@@ -32,14 +32,14 @@ struct AccessorCase {
 };
 void PrintTo(const AccessorCase& c, std::ostream* os) { *os << c.name; }
 
-class FrameTest : public SessionTest {
+class AccessorFrameTest : public SessionTest {
 protected:
     // Arranges the base's answers, then marks the device inited with its metadata.
     void arrange(const std::function<void(sim::Node&)>& f) {
         f(rig.base.root());
         rig.initWithMetadata();
     }
-    sim::LogRecorder log;  // outlives the rig's input thread
+    sim::RecordingLog log;  // outlives the rig's input thread
     ZtRig rig;
 };
 
@@ -82,9 +82,9 @@ const AccessorCase kRingReads[] = {
      1, kUntouched, {kGetRing}},
 };
 
-class RingRead : public FrameTest, public ::testing::WithParamInterface<AccessorCase> {};
+class AccessorFrameRingRead : public AccessorFrameTest, public ::testing::WithParamInterface<AccessorCase> {};
 
-TEST_P(RingRead, ResultValueAndWire) {
+TEST_P(AccessorFrameRingRead, ResultValueAndWire) {
     const auto& c = GetParam();
     arrange(c.arrange);
     int value = kUntouched;
@@ -92,10 +92,10 @@ TEST_P(RingRead, ResultValueAndWire) {
     EXPECT_EQ(value, c.value);
     EXPECT_EQ(settingRequests(rig), c.requests);
 }
-INSTANTIATE_TEST_SUITE_P(Frame, RingRead, ::testing::ValuesIn(kRingReads),
+INSTANTIATE_TEST_SUITE_P(AccessorFrame, AccessorFrameRingRead, ::testing::ValuesIn(kRingReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FrameTest, RingReadShortFormIsTheBaseRead) {
+TEST_F(AccessorFrameTest, RingReadShortFormIsTheBaseRead) {
     arrange([](sim::Node& n) { n.setSetting(kRing, {szt::u8(2)}); });
     int x = 0, shortForm = 0;
     EXPECT_EQ(rig.settings->getVOIPRingX(&x, nullptr), 0);
@@ -106,7 +106,7 @@ TEST_F(FrameTest, RingReadShortFormIsTheBaseRead) {
 
 // The host-command object reaches the accessors through the object's
 // IDeviceSettings table: slots 0, 1, 6 and 7.
-TEST_F(FrameTest, DeviceSettingsSlotsReachTheAccessors) {
+TEST_F(AccessorFrameTest, DeviceSettingsSlotsReachTheAccessors) {
     arrange([](sim::Node& n) {
         n.setSetting(kRing, {szt::u8(1)});
         n.setCommand(kRing);
@@ -125,7 +125,7 @@ TEST_F(FrameTest, DeviceSettingsSlotsReachTheAccessors) {
                                                               "10 08 00 00 00 05 0F 1A 01 02"}));
 }
 
-TEST_F(FrameTest, RingReadTracedOnceWithNoLineOfItsOwn) {
+TEST_F(AccessorFrameTest, RingReadTracedOnceWithNoLineOfItsOwn) {
     arrange([](sim::Node& n) { n.setSetting(kRing, {szt::u8(2)}); });
     log.clear();
     int value = 0;
@@ -142,7 +142,7 @@ TEST_F(FrameTest, RingReadTracedOnceWithNoLineOfItsOwn) {
 // Before the base has reported metadata the support check cannot find the
 // setting: 5 without initialising. The root-only getter lets the exchange
 // initialise and passes its code on.
-TEST_F(FrameTest, UninitialisedBaseRingReadAnswers5ToneControlPassesInitCode) {
+TEST_F(AccessorFrameTest, UninitialisedBaseRingReadAnswers5ToneControlPassesInitCode) {
     rig.base.root().setSetting(kRing, {szt::u8(2)});
     rig.base.root().ignoreVersionRequests();
     int value = kUntouched;
@@ -152,7 +152,7 @@ TEST_F(FrameTest, UninitialisedBaseRingReadAnswers5ToneControlPassesInitCode) {
     EXPECT_EQ(value, kUntouched);
 }
 
-TEST_F(FrameTest, NullOutputIsRefusedWithoutSending) {
+TEST_F(AccessorFrameTest, NullOutputIsRefusedWithoutSending) {
     arrange([](sim::Node& n) {
         n.setSetting(kRing, {szt::u8(2)});
         n.setSetting(kToneControl, {szt::bytes({0, 1})});
@@ -166,7 +166,7 @@ TEST_F(FrameTest, NullOutputIsRefusedWithoutSending) {
 
 using szt::kHeadset;
 
-TEST_F(FrameTest, TargetIsAddressedAndAnsweredByItsOwnLists) {
+TEST_F(AccessorFrameTest, TargetIsAddressedAndAnsweredByItsOwnLists) {
     arrange([](sim::Node&) {});
     rig.base.node(kHeadset).setSetting(kRingLegacy, {szt::bytes({0, 3, 0})});
     rig.base.node(kHeadset).setCommand(kRingLegacy);
@@ -183,7 +183,7 @@ TEST_F(FrameTest, TargetIsAddressedAndAnsweredByItsOwnLists) {
               (std::vector<std::string>{"10 06 21 00 00 02 0F 02", "10 08 21 00 00 05 0F 02 01 02"}));
 }
 
-TEST_F(FrameTest, TargetListingNeitherGetsNothingSent) {
+TEST_F(AccessorFrameTest, TargetListingNeitherGetsNothingSent) {
     arrange([](sim::Node& n) {
         n.setSetting(kRing, {szt::u8(2)});
         n.setCommand(kRing);
@@ -196,7 +196,7 @@ TEST_F(FrameTest, TargetListingNeitherGetsNothingSent) {
 }
 
 // The traced method logs its exit line before it lets go of its target.
-TEST_F(FrameTest, ExitLineComesBeforeTheTargetIsReleased) {
+TEST_F(AccessorFrameTest, ExitLineComesBeforeTheTargetIsReleased) {
     arrange([](sim::Node&) {});
     log.clear();
     {
@@ -214,24 +214,24 @@ TEST_F(FrameTest, ExitLineComesBeforeTheTargetIsReleased) {
 }
 
 // An address whose bytes cannot be read: the packet's construction throws in the body.
-class ThrowingAddress final : public ZTAddress {
+class FakeThrowingAddress final : public ZTAddress {
 public:
     int serialize(ZTByteQueue&) const override { return 1; }
     int deserialize(ZTByteQueue&) override { return 1; }
     int size() const override { return 4; }
     void assignBytes(const ZTBytes&) override {}
     ZTBytes getBytes() const override { throw DevMgrExc("no route", 9); }
-    std::shared_ptr<ZTAddress> clone() const override { return std::make_shared<ThrowingAddress>(); }
+    std::shared_ptr<ZTAddress> clone() const override { return std::make_shared<FakeThrowingAddress>(); }
     bool equals(const ZTAddress&) const override { return false; }
     bool matches(const ZTAddress&) const override { return false; }
 };
 
-TEST_F(FrameTest, ExceptionInABodyGivesItsCodeAndTheNetLine) {
+TEST_F(AccessorFrameTest, ExceptionInABodyGivesItsCodeAndTheNetLine) {
     arrange([](sim::Node&) {});
     DeviceMetadata md;
     md.settings = {kRing};
     md.commands = {kRing};
-    auto t = target(std::make_shared<ThrowingAddress>(), md);
+    auto t = target(std::make_shared<FakeThrowingAddress>(), md);
     log.clear();
     int value = kUntouched;
     EXPECT_EQ(rig.settings->getVOIPRingX(&value, t), 9);
@@ -275,15 +275,15 @@ const WriteCase kRingWrites[] = {
      1, 1, {"10 07 00 00 00 05 0F 16 01"}},
 };
 
-class RingWrite : public FrameTest, public ::testing::WithParamInterface<WriteCase> {};
+class AccessorFrameRingWrite : public AccessorFrameTest, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_P(RingWrite, ResultAndWire) {
+TEST_P(AccessorFrameRingWrite, ResultAndWire) {
     const auto& c = GetParam();
     arrange(c.arrange);
     EXPECT_EQ(rig.settings->setVOIPRingX(c.value, nullptr), c.expected);
     EXPECT_EQ(settingRequests(rig), c.requests);
 }
-INSTANTIATE_TEST_SUITE_P(Frame, RingWrite, ::testing::ValuesIn(kRingWrites),
+INSTANTIATE_TEST_SUITE_P(AccessorFrame, AccessorFrameRingWrite, ::testing::ValuesIn(kRingWrites),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- tone control (root only) ---------------------------------------------
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Frame, RingWrite, ::testing::ValuesIn(kRingWrites),
 // The built-in reply layout of 0x0F1A has no element after the identifier:
 // the list is read from the bytes that follow it, and a reply without them is
 // a failed read.
-TEST_F(FrameTest, ToneControlReadsTheListAfterTheIdentifier) {
+TEST_F(AccessorFrameTest, ToneControlReadsTheListAfterTheIdentifier) {
     arrange([](sim::Node& n) { n.setSetting(kToneControl, {szt::bytes({0, 4, 0})}); });
     int value = kUntouched;
     EXPECT_EQ(rig.settings->getVOIPToneControl(&value), 0);
@@ -304,7 +304,7 @@ TEST_F(FrameTest, ToneControlReadsTheListAfterTheIdentifier) {
 
 // Bytes after the layout count only within the packet's own length: report
 // fill after it is not a value.
-TEST(FrameReplyBytes, UnreadBytesEndWithThePacket) {
+TEST(AccessorFrameReplyBytes, UnreadBytesEndWithThePacket) {
     auto alone = parsePacket(hex("10 06 00 00 00 03 0F 1A 00 00 00 00"));
     ASSERT_TRUE(alone);
     EXPECT_TRUE(alone->unreadBytes().empty());
@@ -319,7 +319,7 @@ TEST(FrameReplyBytes, UnreadBytesEndWithThePacket) {
     EXPECT_EQ(zt::settings::readValue(*cut, 1, zt::settings::Kind::LineByte, zt::settings::Line::Pstn), std::nullopt);
 }
 
-TEST_F(FrameTest, ToneControlReadPassesTheExchangeCodeOn) {
+TEST_F(AccessorFrameTest, ToneControlReadPassesTheExchangeCodeOn) {
     arrange([](sim::Node& n) { n.failSetting(kToneControl); });
     int value = kUntouched;
     EXPECT_EQ(rig.settings->getVOIPToneControl(&value), 1);
@@ -329,7 +329,7 @@ TEST_F(FrameTest, ToneControlReadPassesTheExchangeCodeOn) {
     EXPECT_EQ(value, kUntouched);
 }
 
-TEST_F(FrameTest, ToneControlWriteSendsLineAndValue) {
+TEST_F(AccessorFrameTest, ToneControlWriteSendsLineAndValue) {
     arrange([](sim::Node& n) { n.setCommand(kToneControl); });
     EXPECT_EQ(rig.settings->setVOIPToneControl(0x105), 0);
     rig.base.root().failCommand(kToneControl);
@@ -353,9 +353,9 @@ const RootListCase kRootLists[] = {
     {"NoByteForVoip", {5}, 1, kUntouched},
 };
 
-class RootListRead : public FrameTest, public ::testing::WithParamInterface<RootListCase> {};
+class AccessorFrameRootListRead : public AccessorFrameTest, public ::testing::WithParamInterface<RootListCase> {};
 
-TEST_P(RootListRead, ByteAtTheLineIndex) {
+TEST_P(AccessorFrameRootListRead, ByteAtTheLineIndex) {
     const auto& c = GetParam();
     arrange([&](sim::Node& n) { n.setSetting(kRingLegacy, {szt::bytes(c.list)}); });
     constexpr zt::settings::Setting row{
@@ -364,12 +364,12 @@ TEST_P(RootListRead, ByteAtTheLineIndex) {
     EXPECT_EQ(zt::settings::get(*rig.settings, row, &value), c.expected);
     EXPECT_EQ(value, c.value);
 }
-INSTANTIATE_TEST_SUITE_P(Frame, RootListRead, ::testing::ValuesIn(kRootLists),
+INSTANTIATE_TEST_SUITE_P(AccessorFrame, AccessorFrameRootListRead, ::testing::ValuesIn(kRootLists),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- plain X accessors -------------------------------------------------------
 
-TEST_F(FrameTest, PlainAccessorsLeaveTheSupportCheckToTheExchange) {
+TEST_F(AccessorFrameTest, PlainAccessorsLeaveTheSupportCheckToTheExchange) {
     arrange([](sim::Node& n) {
         n.setSetting(0x0F17, {szt::u8(2)});
         n.setCommand(0x0F17);
@@ -410,19 +410,19 @@ const ReadCase kReads[] = {
     {"LineByteFromU8", {ZTElement<uint8_t>::create(1)}, Wire::LineByte, std::nullopt},
 };
 
-class ReplyRead : public ::testing::TestWithParam<ReadCase> {};
+class AccessorFrameReplyRead : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReplyRead, ElementOneAtTheVoipLine) {
+TEST_P(AccessorFrameReplyRead, ElementOneAtTheVoipLine) {
     ZTPacket reply;
     reply.addElement(ZTElement<uint16_t>::create(kRing));
     for (const auto& e : GetParam().elements) reply.addElement(e);
     EXPECT_EQ(zt::settings::readValue(reply, 1, GetParam().kind, zt::settings::Line::Voip), GetParam().value);
 }
-INSTANTIATE_TEST_SUITE_P(Frame, ReplyRead, ::testing::ValuesIn(kReads),
+INSTANTIATE_TEST_SUITE_P(AccessorFrame, AccessorFrameReplyRead, ::testing::ValuesIn(kReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Parsed replies: an element the bytes ended before is missing, whatever fill the codec left.
-TEST(ReplyReadParsed, ElementNotCarriedIsMissing) {
+TEST(AccessorFrameReplyReadParsed, ElementNotCarriedIsMissing) {
     auto identifierOnly = parsePacket(hex("10 06 00 00 00 03 0F 16"));
     auto withValue = parsePacket(hex("10 07 00 00 00 03 0F 16 02"));
     auto listCut = parsePacket(hex("10 09 00 00 00 03 0F 02 00 03 00"));
@@ -438,7 +438,7 @@ TEST(ReplyReadParsed, ElementNotCarriedIsMissing) {
 // A base that was set up, then dropped its link and no longer answers: the
 // exchange's own code (the negotiation's 6) reads as a failed read, on the
 // legacy identifier as well as on the new one.
-TEST_F(FrameTest, SilentBaseReadsAsAFailedReadOnEitherIdentifier) {
+TEST_F(AccessorFrameTest, SilentBaseReadsAsAFailedReadOnEitherIdentifier) {
     for (uint16_t listed : {kRing, kRingLegacy}) {
         ZtRig fresh;
         fresh.base.root().setSetting(listed, {listed == kRing ? szt::u8(2) : szt::bytes({0, 2, 0})});
@@ -470,9 +470,9 @@ const LineCase kLines[] = {
      "10 08 00 00 00 05 0F 02 02 03"},
 };
 
-class LegacyLine : public FrameTest, public ::testing::WithParamInterface<LineCase> {};
+class AccessorFrameLegacyLine : public AccessorFrameTest, public ::testing::WithParamInterface<LineCase> {};
 
-TEST_P(LegacyLine, ReadsAndWritesItsOwnLineByte) {
+TEST_P(AccessorFrameLegacyLine, ReadsAndWritesItsOwnLineByte) {
     const auto& c = GetParam();
     arrange([](sim::Node& n) {
         n.setSetting(kRingLegacy, {szt::bytes({1, 2, 3})});
@@ -484,5 +484,5 @@ TEST_P(LegacyLine, ReadsAndWritesItsOwnLineByte) {
     EXPECT_EQ(zt::settings::setWithLegacy(*rig.settings, c.row, 3, nullptr), 0);
     EXPECT_EQ(settingRequests(rig), (std::vector<std::string>{kGetRingLegacy, c.write}));
 }
-INSTANTIATE_TEST_SUITE_P(Frame, LegacyLine, ::testing::ValuesIn(kLines),
+INSTANTIATE_TEST_SUITE_P(AccessorFrame, AccessorFrameLegacyLine, ::testing::ValuesIn(kLines),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -24,13 +24,13 @@ constexpr uint16_t kWithSelector = 0x0814;  // u8, u16
 
 std::vector<std::string> requests(const ZtRig& rig) { return zttest::settingRequests(rig.base); }
 
-class ShapesTest : public SessionTest {
+class AccessorShapesTest : public SessionTest {
 protected:
     void arrange(const std::function<void(sim::Node&)>& f) {
         f(rig.base.root());
         rig.initWithMetadata();
     }
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     ZtRig rig;
 };
 
@@ -66,19 +66,19 @@ const RuleCase kRuleCases[] = {
      szt::u8(2), 1, 5},
 };
 
-class RuleRead : public ShapesTest, public ::testing::WithParamInterface<RuleCase> {};
+class AccessorShapesRuleRead : public AccessorShapesTest, public ::testing::WithParamInterface<RuleCase> {};
 
-TEST_P(RuleRead, StatusAndOutput) {
+TEST_P(AccessorShapesRuleRead, StatusAndOutput) {
     const auto& c = GetParam();
     arrange([&](sim::Node& n) { n.setSetting(c.row.id, {c.reply}); });
     int value = 77;
     EXPECT_EQ(get(*rig.settings, c.row, &value), c.expected);
     EXPECT_EQ(value, c.value);
 }
-INSTANTIATE_TEST_SUITE_P(Shapes, RuleRead, ::testing::ValuesIn(kRuleCases),
+INSTANTIATE_TEST_SUITE_P(AccessorShapes, AccessorShapesRuleRead, ::testing::ValuesIn(kRuleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ShapesTest, PresetsAgainstAFailedExchange) {
+TEST_F(AccessorShapesTest, PresetsAgainstAFailedExchange) {
     arrange([](sim::Node& n) { n.failSetting(kFlag); });
     const Setting after{.id = kFlag, .kind = Kind::Bool, .read = switchRead, .preset = Preset::AfterExchange,
                         .presetValue = 2};
@@ -122,20 +122,20 @@ const WriteRuleCase kWriteRules[] = {
     {"LineByte", {.id = kId, .kind = Kind::LineByte, .line = Line::Mobile}, 5, 0, "10 08 00 00 00 05 0F 10 02 05"},
 };
 
-class RuleWrite : public ShapesTest, public ::testing::WithParamInterface<WriteRuleCase> {};
+class AccessorShapesRuleWrite : public AccessorShapesTest, public ::testing::WithParamInterface<WriteRuleCase> {};
 
-TEST_P(RuleWrite, StatusAndWire) {
+TEST_P(AccessorShapesRuleWrite, StatusAndWire) {
     const auto& c = GetParam();
     arrange([&](sim::Node& n) { n.setCommand(c.row.commandId()); });
     EXPECT_EQ(set(*rig.settings, c.row, c.argument), c.expected);
     EXPECT_EQ(requests(rig), c.request ? std::vector<std::string>{c.request} : std::vector<std::string>{});
 }
-INSTANTIATE_TEST_SUITE_P(Shapes, RuleWrite, ::testing::ValuesIn(kWriteRules),
+INSTANTIATE_TEST_SUITE_P(AccessorShapes, AccessorShapesRuleWrite, ::testing::ValuesIn(kWriteRules),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- several fields ----------------------------------------------------------
 
-TEST_F(ShapesTest, FieldsAreReadAllOrNothing) {
+TEST_F(AccessorShapesTest, FieldsAreReadAllOrNothing) {
     arrange([](sim::Node& n) { n.setSetting(kPair, {szt::i16(-384), szt::u16(30)}); });
     const Setting row{.id = kPair, .reply = {Field{Kind::I16, 256}, Field{Kind::U16}}};
     int16_t level = 0;
@@ -150,7 +150,7 @@ TEST_F(ShapesTest, FieldsAreReadAllOrNothing) {
     EXPECT_EQ(getFields(*rig.settings, row, nullptr, {}, &level, static_cast<uint16_t*>(nullptr)), 3);
 }
 
-TEST_F(ShapesTest, FieldsWithARequestValueFromALaterElement) {
+TEST_F(AccessorShapesTest, FieldsWithARequestValueFromALaterElement) {
     arrange([](sim::Node& n) { n.setSetting(kWithSelector, {szt::u8(7), szt::u16(0xBEEF)}); });
     const Setting row{.id = kWithSelector, .request = {Field{Kind::U8}}, .reply = {Field{Kind::U16}}, .replyFirst = 2};
     uint16_t state = 0;
@@ -159,7 +159,7 @@ TEST_F(ShapesTest, FieldsWithARequestValueFromALaterElement) {
     EXPECT_EQ(requests(rig), std::vector<std::string>{"10 07 00 00 00 02 08 14 03"});
 }
 
-TEST_F(ShapesTest, FieldsAreSentInOrderScaledAndCut) {
+TEST_F(AccessorShapesTest, FieldsAreSentInOrderScaledAndCut) {
     arrange([](sim::Node& n) { n.setCommand(kPair); });
     const Setting row{.id = kPair, .request = {Field{Kind::I16, 256}, Field{Kind::U16}}};
     EXPECT_EQ(setFields(*rig.settings, row, nullptr, {85, 30}), 0);
@@ -170,7 +170,7 @@ TEST_F(ShapesTest, FieldsAreSentInOrderScaledAndCut) {
 
 // --- lists and texts ---------------------------------------------------------
 
-TEST_F(ShapesTest, ListIntoAVectorOrABufferWithItsCount) {
+TEST_F(AccessorShapesTest, ListIntoAVectorOrABufferWithItsCount) {
     arrange([](sim::Node& n) {
         n.setSetting(kBytes, {szt::bytes({1, 2, 3})});
         n.setSetting(kWords, {szt::u16s({0x0102, 0xFFFF})});
@@ -191,7 +191,7 @@ TEST_F(ShapesTest, ListIntoAVectorOrABufferWithItsCount) {
     EXPECT_EQ(getList(*rig.settings, wordRow, static_cast<uint16_t*>(nullptr), &count, 3), 3);
 }
 
-TEST_F(ShapesTest, TextIsWidenedWithSignExtension) {
+TEST_F(AccessorShapesTest, TextIsWidenedWithSignExtension) {
     arrange([](sim::Node& n) { n.setSetting(kText, {szt::string("A\xE9")}); });
     const Setting row{.id = kText, .kind = Kind::Text};
     DMChar buffer[3] = {7, 7, 7};
@@ -207,7 +207,7 @@ TEST_F(ShapesTest, TextIsWidenedWithSignExtension) {
 
 // The header's 12 bits hold the address, the identifier and the data: 4087
 // list bytes, 2043 values or characters at most.
-TEST_F(ShapesTest, HostDataBeyondTheFormatIsRefusedBeforeBuilding) {
+TEST_F(AccessorShapesTest, HostDataBeyondTheFormatIsRefusedBeforeBuilding) {
     arrange([](sim::Node& n) {
         n.setCommand(kBytes);
         n.setCommand(kWords);
@@ -234,7 +234,7 @@ TEST_F(ShapesTest, HostDataBeyondTheFormatIsRefusedBeforeBuilding) {
 
 // --- where the trace lines go ---------------------------------------------------
 
-TEST_F(ShapesTest, BodyTraceScopeSitsInsideTheNet) {
+TEST_F(AccessorShapesTest, BodyTraceScopeSitsInsideTheNet) {
     arrange([](sim::Node&) {});
     const Setting row{.id = kId, .bodyTrace = "Test::body::<lambda_0123456789abcdef0123456789abcdef>::operator ()"};
     int value = 0;

@@ -100,9 +100,9 @@ const CatalogueCase kLines[] = {
      {"10 08 00 00 00 05 0F 1A 01 06"}, ""},
 };
 
-class Lines : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(Lines, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, Lines, ::testing::ValuesIn(kLines), caseName);
+class CatalogueCallAudioLines : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueCallAudioLines, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueCallAudio, CatalogueCallAudioLines, ::testing::ValuesIn(kLines), caseName);
 
 // --- tone volumes, active-call ring, acoustic protection ---------------------------
 
@@ -146,9 +146,9 @@ const CatalogueCase kTones[] = {
      {"10 07 00 00 00 05 0F 3A 01"}, ""},
 };
 
-class Tones : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(Tones, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, Tones, ::testing::ValuesIn(kTones), caseName);
+class CatalogueCallAudioTones : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueCallAudioTones, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueCallAudio, CatalogueCallAudioTones, ::testing::ValuesIn(kTones), caseName);
 
 // --- call handling -------------------------------------------------------------
 
@@ -213,9 +213,9 @@ const CatalogueCase kCallHandling[] = {
      ""},
 };
 
-class CallHandling : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(CallHandling, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, CallHandling, ::testing::ValuesIn(kCallHandling), caseName);
+class CatalogueCallAudioCallHandling : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueCallAudioCallHandling, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueCallAudio, CatalogueCallAudioCallHandling, ::testing::ValuesIn(kCallHandling), caseName);
 
 // --- product names and fixed answers ---------------------------------------------
 
@@ -289,11 +289,13 @@ const CatalogueCase kProduct[] = {
     {"Proximity", noArgumentAnswer(20), nothing(), 5, {}, ""},
 };
 
-class Product : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(Product, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, Product, ::testing::ValuesIn(kProduct), caseName);
+class CatalogueCallAudioProduct : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueCallAudioProduct, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueCallAudio, CatalogueCallAudioProduct, ::testing::ValuesIn(kProduct), caseName);
 
-TEST_F(CatalogueTest, IsConstantIsFalseAndFixedAnswersTakeNullOutputs) {
+using CatalogueCallAudio = CatalogueTest;
+
+TEST_F(CatalogueCallAudio, IsConstantIsFalseAndFixedAnswersTakeNullOutputs) {
     rig.initWithMetadata();
     HE* table = rig.settings.get();
     EXPECT_FALSE((table->*slots::atIndex<bool (HE::*)(uint16_t)>(19))(0x20));
@@ -346,9 +348,9 @@ const CatalogueCase kAudioTable[] = {
      {"10 07 00 00 00 05 0F 2E 01"}, ""},
 };
 
-class AudioTable : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(AudioTable, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, AudioTable, ::testing::ValuesIn(kAudioTable), caseName);
+class CatalogueCallAudioTable : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueCallAudioTable, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueCallAudio, CatalogueCallAudioTable, ::testing::ValuesIn(kAudioTable), caseName);
 
 // --- call control and call status -------------------------------------------------
 
@@ -427,12 +429,12 @@ const CatalogueCase kCallControl[] = {
     {"LedStatus_ExceptionKeepsVector", ledStatus(), failSetting(0x0E20), 1, {"10 06 00 00 00 02 0E 20"}, "77;"},
 };
 
-class CallControl : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(CallControl, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, CallControl, ::testing::ValuesIn(kCallControl), caseName);
+class CatalogueCallAudioCallControl : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueCallAudioCallControl, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueCallAudio, CatalogueCallAudioCallControl, ::testing::ValuesIn(kCallControl), caseName);
 
 // A number that does not fit one packet is refused before anything is built.
-TEST_F(CatalogueTest, MakeCallLongestNumberGoesOutOneMoreIsRefused) {
+TEST_F(CatalogueCallAudio, MakeCallLongestNumberGoesOutOneMoreIsRefused) {
     rig.base.root().setCommand(0x0E0C);
     rig.initWithMetadata();
     DMString number(2044, DMChar(u'5'));
@@ -491,15 +493,15 @@ const CatalogueCase kExposure[] = {
     {"TWAPeriod_NotListed", xget(&ZT::getAALTWAReportingTimePeriodX), nothing(), 5, {}, "77"},
 };
 
-class Exposure : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(Exposure, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, Exposure, ::testing::ValuesIn(kExposure), caseName);
+class CatalogueCallAudioExposure : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueCallAudioExposure, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueCallAudio, CatalogueCallAudioExposure, ::testing::ValuesIn(kExposure), caseName);
 
 // --- traces ---------------------------------------------------------------------
 
 // Operations traced inside their body log their lines under the body's name,
 // within the net; the others under the operation's name.
-TEST_F(CatalogueTest, BodyTracedOperationsLogUnderTheirLambdaName) {
+TEST_F(CatalogueCallAudio, BodyTracedOperationsLogUnderTheirLambdaName) {
     rig.base.root().setSetting(0x020E, {szt::boolean(true)});
     rig.base.root().setCommand(0x0F1C);
     rig.initWithMetadata();
@@ -523,7 +525,7 @@ TEST_F(CatalogueTest, BodyTracedOperationsLogUnderTheirLambdaName) {
 
 // --- a connected device ------------------------------------------------------------
 
-TEST_F(CatalogueTest, XAccessorsAddressTheTargetAndItsLists) {
+TEST_F(CatalogueCallAudio, XAccessorsAddressTheTargetAndItsLists) {
     rig.initWithMetadata();
     const szt::Route headset{0x21, 0, 0, 0};
     rig.base.node(headset).setSetting(0x0F00, {szt::bytes({2})});

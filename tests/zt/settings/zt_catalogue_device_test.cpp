@@ -74,12 +74,14 @@ const CatalogueCase kDeviceModes[] = {
     {"OTADFUReady_ExceptionUntouched", xget(&ZT::getOTADFUReadyX, false), failSetting(0x0818), 1,
      {"10 06 00 00 00 02 08 18"}, "false"},
 };
-class DeviceModes : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(DeviceModes, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, DeviceModes, ::testing::ValuesIn(kDeviceModes), caseName);
+class CatalogueDeviceModes : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueDeviceModes, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueDevice, CatalogueDeviceModes, ::testing::ValuesIn(kDeviceModes), caseName);
 
 // Nothing is sent and nothing is guarded before initialisation either.
-TEST_F(CatalogueTest, DECTModeAnswersFiveUninitialised) {
+using CatalogueDevice = CatalogueTest;
+
+TEST_F(CatalogueDevice, DECTModeAnswersFiveUninitialised) {
     bool mode = true;
     EXPECT_EQ(rig.settings->getDECTMode(&mode), 5);
     EXPECT_TRUE(mode);
@@ -114,11 +116,11 @@ const CatalogueCase kBluetooth[] = {
     {"A2DPX_NotListed", xget(&ZT::getA2DPEnabledX), setting(0x0A0C, {szt::boolean(true)}), 5, {}, "true"},
     {"A2DPX_Set", xset(&ZT::setA2DPEnabledX, false), commandOk(0x0A0C), 0, {"10 07 00 00 00 05 0A 0C 00"}, ""},
 };
-class Bluetooth : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(Bluetooth, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, Bluetooth, ::testing::ValuesIn(kBluetooth), caseName);
+class CatalogueDeviceBluetooth : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueDeviceBluetooth, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueDevice, CatalogueDeviceBluetooth, ::testing::ValuesIn(kBluetooth), caseName);
 
-TEST_F(CatalogueTest, BluetoothBaseFlagsLogUnderTheirLambdaName) {
+TEST_F(CatalogueDevice, BluetoothBaseFlagsLogUnderTheirLambdaName) {
     rig.base.root().setSetting(0x0F24, {szt::boolean(true)});
     rig.base.root().failCommand(0x0F22);
     rig.initWithMetadata();
@@ -213,12 +215,12 @@ const CatalogueCase kBattery[] = {
     {"State_SlotFailureLeavesFalse", slotGet<HE, bool>(22, false), failSetting(0x0202), 1, {"10 06 00 00 00 02 02 02"},
      "false"},
 };
-class Battery : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(Battery, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, Battery, ::testing::ValuesIn(kBattery), caseName);
+class CatalogueDeviceBattery : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueDeviceBattery, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueDevice, CatalogueDeviceBattery, ::testing::ValuesIn(kBattery), caseName);
 
 // The host's bool is one byte: the bytes after it stay as they were.
-TEST_F(CatalogueTest, HeadsetStateWritesOneByteThroughTheHostBool) {
+TEST_F(CatalogueDevice, HeadsetStateWritesOneByteThroughTheHostBool) {
     rig.base.root().setSetting(0x0202, {szt::boolean(true)});
     rig.initWithMetadata();
     for (bool flag : {true, false}) {
@@ -234,7 +236,7 @@ TEST_F(CatalogueTest, HeadsetStateWritesOneByteThroughTheHostBool) {
     }
 }
 
-TEST_F(CatalogueTest, BatteryNullOutputsSendNothing) {
+TEST_F(CatalogueDevice, BatteryNullOutputsSendNothing) {
     rig.base.root().setSetting(0x0A1A, battery(4, 5));
     rig.base.root().setSetting(0x0202, {szt::boolean(true)});
     rig.initWithMetadata();
@@ -277,8 +279,8 @@ const CatalogueCase kPartitions[] = {
      "1033"},
     {"GetLanguage_NotListed", xget(&ZT::getLanguageX), nothing(), 5, {}, "77"},
 };
-class Partitions : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(Partitions, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, Partitions, ::testing::ValuesIn(kPartitions), caseName);
+class CatalogueDevicePartitions : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueDevicePartitions, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueDevice, CatalogueDevicePartitions, ::testing::ValuesIn(kPartitions), caseName);
 
 }  // namespace

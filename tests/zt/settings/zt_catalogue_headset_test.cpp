@@ -210,9 +210,9 @@ const CatalogueCase kHeadsetTones[] = {
     {"SingleRemoteLock_True", remoteLock(true), commandOk(0x0A4C), 0, {cmdReq(0x0A4C, "01")}, ""},
     {"SingleRemoteLock_Exception", remoteLock(false), failCommand(0x0A4C), 1, {cmdReq(0x0A4C, "00")}, ""},
 };
-class HeadsetTones : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(HeadsetTones, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, HeadsetTones, ::testing::ValuesIn(kHeadsetTones), caseName);
+class CatalogueHeadsetTones : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueHeadsetTones, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueHeadset, CatalogueHeadsetTones, ::testing::ValuesIn(kHeadsetTones), caseName);
 
 // --- sidetone, link quality, ANC timeout and vibration -------------------------------
 
@@ -250,9 +250,9 @@ const CatalogueCase kSidetoneAndLinkQuality[] = {
     {"ANCTimeout_SetFiveIs44", slotSet<ZS, int>(78, 5), commandOk(0x040F), 0, {cmdReq(0x040F, "2C")}, ""},
     {"ANCTimeout_SetOneIs60", slotXSet<ZS, int>(112, 1), commandOk(0x040F), 0, {cmdReq(0x040F, "3C")}, ""},
 };
-class SidetoneAndLinkQuality : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(SidetoneAndLinkQuality, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, SidetoneAndLinkQuality, ::testing::ValuesIn(kSidetoneAndLinkQuality), caseName);
+class CatalogueHeadsetSidetoneAndLinkQuality : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueHeadsetSidetoneAndLinkQuality, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueHeadset, CatalogueHeadsetSidetoneAndLinkQuality, ::testing::ValuesIn(kSidetoneAndLinkQuality), caseName);
 
 // --- the flag settings of every theme --------------------------------------------------
 
@@ -291,9 +291,9 @@ const std::vector<CatalogueCase> kFlags = flagCases({
     {"RingtoneModeMobileX", slotXGet<ZS, bool>(122, false), slotXGet<ZS, bool>(122, true),
      slotXSet<ZS, bool>(123, true), 0x0F3C},
 });
-class HeadsetFlags : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(HeadsetFlags, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, HeadsetFlags, ::testing::ValuesIn(kFlags), caseName);
+class CatalogueHeadsetFlags : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueHeadsetFlags, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueHeadset, CatalogueHeadsetFlags, ::testing::ValuesIn(kFlags), caseName);
 
 // --- the enumerated settings -----------------------------------------------------------
 
@@ -310,9 +310,9 @@ const std::vector<CatalogueCase> kEnumerated = enumCases<ZS>({
     {"SpeakerTrackingMode", 38, 39, 0x080A, {0, 1, 2, 3}, 4},
     {"Equalizer", 48, 49, 0x0F45, {0, 1, 2}, 3},
 });
-class HeadsetEnumerated : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(HeadsetEnumerated, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, HeadsetEnumerated, ::testing::ValuesIn(kEnumerated), caseName);
+class CatalogueHeadsetEnumerated : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueHeadsetEnumerated, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueHeadset, CatalogueHeadsetEnumerated, ::testing::ValuesIn(kEnumerated), caseName);
 
 Call reconnectDistance() {
     return [](ZT& zt) {
@@ -346,13 +346,15 @@ const CatalogueCase kSharedIdsAndNoLayout[] = {
     {"MuteToneBehaviorSetTwo", xset(&ZT::setMuteToneBehaviorX, 2), commandOk(0x040B), 0, {cmdReq(0x040B, "02")}, ""},
     {"MuteToneXSetTwo", xset(&ZT::setMuteToneX, 2), commandOk(0x040B), 0, {cmdReq(0x040B, "02")}, ""},
 };
-class HeadsetSharedIds : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(HeadsetSharedIds, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, HeadsetSharedIds, ::testing::ValuesIn(kSharedIdsAndNoLayout), caseName);
+class CatalogueHeadsetSharedIds : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueHeadsetSharedIds, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueHeadset, CatalogueHeadsetSharedIds, ::testing::ValuesIn(kSharedIdsAndNoLayout), caseName);
 
 // 0x0415 and 0x0416 are in no built-in table: the base's own lists never keep
 // them, so for the base these accessors answer 5 with nothing sent.
-TEST_F(CatalogueTest, PowerChangeAndCallOnHoldPromptsAreNotSupportedByTheBase) {
+using CatalogueHeadset = CatalogueTest;
+
+TEST_F(CatalogueHeadset, PowerChangeAndCallOnHoldPromptsAreNotSupportedByTheBase) {
     rig.base.root().setSetting(0x0415, {szt::u8(1)});
     rig.base.root().setSetting(0x0416, {szt::boolean(true)});
     rig.base.root().setCommand(0x0415);
@@ -372,7 +374,7 @@ TEST_F(CatalogueTest, PowerChangeAndCallOnHoldPromptsAreNotSupportedByTheBase) {
 // A device whose lists name them: without a reply layout the value is read
 // from the bytes after the identifier, and a reply of the identifier alone is
 // a failed read.
-TEST_F(CatalogueTest, PowerChangeAndCallOnHoldPromptsReadAfterTheIdentifier) {
+TEST_F(CatalogueHeadset, PowerChangeAndCallOnHoldPromptsReadAfterTheIdentifier) {
     rig.initWithMetadata();
     const szt::Route headset{0x21, 0, 0, 0};
     DeviceMetadata md;
@@ -409,7 +411,7 @@ TEST_F(CatalogueTest, PowerChangeAndCallOnHoldPromptsReadAfterTheIdentifier) {
 }
 
 // X operations address the target's route and consult its own lists.
-TEST_F(CatalogueTest, HeadsetFeatureXAccessorsAddressTheTarget) {
+TEST_F(CatalogueHeadset, HeadsetFeatureXAccessorsAddressTheTarget) {
     rig.initWithMetadata();
     const szt::Route headset{0x21, 0, 0, 0};
     rig.base.node(headset).setSetting(0x080A, {szt::u8(3)});
@@ -434,7 +436,7 @@ TEST_F(CatalogueTest, HeadsetFeatureXAccessorsAddressTheTarget) {
 }
 
 // Each accessor traces under its own name; short forms add no lines of their own.
-TEST_F(CatalogueTest, HeadsetFeatureAccessorsTraceUnderTheirNames) {
+TEST_F(CatalogueHeadset, HeadsetFeatureAccessorsTraceUnderTheirNames) {
     rig.base.root().setSetting(0x040A, {szt::u8(1), szt::u8(1)});
     rig.base.root().setSetting(0x0412, {szt::u8(1)});
     rig.base.root().setCommand(0x0301, {szt::bytes({0xFF, 0x00})});
@@ -457,7 +459,7 @@ TEST_F(CatalogueTest, HeadsetFeatureAccessorsTraceUnderTheirNames) {
 }
 
 // Null outputs are refused before anything is sent.
-TEST_F(CatalogueTest, HeadsetFeatureGettersRefuseNullOutputs) {
+TEST_F(CatalogueHeadset, HeadsetFeatureGettersRefuseNullOutputs) {
     rig.base.root().setSetting(0x040A, {szt::u8(1), szt::u8(1)});
     rig.base.root().setSetting(0x0412, {szt::u8(1)});
     rig.initWithMetadata();
@@ -541,12 +543,12 @@ const CatalogueCase kDspTuning[] = {
     {"NotListed", dsp({0x12, 0x34}), nothing(), 5, {}, "8:4D 4D 4D 4D"},
     {"EmptyPayloadRefused", dsp({}), tuningReply({0xFF, 0x00}), 1, {}, "8:4D 4D 4D 4D"},
 };
-class DspTuning : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(DspTuning, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, DspTuning, ::testing::ValuesIn(kDspTuning), caseName);
+class CatalogueHeadsetDspTuning : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueHeadsetDspTuning, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueHeadset, CatalogueHeadsetDspTuning, ::testing::ValuesIn(kDspTuning), caseName);
 
 // A payload of pointer and length 0, and one the format cannot carry, are refused before anything is built.
-TEST_F(CatalogueTest, DspTuningRefusesWhatOneRequestCannotCarry) {
+TEST_F(CatalogueHeadset, DspTuningRefusesWhatOneRequestCannotCarry) {
     rig.base.root().setCommand(0x0301, {szt::bytes({0xFF, 0x00})});
     uint8_t reply[8];
     uint32_t length = sizeof reply;

@@ -128,16 +128,16 @@ const CatalogueCase kIdentity[] = {
     {"SetStorage_CommandException", setStorage({1}, 1), failCommand(0x0A0F), 1, {"10 09 00 00 00 05 0A 0F 00 01 01"},
      ""},
 };
-class Identity : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(Identity, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, Identity, ::testing::ValuesIn(kIdentity), caseName);
+class CatalogueIdentityRows : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueIdentityRows, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueIdentity, CatalogueIdentityRows, ::testing::ValuesIn(kIdentity), caseName);
 
 // --- the Morel lines -------------------------------------------------------------------
 
 constexpr const char* kMorelFunction =
     "ZTDeviceSettings::getMorelGUIDX::<lambda_3aecf394b025d24243368e2e1b4f08f0>::operator ()";
 
-class MorelLines : public CatalogueTest {
+class CatalogueIdentityMorelLines : public CatalogueTest {
 protected:
     std::vector<sim::LogLine> morelLines() const {
         std::vector<sim::LogLine> out;
@@ -148,7 +148,7 @@ protected:
 };
 
 // The text stops at the first zero byte; the id is the host device's, also for a connected device.
-TEST_F(MorelLines, SuccessLogsTheTextUpToTheFirstZero) {
+TEST_F(CatalogueIdentityMorelLines, SuccessLogsTheTextUpToTheFirstZero) {
     rig.device->productId = 0x0ABC;
     rig.initWithMetadata();
     rig.base.node({0x21, 0, 0, 0}).setSetting(0x0A1E, sixteen());
@@ -163,7 +163,7 @@ TEST_F(MorelLines, SuccessLogsTheTextUpToTheFirstZero) {
     EXPECT_EQ(log.countMatching(6, "entry", "ZTDeviceSettings::getMorelGUIDX"), 1u);
 }
 
-TEST_F(MorelLines, FailureLogsTheStatusName) {
+TEST_F(CatalogueIdentityMorelLines, FailureLogsTheStatusName) {
     rig.device->productId = 0x0ABC;
     rig.base.root().failSetting(0x0A1E);
     rig.initWithMetadata();
@@ -176,7 +176,7 @@ TEST_F(MorelLines, FailureLogsTheStatusName) {
                    kMorelFunction, "<>"}}));
 }
 
-TEST_F(MorelLines, TooSmallLogsNothing) {
+TEST_F(CatalogueIdentityMorelLines, TooSmallLogsNothing) {
     rig.base.root().setSetting(0x0A1E, sixteen());
     rig.initWithMetadata();
     uint8_t buffer[16];
@@ -188,7 +188,9 @@ TEST_F(MorelLines, TooSmallLogsNothing) {
 
 // --- one request's worth --------------------------------------------------------------
 
-TEST_F(CatalogueTest, GuidAndStorageLongestListGoesOutOneMoreIsRefused) {
+using CatalogueIdentity = CatalogueTest;
+
+TEST_F(CatalogueIdentity, GuidAndStorageLongestListGoesOutOneMoreIsRefused) {
     rig.base.root().setCommand(0x0A1E);
     rig.base.root().setCommand(0x0A0F);
     rig.initWithMetadata();
@@ -228,7 +230,7 @@ IndirectEventSimulationRecord simulationRecord(uint16_t firstCount, uint16_t sec
 
 // Low bytes of the 32-bit values and of the second list; the counts and the
 // first list little-endian; all 100 entries whatever the counts.
-TEST_F(CatalogueTest, IndirectEventRecordGoesOutAsItsThreeHundredTenBytes) {
+TEST_F(CatalogueIdentity, IndirectEventRecordGoesOutAsItsThreeHundredTenBytes) {
     rig.base.root().setCommand(0x1004);
     rig.initWithMetadata();
     const auto record = simulationRecord(2, 3);
@@ -247,7 +249,7 @@ TEST_F(CatalogueTest, IndirectEventRecordGoesOutAsItsThreeHundredTenBytes) {
     EXPECT_EQ(requests(), (std::vector<std::string>{toHex(expected)}));
 }
 
-TEST_F(CatalogueTest, IndirectEventCountAboveOneHundredIsRefused) {
+TEST_F(CatalogueIdentity, IndirectEventCountAboveOneHundredIsRefused) {
     rig.base.root().setCommand(0x1004);
     rig.initWithMetadata();
     ZC& zc = *rig.settings;
@@ -265,7 +267,7 @@ TEST_F(CatalogueTest, IndirectEventCountAboveOneHundredIsRefused) {
 // --- setData --------------------------------------------------------------------------
 
 // A host device that hands out no host command: 1, and nothing reaches the host as an exception.
-TEST_F(CatalogueTest, SetDataWithoutAHostCommandFails) {
+TEST_F(CatalogueIdentity, SetDataWithoutAHostCommandFails) {
     rig.initWithMetadata();
     const uint8_t bytes[2] = {1, 0};
     IDeviceSettings& table = *rig.settings;
@@ -273,7 +275,7 @@ TEST_F(CatalogueTest, SetDataWithoutAHostCommandFails) {
     for (const auto& l : log.lines()) EXPECT_NE(l.function, "DM_xcptnet") << l.message;
 }
 
-TEST_F(CatalogueTest, SetDataWithoutTheSettingsInterfaceFails) {
+TEST_F(CatalogueIdentity, SetDataWithoutTheSettingsInterfaceFails) {
     events_test::ForeignHostCommand command;  // no interface query
     rig.device->hostCommand = &command;
     rig.initWithMetadata();

@@ -118,9 +118,9 @@ const CatalogueCase kVoicePrompts[] = {
     {"VRCallReject_ReadsItsSetting", slotGet<ZC, bool>(58), setting(0x0A0A, {szt::boolean(false)}), 0,
      {"10 06 00 00 00 02 0A 0A"}, "false"},
 };
-class VoicePrompts : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(VoicePrompts, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, VoicePrompts, ::testing::ValuesIn(kVoicePrompts), caseName);
+class CataloguePromptsRadioVoicePrompts : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CataloguePromptsRadioVoicePrompts, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CataloguePromptsRadio, CataloguePromptsRadioVoicePrompts, ::testing::ValuesIn(kVoicePrompts), caseName);
 
 // --- signal strength, pairing and connection status --------------------------------
 
@@ -244,11 +244,13 @@ const CatalogueCase kSignalPairing[] = {
     {"SpeakerVolume_FlagAndValue", speakerVolume(true, 10), commandOk(0x0808), 0,
      {"10 09 00 00 00 05 08 08 01 00 0A"}, ""},
 };
-class SignalPairing : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(SignalPairing, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, SignalPairing, ::testing::ValuesIn(kSignalPairing), caseName);
+class CataloguePromptsRadioSignalPairing : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CataloguePromptsRadioSignalPairing, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CataloguePromptsRadio, CataloguePromptsRadioSignalPairing, ::testing::ValuesIn(kSignalPairing), caseName);
 
-TEST_F(CatalogueTest, SignalAndConnectionNullOutputsSendNothing) {
+using CataloguePromptsRadio = CatalogueTest;
+
+TEST_F(CataloguePromptsRadio, SignalAndConnectionNullOutputsSendNothing) {
     rig.base.root().setSetting(0x0800, {szt::u8(1), szt::u8(2), szt::u8(3)});
     rig.base.root().setSetting(0x0806, configurationReply(1));
     rig.base.root().setSetting(0x0C00, lists({1}, {2}, 3));
@@ -313,12 +315,12 @@ const CatalogueCase kFeatureLock[] = {
      ""},
     {"SetLock_Exception", setFeatureLock({7}, 1), failCommand(0x0F12), 1, {"10 0A 00 00 00 05 0F 12 00 01 00 07"}, ""},
 };
-class FeatureLock : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(FeatureLock, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, FeatureLock, ::testing::ValuesIn(kFeatureLock), caseName);
+class CataloguePromptsRadioFeatureLock : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CataloguePromptsRadioFeatureLock, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CataloguePromptsRadio, CataloguePromptsRadioFeatureLock, ::testing::ValuesIn(kFeatureLock), caseName);
 
 // 2043 values fill a request; one more is refused before anything is read or sent.
-TEST_F(CatalogueTest, FeatureLockLongestListGoesOutOneMoreIsRefused) {
+TEST_F(CataloguePromptsRadio, FeatureLockLongestListGoesOutOneMoreIsRefused) {
     rig.base.root().setCommand(0x0F12);
     rig.initWithMetadata();
     std::vector<uint16_t> ids(2044);
@@ -339,7 +341,7 @@ TEST_F(CatalogueTest, FeatureLockLongestListGoesOutOneMoreIsRefused) {
 
 // --- a connected device ------------------------------------------------------------------
 
-TEST_F(CatalogueTest, PreferenceRadioAndLockAccessorsAddressTheTarget) {
+TEST_F(CataloguePromptsRadio, PreferenceRadioAndLockAccessorsAddressTheTarget) {
     rig.initWithMetadata();
     const szt::Route headset{0x21, 0, 0, 0};
     auto& node = rig.base.node(headset);

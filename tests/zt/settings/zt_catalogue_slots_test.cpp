@@ -550,7 +550,7 @@ const std::set<std::string> kFixedFive = {
 // Called after all the others: they end the session or the object's use.
 const std::set<std::string> kCalledLast = {"Release", "deletingDestructor", "ExitDevice", "ZTEnable"};
 
-TEST(CatalogueSlotRows, EveryRowIsItsSlot) {
+TEST(CatalogueSlotsRows, EveryRowIsItsSlot) {
     std::map<std::string, long> count;
     for (const auto& s : kSlots) {
         EXPECT_EQ(s.actual, s.slot) << s.key();
@@ -567,7 +567,9 @@ TEST(CatalogueSlotRows, EveryRowIsItsSlot) {
     EXPECT_EQ(count["IZTCommands"], 137);
 }
 
-TEST_F(SessionTest, EveryCatalogueSlotReachesBuiltCode) {
+using CatalogueSlots = SessionTest;
+
+TEST_F(CatalogueSlots, EveryCatalogueSlotReachesBuiltCode) {
     ZtRig rig;
     sim::Metadata md;
     for (const auto& row : settingDefinitions) md.settings.push_back(row.identifier);

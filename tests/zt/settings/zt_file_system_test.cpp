@@ -95,13 +95,13 @@ const WireCase kWire[] = {
      "30 13 00 00 00 00 00 06 00 00 00 05 00 00 00 00 00 00 00 01 09"},
 };
 
-class FileWire : public FileSystemTest, public ::testing::WithParamInterface<WireCase> {};
-TEST_P(FileWire, OnePacketAndSuccess) {
+class FileSystemWire : public FileSystemTest, public ::testing::WithParamInterface<WireCase> {};
+TEST_P(FileSystemWire, OnePacketAndSuccess) {
     rig.initWithMetadata();
     EXPECT_EQ(GetParam().call(*rig.settings), 0);
     EXPECT_EQ(transfers(), (std::vector<std::string>{GetParam().wire}));
 }
-INSTANTIATE_TEST_SUITE_P(Files, FileWire, ::testing::ValuesIn(kWire),
+INSTANTIATE_TEST_SUITE_P(FileSystemFiles, FileSystemWire, ::testing::ValuesIn(kWire),
                          [](const ::testing::TestParamInfo<WireCase>& info) { return std::string(info.param.name); });
 
 // --- whole files -----------------------------------------------------------------------

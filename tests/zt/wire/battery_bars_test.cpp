@@ -43,7 +43,7 @@ TEST_P(BatteryBars, FollowTheFormula) {
     EXPECT_EQ(dm::zt::batteryBars(c.level, c.count), c.bars);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BatteryBars, ::testing::ValuesIn(kBars), dmtest::byName);
+INSTANTIATE_TEST_SUITE_P(BatteryBarsTable, BatteryBars, ::testing::ValuesIn(kBars), dmtest::byName);
 
 // Usable where a constant is needed.
 static_assert(dm::zt::batteryBars(4, 5) == 4);

@@ -12,14 +12,14 @@ namespace {
 std::shared_ptr<ZTType1Address> type1(const std::string& h) { return std::make_shared<ZTType1Address>(hex(h)); }
 }  // namespace
 
-TEST(ZTType1Address, NewIsTheBaseOnTheWire) {
+TEST(ZTAddressType1, NewIsTheBaseOnTheWire) {
     ZTType1Address a;
     EXPECT_EQ(bytesOf(a), "00 00 00 00");
     EXPECT_EQ(a.size(), 4);
     EXPECT_EQ(a.addressHash(), 0x00040001u);
 }
 
-TEST(ZTType1Address, DeserializeTakesThreeBytesAndTheHighNibbleOfTheFourth) {
+TEST(ZTAddressType1, DeserializeTakesThreeBytesAndTheHighNibbleOfTheFourth) {
     ZTType1Address a;
     auto q = queueOf("12 34 56 78 9A");
     EXPECT_EQ(a.deserialize(q), 0);
@@ -27,7 +27,7 @@ TEST(ZTType1Address, DeserializeTakesThreeBytesAndTheHighNibbleOfTheFourth) {
     EXPECT_EQ(toHex(q), "78 9A");
 }
 
-TEST(ZTType1Address, DeserializeOfThreeBytesFailsAndConsumesNothing) {
+TEST(ZTAddressType1, DeserializeOfThreeBytesFailsAndConsumesNothing) {
     ZTType1Address a;
     auto q = queueOf("12 34 56");
     EXPECT_EQ(a.deserialize(q), 1);
@@ -35,7 +35,7 @@ TEST(ZTType1Address, DeserializeOfThreeBytesFailsAndConsumesNothing) {
     EXPECT_EQ(q.size(), 3u);
 }
 
-TEST(ZTType1Address, AssignBytesKeepsExactlyFour) {
+TEST(ZTAddressType1, AssignBytesKeepsExactlyFour) {
     ZTType1Address a;
     a.assignBytes(hex("21 30 00 00 55"));
     EXPECT_EQ(toHex(a.getBytes()), "21 30 00 00");
@@ -47,7 +47,7 @@ TEST(ZTType1Address, AssignBytesKeepsExactlyFour) {
     EXPECT_EQ(bytesOf(a), "00 00 00 00");
 }
 
-TEST(ZTType2Address, HasNoBytesAndSkipsOneOnRead) {
+TEST(ZTAddressType2, HasNoBytesAndSkipsOneOnRead) {
     ZTType2Address a;
     EXPECT_EQ(bytesOf(a), "");
     EXPECT_EQ(a.size(), 0);
@@ -107,14 +107,14 @@ std::string caseName(const MatchCase& c) {
     return "Pattern" + dmtest::hexWord(c.pattern) + (c.result ? "_Matches" : "_Misses") + dmtest::hexWord(c.candidate);
 }
 void PrintTo(const MatchCase& c, std::ostream* os) { *os << caseName(c); }
-class RouteMatch : public ::testing::TestWithParam<MatchCase> {};
+class ZTAddressRouteMatch : public ::testing::TestWithParam<MatchCase> {};
 
-TEST_P(RouteMatch, PatternMatchesItselfAndEverythingBelow) {
+TEST_P(ZTAddressRouteMatch, PatternMatchesItselfAndEverythingBelow) {
     const auto& c = GetParam();
     EXPECT_EQ(type1(c.pattern)->matches(*type1(c.candidate)), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RouteMatch,
+INSTANTIATE_TEST_SUITE_P(ZTAddressTable, ZTAddressRouteMatch,
                          ::testing::Values(MatchCase{"21 00 00 00", "21 00 00 00", true},
                                            MatchCase{"21 00 00 00", "21 30 00 00", true},
                                            MatchCase{"21 00 00 00", "21 34 50 00", true},
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RouteMatch,
                                            MatchCase{"00 00 00 00", "FF FF FF F0", true}),
                          dmtest::byCaseName);
 
-TEST(RouteMatch, KindAndLengthMustAgree) {
+TEST(ZTAddressRouteMatch, KindAndLengthMustAgree) {
     ZTType2Address t2;
     EXPECT_FALSE(ZTType1Address().matches(t2));
     EXPECT_FALSE(type1("21 00 00 00")->matches(t2));
@@ -139,7 +139,7 @@ TEST(RouteMatch, KindAndLengthMustAgree) {
 
 // ---- Route arithmetic ----
 
-TEST(ShiftRouteLeft, DropsALeadingZeroNibbleOnly) {
+TEST(ZTAddressShiftRouteLeft, DropsALeadingZeroNibbleOnly) {
     auto r = hex("02 10 00 00");
     shiftRouteLeft(r);
     EXPECT_EQ(toHex(r), "21 00 00 00");
@@ -154,7 +154,7 @@ TEST(ShiftRouteLeft, DropsALeadingZeroNibbleOnly) {
     EXPECT_EQ(toHex(r), "02 10");
 }
 
-TEST(ShiftAddressLeft, ClonesAndLeavesTheArgument) {
+TEST(ZTAddressShiftAddressLeft, ClonesAndLeavesTheArgument) {
     auto a = type1("02 10 00 00");
     auto s = shiftAddressLeft(a);
     EXPECT_EQ(toHex(s->getBytes()), "21 00 00 00");
@@ -175,9 +175,9 @@ std::string caseName(const PortCase& c) {
 }
 void PrintTo(const PortCase& c, std::ostream* os) { *os << caseName(c); }
 
-class AppendPortNibble : public ::testing::TestWithParam<PortCase> {};
+class ZTAddressAppendPortNibble : public ::testing::TestWithParam<PortCase> {};
 
-TEST_P(AppendPortNibble, BuildsTheChildRoute) {
+TEST_P(ZTAddressAppendPortNibble, BuildsTheChildRoute) {
     const auto& c = GetParam();
     ZTBytes out{0xEE};
     EXPECT_EQ(appendPortNibble(hex(c.route), c.port, out), c.result);
@@ -187,7 +187,7 @@ TEST_P(AppendPortNibble, BuildsTheChildRoute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, AppendPortNibble,
+    ZTAddressTable, ZTAddressAppendPortNibble,
     ::testing::Values(PortCase{"21 00 00 00", 3, true, "21 30 00 00"}, PortCase{"00 00 00 00", 2, true, "20 00 00 00"},
                       PortCase{"01 00 00 00", 5, true, "15 00 00 00"}, PortCase{"10 20 00 00", 1, true, "11 00 00 00"},
                       PortCase{"12 34 56 00", 7, true, "12 34 56 70"},
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PortCase{"00 00 00 00", 0, false, ""}),
     dmtest::byCaseName);
 
-TEST(IsIgnoredRoute, ExactlyTheFourRoutes) {
+TEST(ZTAddressIsIgnoredRoute, ExactlyTheFourRoutes) {
     for (const char* r : {"21 00 00 00", "24 00 00 00", "23 10 00 00", "22 10 00 00"})
         EXPECT_TRUE(isIgnoredRoute(hex(r))) << r;
     for (const char* r : {"21 00 00 00 00", "24 10 00 00", "21 00 00", "00 00 00 00", ""})

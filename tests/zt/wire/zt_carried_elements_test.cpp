@@ -18,19 +18,19 @@ void answerVersionWith(sim::Node& node, std::vector<szt::Element> elements) {
     });
 }
 
-class CarriedTest : public SessionTest {
+class CarriedElementsTest : public SessionTest {
 protected:
     ZtRig rig;
 };
 
-TEST_F(CarriedTest, RootVersionReplyWithoutHighestAgreesOnNothing) {
+TEST_F(CarriedElementsTest, RootVersionReplyWithoutHighestAgreesOnNothing) {
     answerVersionWith(rig.base.root(), {szt::u8(1)});
     int version = 99;
     EXPECT_EQ(rig.settings->ZTHostVersionNegotiation(&version, nullptr), 1);
     EXPECT_EQ(version, 99);
 }
 
-TEST_F(CarriedTest, ConnectedVersionReplyWithoutVersionsAgreesOnNothing) {
+TEST_F(CarriedElementsTest, ConnectedVersionReplyWithoutVersionsAgreesOnNothing) {
     rig.initWithMetadata();
     answerVersionWith(rig.base.node(kHeadset), {});
     int version = 99;
@@ -50,7 +50,9 @@ sim::ZtDeviceOptions freshPath() {
     return o;
 }
 
-TEST_F(SessionTest, MetadataWithoutAllFourListsIsDropped) {
+using CarriedElements = SessionTest;
+
+TEST_F(CarriedElements, MetadataWithoutAllFourListsIsDropped) {
     ZtRig rig(freshPath());
     const std::vector<szt::Element> three{szt::u16s({0x0F16}), szt::u16s({0x0F16}), szt::u16s({})};
     rig.receive(szt::Packet{szt::KindType1, szt::Metadata, szt::kRoot, three});
@@ -63,7 +65,7 @@ TEST_F(SessionTest, MetadataWithoutAllFourListsIsDropped) {
     EXPECT_TRUE(rig.settings->isCommandSupported(0x0F16));
 }
 
-TEST_F(CarriedTest, ConnectionTechnologiesWithoutTheStatesList) {
+TEST_F(CarriedElementsTest, ConnectionTechnologiesWithoutTheStatesList) {
     rig.base.root().setSetting(0x0C04, {szt::bytes({})});
     rig.initWithMetadata();
     std::vector<uint8_t> technologies{9}, states{9};
@@ -76,7 +78,7 @@ TEST_F(CarriedTest, ConnectionTechnologiesWithoutTheStatesList) {
 }
 
 // A reply without its identifier repeats no request's, not even identifier 0.
-TEST_F(CarriedTest, ReplyWithoutIdentifierMatchesNoRequest) {
+TEST_F(CarriedElementsTest, ReplyWithoutIdentifierMatchesNoRequest) {
     rig.base.root().setHandler([&](const sim::Request& r) -> std::optional<std::vector<szt::Packet>> {
         if (r.packet.type != szt::GetSetting) return std::nullopt;
         return std::vector<szt::Packet>{szt::Packet{szt::KindType1, szt::SettingSuccess, szt::kRoot, {}}};
@@ -88,7 +90,7 @@ TEST_F(CarriedTest, ReplyWithoutIdentifierMatchesNoRequest) {
 }
 
 // A tuning reply without its tag answers no request in particular, even one whose tag is 0.
-TEST_F(CarriedTest, TuningReplyWithoutItsTagIsPassedOver) {
+TEST_F(CarriedElementsTest, TuningReplyWithoutItsTagIsPassedOver) {
     constexpr uint16_t kTuning = 0x0301;
     std::vector<szt::Element> reply{szt::u16(kTuning)};
     std::mutex mutex;

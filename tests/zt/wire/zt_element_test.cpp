@@ -28,7 +28,7 @@ TEST_P(ElementEncode, WritesBigEndianBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ElementEncode,
+    ElementTable, ElementEncode,
     ::testing::Values(
         EncodeCase{"bool_true", [] { return ZTElement<bool>::create(true); }, "01"},
         EncodeCase{"bool_false", [] { return ZTElement<bool>::create(false); }, "00"},
@@ -97,7 +97,7 @@ TEST_P(ElementDecode, ReadsOrFailsWithinTheBytes) {
 ZTElementPtr kind(int k) { return makeElement(k); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ElementDecode,
+    ElementTable, ElementDecode,
     ::testing::Values(
         DecodeCase{"bool_nonzero_is_true", [] { return kind(ZT_ELEMENT_BOOL); }, "7F 01", 0, "bool:1", "01"},
         DecodeCase{"bool_zero", [] { return ZTElement<bool>::create(true); }, "00", 0, "bool:0", ""},
@@ -165,7 +165,7 @@ TEST(ElementDecode, EncodedValuesReadBack) {
 
 // ---- Factory and readers ----
 
-TEST(MakeElement, EveryKindCodeAndNothingElse) {
+TEST(ElementMake, EveryKindCodeAndNothingElse) {
     const char* expected[] = {"bool:0", "u8:00", "i16:0000", "u16:0000", "i32:00000000", "u32:00000000",
                               "i64:0000000000000000", "u64:0000000000000000", "bytes:[]", "u16s:[]", "str:\"\""};
     for (int k = 1; k <= 11; ++k) EXPECT_EQ(render(makeElement(k)), expected[k - 1]) << k;
@@ -174,7 +174,7 @@ TEST(MakeElement, EveryKindCodeAndNothingElse) {
     EXPECT_EQ(makeElement(-1), nullptr);
 }
 
-TEST(GetElementValue, ExactTypeOnlyNeverConverts) {
+TEST(ElementGetValue, ExactTypeOnlyNeverConverts) {
     auto b = ZTElement<bool>::create(true);
     auto s16 = ZTElement<std::int16_t>::create(5);
     auto str = ZTElement<std::string>::create("hi");

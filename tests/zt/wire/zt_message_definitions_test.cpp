@@ -53,7 +53,7 @@ std::set<std::uint16_t> duplicates(MessageTable t) {
 
 }  // namespace
 
-TEST(MessageTables, RowCounts) {
+TEST(MessageDefinitionsTables, RowCounts) {
     EXPECT_EQ(commandSuccessSchemas.size(), 169u);
     EXPECT_EQ(exceptionSchemas.size(), 17u);
     EXPECT_EQ(eventSchemas.size(), 103u);
@@ -64,7 +64,7 @@ TEST(MessageTables, RowCounts) {
     EXPECT_EQ(commandDefinitions.size(), 173u);
 }
 
-TEST(MessageTables, RowsAreWellFormed) {
+TEST(MessageDefinitionsTables, RowsAreWellFormed) {
     for (const auto& [name, table] : kTables) {
         for (const auto& row : table) {
             EXPECT_LE(row.count, MessageDefinition::kMaxKinds) << name << " " << row.identifier;
@@ -79,7 +79,7 @@ TEST(MessageTables, RowsAreWellFormed) {
     }
 }
 
-TEST(MessageTables, DuplicateIdentifiers) {
+TEST(MessageDefinitionsTables, DuplicateIdentifiers) {
     using S = std::set<std::uint16_t>;
     EXPECT_EQ(duplicates(commandSuccessSchemas), (S{0x040B, 0x0F16}));
     EXPECT_EQ(duplicates(exceptionSchemas), S{});
@@ -91,7 +91,7 @@ TEST(MessageTables, DuplicateIdentifiers) {
     EXPECT_EQ(duplicates(commandDefinitions), (S{0x040B, 0x0F16}));
 }
 
-TEST(MessageTables, FirstRowOfADuplicateDecides) {
+TEST(MessageDefinitionsTables, FirstRowOfADuplicateDecides) {
     using V = std::vector<int>;
     EXPECT_EQ(kindsOf(0x0F16, settingSuccessSchemas), V{kU8});
     EXPECT_EQ(kindsOf(0x0F18, settingSuccessSchemas), V{kU8});
@@ -111,7 +111,7 @@ TEST(MessageTables, FirstRowOfADuplicateDecides) {
     EXPECT_EQ(later(0x0A0F, eventSchemas), (std::vector<V>{{}, {kBytes}}));
 }
 
-TEST(MessageTables, RequestTablesHoldTheSchemaIdentifiers) {
+TEST(MessageDefinitionsTables, RequestTablesHoldTheSchemaIdentifiers) {
     EXPECT_EQ(idSet(settingDefinitions), idSet(settingSuccessSchemas));
     EXPECT_EQ(idSet(eventDefinitions), idSet(eventSchemas));
     auto commands = idSet(commandSuccessSchemas);
@@ -128,7 +128,7 @@ struct CatalogueLayoutCase {
     std::vector<std::uint16_t> ids;
 };
 
-TEST(MessageTables, SettingSuccessLayoutsTheCatalogueReads) {
+TEST(MessageDefinitionsTables, SettingSuccessLayoutsTheCatalogueReads) {
     const CatalogueLayoutCase cases[] = {
         {{}, {0x0F1A, 0x0F1C, 0x0F20, 0x0F22, 0x0F24, 0x0F26, 0x0F28, 0x0F2A, 0x0F2C}},
         {{kBool}, {0x0202, 0x0206, 0x020A, 0x020E, 0x0212, 0x0214, 0x021A, 0x0407, 0x0408, 0x040D, 0x040E, 0x0411,
@@ -170,7 +170,7 @@ TEST(MessageTables, SettingSuccessLayoutsTheCatalogueReads) {
     }
 }
 
-TEST(MessageTables, EventAndSettingRowsOf0800And0806AreCrossed) {
+TEST(MessageDefinitionsTables, EventAndSettingRowsOf0800And0806AreCrossed) {
     const std::vector<int> ten{kU8, kBool, kBool, kBool, kBool, kBool, kBool, kU8, kU8, kI16};
     const std::vector<int> three{kU8, kU8, kU8};
     EXPECT_EQ(kindsOf(0x0800, eventSchemas), ten);
@@ -179,7 +179,7 @@ TEST(MessageTables, EventAndSettingRowsOf0800And0806AreCrossed) {
     EXPECT_EQ(kindsOf(0x0800, settingSuccessSchemas), three);
 }
 
-TEST(MessageTables, CommandSuccessLayouts) {
+TEST(MessageDefinitionsTables, CommandSuccessLayouts) {
     using V = std::vector<int>;
     EXPECT_EQ(kindsOf(0x0F1A, commandSuccessSchemas), (V{kU8, kU8}));
     EXPECT_EQ(kindsOf(0x0001, commandSuccessSchemas), V{});
@@ -188,7 +188,7 @@ TEST(MessageTables, CommandSuccessLayouts) {
     EXPECT_TRUE(isCommandRegistered(0x0E24));
 }
 
-TEST(MessageTables, RegisteredQueriesAndSchemaLookup) {
+TEST(MessageDefinitionsTables, RegisteredQueriesAndSchemaLookup) {
     EXPECT_TRUE(isSettingRegistered(0x0F16));
     EXPECT_TRUE(isEventRegistered(0x0E22));
     EXPECT_FALSE(isEventRegistered(0x1234));
@@ -212,9 +212,9 @@ struct SchemaUse {
 };
 
 void PrintTo(const SchemaUse& s, std::ostream* os) { *os << s.name; }
-class EverySchemaRow : public ::testing::TestWithParam<SchemaUse> {};
+class MessageDefinitionsEverySchemaRow : public ::testing::TestWithParam<SchemaUse> {};
 
-TEST_P(EverySchemaRow, RoundTripsThroughThePacketCodec) {
+TEST_P(MessageDefinitionsEverySchemaRow, RoundTripsThroughThePacketCodec) {
     const auto& use = GetParam();
     std::set<std::uint16_t> seen;
     for (const auto& row : use.table) {
@@ -236,7 +236,7 @@ TEST_P(EverySchemaRow, RoundTripsThroughThePacketCodec) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, EverySchemaRow,
+INSTANTIATE_TEST_SUITE_P(MessageDefinitionsTables, MessageDefinitionsEverySchemaRow,
                          ::testing::Values(SchemaUse{"setting_success", settingSuccessSchemas, 1, 3},
                                            SchemaUse{"setting_exception", exceptionSchemas, 1, 4},
                                            SchemaUse{"command_success", commandSuccessSchemas, 1, 6},
@@ -557,11 +557,11 @@ struct PublishedSchemas {
 };
 void PrintTo(const PublishedSchemas& p, std::ostream* os) { *os << p.name; }
 
-class PublishedSchemaTable : public ::testing::TestWithParam<PublishedSchemas> {};
+class MessageDefinitionsPublishedSchemaTable : public ::testing::TestWithParam<PublishedSchemas> {};
 
 // Each element list with its identifiers in table order: a row with a kind
 // changed, dropped or added, a row missing or moved to another list fails.
-TEST_P(PublishedSchemaTable, EveryRowHasItsPublishedLayout) {
+TEST_P(MessageDefinitionsPublishedSchemaTable, EveryRowHasItsPublishedLayout) {
     const auto& p = GetParam();
     const Layouts expected = published(p.groups);
     size_t rows = 0;
@@ -572,7 +572,7 @@ TEST_P(PublishedSchemaTable, EveryRowHasItsPublishedLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Tables, PublishedSchemaTable,
+    MessageDefinitionsTables, MessageDefinitionsPublishedSchemaTable,
     ::testing::Values(PublishedSchemas{"commandSuccessSchemas", commandSuccessSchemas, k_commandSuccessSchemas},
                       PublishedSchemas{"exceptionSchemas", exceptionSchemas, k_exceptionSchemas},
                       PublishedSchemas{"eventSchemas", eventSchemas, k_eventSchemas},
@@ -586,7 +586,7 @@ std::vector<std::uint16_t> identifiers(MessageTable table) {
     return ids;
 }
 
-TEST(MessageTables, RequestTablesHoldThePublishedIdentifiersInOrder) {
+TEST(MessageDefinitionsTables, RequestTablesHoldThePublishedIdentifiersInOrder) {
     EXPECT_EQ(identifiers(settingDefinitions), parseIds(k_settingDefinitions));
     EXPECT_EQ(identifiers(eventDefinitions), parseIds(k_eventDefinitions));
     EXPECT_EQ(identifiers(commandDefinitions), parseIds(k_commandDefinitions));
@@ -595,7 +595,7 @@ TEST(MessageTables, RequestTablesHoldThePublishedIdentifiersInOrder) {
 // What a received payload turns into: the schema lookup of each published
 // identifier gives fresh elements of its kinds (identifiers listed twice are
 // the first-row cases above).
-TEST(MessageTables, SchemaLookupGivesThePublishedKinds) {
+TEST(MessageDefinitionsTables, SchemaLookupGivesThePublishedKinds) {
     for (const auto& [name, table, groups] :
          {PublishedSchemas{"eventSchemas", eventSchemas, k_eventSchemas},
           PublishedSchemas{"settingSuccessSchemas", settingSuccessSchemas, k_settingSuccessSchemas},

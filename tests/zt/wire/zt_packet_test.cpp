@@ -2,14 +2,14 @@
 
 #include <functional>
 
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "zt/wire/packet.h"
 #include "support/zt_test_util.h"
 #include "support/case_names.h"
 
 using namespace zttest;
 using sim::LogLine;
-using sim::LogRecorder;
+using sim::RecordingLog;
 using Bytes8 = std::vector<std::uint8_t>;
 using Words = std::vector<std::uint16_t>;
 
@@ -50,7 +50,7 @@ TEST_P(PacketSerialize, ExactWireBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PacketSerialize,
+    ZTPacketTable, PacketSerialize,
     ::testing::Values(
         BuildCase{"get_setting_to_base", [] { return request(ZT_MSG_GET_SETTING, 0x0F16); },
                   "10 06 00 00 00 02 0F 16"},
@@ -204,7 +204,7 @@ TEST_P(PacketParse, Table) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PacketParse,
+    ZTPacketTable, PacketParse,
     ::testing::Values(
         // Message types and their payload classes.
         ParseCase{"t0_raw_engine", "10 06 00 00 00 00 AB CD", "k1 t0 @00000000", "AB CD"},
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PacketParse, ExceptionInsideIsLoggedAndFails) {
-    LogRecorder log;
+    RecordingLog log;
     auto q = queueOf("10 07 00 00 00 03 0F 16 05");
     ZTPacket p;
     dm::test::failNextPacketParse();
@@ -334,7 +334,7 @@ TEST_P(PacketCarried, CountsTheWholeElementsFromTheFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PacketCarried,
+    ZTPacketTable, PacketCarried,
     ::testing::Values(
         CarriedCase{"setting_with_value", "10 07 00 00 00 03 0F 16 05", 2, 2},
         CarriedCase{"identifier_only", "10 06 00 00 00 03 0F 16", 2, 1},
@@ -466,7 +466,7 @@ TEST_P(PacketDescribe, TextOfTheMessageType) {
     EXPECT_EQ(p.describe(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PacketDescribe,
+INSTANTIATE_TEST_SUITE_P(ZTPacketTable, PacketDescribe,
                          ::testing::Values(DescribeCase{0, "D->H: Raw Engine Message"},
                                            DescribeCase{1, "H->D: Host protocol version"},
                                            DescribeCase{2, "H->D: Get setting. ID = 4100"},

@@ -1,4 +1,4 @@
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 #include <atomic>
 #include <shared_mutex>
@@ -8,7 +8,7 @@
 
 namespace sim {
 namespace {
-std::atomic<LogRecorder*> active{nullptr};
+std::atomic<RecordingLog*> active{nullptr};
 // Held shared by every line in flight, so a recorder is never freed under one.
 std::shared_mutex activeMutex;
 
@@ -24,24 +24,24 @@ std::string toString(const LogLine& line) {
     return s.str();
 }
 
-LogRecorder::LogRecorder(Setter setter) : setter_(setter ? setter : &setInProcess) {
+RecordingLog::RecordingLog(Setter setter) : setter_(setter ? setter : &setInProcess) {
     active.store(this);
-    setter_(&LogRecorder::callback);
+    setter_(&RecordingLog::callback);
 }
 
-LogRecorder::~LogRecorder() {
+RecordingLog::~RecordingLog() {
     setter_(nullptr);
     std::unique_lock<std::shared_mutex> lock(activeMutex);
     active.store(nullptr);
 }
 
-void LogRecorder::callback(int level, const char* message, const char* function, const char* context) {
+void RecordingLog::callback(int level, const char* message, const char* function, const char* context) {
     std::shared_lock<std::shared_mutex> lock(activeMutex);
-    if (LogRecorder* r = active.load())
+    if (RecordingLog* r = active.load())
         r->add({level, message ? message : "", function ? function : "", context ? context : ""});
 }
 
-void LogRecorder::add(LogLine line) {
+void RecordingLog::add(LogLine line) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         lines_.push_back(std::move(line));
@@ -49,41 +49,41 @@ void LogRecorder::add(LogLine line) {
     added_.notify_all();
 }
 
-std::vector<LogLine> LogRecorder::lines() const {
+std::vector<LogLine> RecordingLog::lines() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return lines_;
 }
 
-void LogRecorder::clear() {
+void RecordingLog::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.clear();
 }
 
-size_t LogRecorder::count(const std::string& message) const {
+size_t RecordingLog::count(const std::string& message) const {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t n = 0;
     for (const auto& l : lines_) n += l.message == message;
     return n;
 }
 
-size_t LogRecorder::countLocked(int level, const std::string& message, const std::string& function) const {
+size_t RecordingLog::countLocked(int level, const std::string& message, const std::string& function) const {
     size_t n = 0;
     for (const auto& l : lines_) n += l.level == level && l.message == message && l.function == function;
     return n;
 }
 
-size_t LogRecorder::countMatching(int level, const std::string& message, const std::string& function) const {
+size_t RecordingLog::countMatching(int level, const std::string& message, const std::string& function) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return countLocked(level, message, function);
 }
 
-bool LogRecorder::waitFor(int level, const std::string& message, const std::string& function, size_t occurrences,
+bool RecordingLog::waitFor(int level, const std::string& message, const std::string& function, size_t occurrences,
                           std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return added_.wait_for(lock, timeout, [&] { return countLocked(level, message, function) >= occurrences; });
 }
 
-bool LogRecorder::containsInOrder(const std::vector<LogLine>& expected) const {
+bool RecordingLog::containsInOrder(const std::vector<LogLine>& expected) const {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t i = 0;
     for (const auto& l : lines_)
@@ -91,7 +91,7 @@ bool LogRecorder::containsInOrder(const std::vector<LogLine>& expected) const {
     return i == expected.size();
 }
 
-std::string LogRecorder::dump() const {
+std::string RecordingLog::dump() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string out;
     for (const auto& l : lines_) out += toString(l) + "\n";

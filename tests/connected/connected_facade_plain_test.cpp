@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "support/case_names.h"
-#include "connected_settings_standin.h"
+#include "fake_base_settings.h"
 
 using namespace connectedtest;
 
@@ -323,7 +323,7 @@ TEST_P(ConnectedFacadePlain, MissingHostCommandAnswersOne) {
     EXPECT_TRUE(log.containsInOrder({{2, " Invalid BaseHostCommand2", "ZTConnectedDeviceAddress::getHostCommand", "<>"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ConnectedFacadePlain, ::testing::ValuesIn(kPlain),
+INSTANTIATE_TEST_SUITE_P(ConnectedFacadePlainTable, ConnectedFacadePlain, ::testing::ValuesIn(kPlain),
                          [](const auto& info) { return "slot" + std::to_string(info.param.slot) + "_" + info.param.name; });
 
 }  // namespace

@@ -161,11 +161,13 @@ const CatalogueCase kBaseIdentity[] = {
     {"DeviceText_Exception", deviceText(6), failSetting(0x0A36), 1, {"10 06 00 00 00 02 0A 36"},
      "0078 0078 0078 0078 0078 0078"},
 };
-class BaseIdentity : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(BaseIdentity, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, BaseIdentity, ::testing::ValuesIn(kBaseIdentity), caseName);
+class CatalogueVersionsBaseIdentity : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueVersionsBaseIdentity, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueVersions, CatalogueVersionsBaseIdentity, ::testing::ValuesIn(kBaseIdentity), caseName);
 
-TEST_F(CatalogueTest, DeviceTextNullBufferSendsNothing) {
+using CatalogueVersions = CatalogueTest;
+
+TEST_F(CatalogueVersions, DeviceTextNullBufferSendsNothing) {
     rig.base.root().setSetting(0x0A36, {szt::string("a")});
     rig.initWithMetadata();
     EXPECT_EQ(rig.settings->getDeviceTextX(nullptr, 8, nullptr), 2);
@@ -236,9 +238,9 @@ const CatalogueCase kHeadsetIdentity[] = {
      {"10 06 00 00 00 02 0A 21"}, "true"},
     {"SetIdWriteMode_NotListed", xget(&ZT::getSetIDWriteModeX), nothing(), 5, {}, "true"},
 };
-class HeadsetIdentity : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(HeadsetIdentity, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, HeadsetIdentity, ::testing::ValuesIn(kHeadsetIdentity), caseName);
+class CatalogueVersionsHeadsetIdentity : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueVersionsHeadsetIdentity, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueVersions, CatalogueVersionsHeadsetIdentity, ::testing::ValuesIn(kHeadsetIdentity), caseName);
 
 // --- bootloader, language and component versions -------------------------------------
 
@@ -303,11 +305,11 @@ const CatalogueCase kVersions[] = {
     {"Component_ThirdNotCarried", component(4), setting(0x0A27, {szt::u8(4), szt::u16(1)}), 1,
      {"10 07 00 00 00 02 0A 27 04"}, "4,77,77"},
 };
-class Versions : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
-TEST_P(Versions, StatusWireAndOutput) { run(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, Versions, ::testing::ValuesIn(kVersions), caseName);
+class CatalogueVersionsRows : public CatalogueTest, public ::testing::WithParamInterface<CatalogueCase> {};
+TEST_P(CatalogueVersionsRows, StatusWireAndOutput) { run(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(CatalogueVersions, CatalogueVersionsRows, ::testing::ValuesIn(kVersions), caseName);
 
-TEST(LanguageVersionText, SlicesAreReadWithinTheirFourBytes) {
+TEST(CatalogueVersionsLanguageText, SlicesAreReadWithinTheirFourBytes) {
     using zt::settings::fourCharNumber;
     auto n = [](const char* s) {
         uint8_t b[4];
@@ -359,7 +361,7 @@ const LogCase kLogCases[] = {
      "Failed to read Headset Inkmark Build Code for device with PID: abc. Error code: DM_RESULT_FAIL"},
 };
 
-class IdentityLogLines : public CatalogueTest, public ::testing::WithParamInterface<LogCase> {
+class CatalogueVersionsIdentityLogLines : public CatalogueTest, public ::testing::WithParamInterface<LogCase> {
 protected:
     std::vector<sim::LogLine> linesOf(const char* function) const {
         std::vector<sim::LogLine> out;
@@ -369,7 +371,7 @@ protected:
     }
 };
 
-TEST_P(IdentityLogLines, SuccessThenFailure) {
+TEST_P(CatalogueVersionsIdentityLogLines, SuccessThenFailure) {
     const LogCase& c = GetParam();
     rig.device->productId = 0x0ABC;
     rig.base.root().setSetting(c.id, {chars("AB12")});
@@ -384,14 +386,14 @@ TEST_P(IdentityLogLines, SuccessThenFailure) {
               (std::vector<sim::LogLine>{{4, c.success, c.function, "<>"}, {2, c.failure, c.function, "<>"}}))
         << log.dump();
 }
-INSTANTIATE_TEST_SUITE_P(Catalogue, IdentityLogLines, ::testing::ValuesIn(kLogCases),
+INSTANTIATE_TEST_SUITE_P(CatalogueVersions, CatalogueVersionsIdentityLogLines, ::testing::ValuesIn(kLogCases),
                          [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 // --- a connected headset -----------------------------------------------------------
 
 // Reads go to the headset and log the host device's product id; the byte-list
 // writes go to the base whatever the target.
-TEST_F(CatalogueTest, HeadsetReadsAddressTheTargetWritesTheBase) {
+TEST_F(CatalogueVersions, HeadsetReadsAddressTheTargetWritesTheBase) {
     rig.device->productId = 0x0ABC;
     rig.base.root().setCommand(0x0A15);
     rig.base.root().setCommand(0x0A17);
@@ -431,7 +433,7 @@ TEST_F(CatalogueTest, HeadsetReadsAddressTheTargetWritesTheBase) {
 
 // A list of 4087 bytes fills the 12-bit length exactly; one more is refused
 // before anything is built.
-TEST_F(CatalogueTest, ByteListWritesBeyondOneRequestAreRefused) {
+TEST_F(CatalogueVersions, ByteListWritesBeyondOneRequestAreRefused) {
     for (uint16_t id : {0x0A01, 0x0A03, 0x0A15, 0x0A17, 0x0A19}) rig.base.root().setCommand(id);
     rig.initWithMetadata();
     std::vector<uint8_t> bytes(4088, 0x5A);

@@ -22,13 +22,13 @@ struct LogLine {
 
 std::string toString(const LogLine& line);
 
-class LogRecorder {
+class RecordingLog {
 public:
     // Installs itself as the process's log callback (one recorder at a time).
     // The setter is the plug-in's SetLogger, or the core's in-process one.
     using Setter = int (*)(LogCallback);
-    explicit LogRecorder(Setter setter = nullptr);
-    ~LogRecorder();
+    explicit RecordingLog(Setter setter = nullptr);
+    ~RecordingLog();
 
     std::vector<LogLine> lines() const;
     void clear();

@@ -3,7 +3,7 @@
 // copied there, with the slot, its place in the order of every recorder's
 // calls and the thread it came on.
 //
-//   sim::EventRecorder rec;
+//   sim::RecordingEventCallback rec;
 //   rec.subscribe(*events);               // every register slot of the object
 //   base.setInputUsage(0xB7, true);
 //   ASSERT_TRUE(rec.waitFor(2));
@@ -41,7 +41,7 @@ struct FiredEvent {
     }
 };
 
-class EventRecorder : public IDeviceEventsCallback,
+class RecordingEventCallback : public IDeviceEventsCallback,
                       public IDeviceEventsExtCallback,
                       public IBaseEventsCallback,
                       public IMobilePresenceEventsCallback,

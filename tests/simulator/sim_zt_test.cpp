@@ -33,7 +33,7 @@ TEST_P(SimZtWire, EncodesToTheFormatsBytesAndDecodesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Examples, SimZtWire,
+    SimZtExamples, SimZtWire,
     testing::Values(WireCase{"GetSettingVoipRing", packet(zt::GetSetting, {zt::u16(0x0F16)}), "10 06 00 00 00 02 0F 16"},
                     WireCase{"HostVersion", packet(zt::HostVersion, {zt::u8(1), zt::u8(2), zt::u8(0)}),
                              "10 07 00 00 00 01 01 02 00"},
@@ -65,7 +65,7 @@ TEST_P(SimZtElement, WritesBigEndianWithSizeToMatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, SimZtElement,
+    SimZtKinds, SimZtElement,
     testing::Values(ElementCase{"U32", zt::u32(0x01020304), "01 02 03 04"},
                     ElementCase{"U16List", zt::u16s({0x0102, 0x0304}), "00 02 01 02 03 04"},
                     ElementCase{"String", zt::string("AB"), "00 02 00 41 00 42"},
@@ -195,7 +195,7 @@ TEST_P(SimZtReassemblerRefuses, MalformedSequences) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sequences, SimZtReassemblerRefuses,
+    SimZtSequences, SimZtReassemblerRefuses,
     testing::Values(SequenceCase{"NoFirstFragment", {"09 02 02 AA"}},
                     SequenceCase{"Gap", {"09 01 03 AA", "09 03 03 BB"}},
                     SequenceCase{"CountChanges", {"09 01 03 AA", "09 02 02 BB"}},

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "listeners/delayed_mute.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 using dm::listeners::DelayedMute;
 using namespace std::chrono_literals;
@@ -23,9 +23,9 @@ struct Trail {
 
 // Runs the callback only when told; reports running from StartOnce until the
 // callback has returned, as the real timer does.
-class ScriptedTimer : public dm::listeners::OneShot {
+class FakeTimer : public dm::listeners::OneShot {
 public:
-    explicit ScriptedTimer(Trail& trail) : trail_(trail) {}
+    explicit FakeTimer(Trail& trail) : trail_(trail) {}
     bool IsRunning() override { return running; }
     void Stop() override {
         trail_.add("Stop");
@@ -72,7 +72,7 @@ class DelayedMuteTest : public ::testing::Test {
 protected:
     DelayedMuteTest() {
         gNow = 0us;
-        auto t = std::make_unique<ScriptedTimer>(trail);
+        auto t = std::make_unique<FakeTimer>(trail);
         timer = t.get();
         window = std::make_unique<DelayedMute>(headset, std::move(t), dm::Millis{1000}, &fakeNow);
     }
@@ -81,7 +81,7 @@ protected:
 
     Trail trail;
     Headset headset{trail};
-    ScriptedTimer* timer = nullptr;
+    FakeTimer* timer = nullptr;
     std::unique_ptr<DelayedMute> window;
 };
 
@@ -225,7 +225,7 @@ TEST_F(DelayedMuteTest, DestroyingTheWindowDropsThePendingValue) {
 }
 
 TEST_F(DelayedMuteTest, EachRequestLogsItsValueUnderTheBodysName) {
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     window->request(true);
     window->request(false);
     const std::string name = "BaseDeviceListener2::setMute::<lambda_5b7e0c2d9a41f8e36c1d4b07a2e95f13>::operator ()";

@@ -4,7 +4,7 @@
 // call goes by index, as the host calls.
 #include <gtest/gtest.h>
 
-#include "connected_settings_standin.h"
+#include "fake_base_settings.h"
 
 using namespace connectedtest;
 

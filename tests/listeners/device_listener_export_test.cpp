@@ -11,7 +11,7 @@
 #include "frame/lifetime.h"
 #include "listener_test_support.h"
 #include "listeners/listener_name.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/plugin_loader.h"
 #include "support/slot_check.h"
 
@@ -26,7 +26,7 @@ bool isDisplayListener(IDeviceListenerDisposable* object) {
 }
 }  // namespace
 
-TEST(ListenerName, OnlyTheWholeDisplayNameChoosesTheDisplayListener) {
+TEST(DeviceListenerExportName, OnlyTheWholeDisplayNameChoosesTheDisplayListener) {
     struct Row {
         const char* name;
         ListenerKind kind;
@@ -47,10 +47,10 @@ TEST(ListenerName, OnlyTheWholeDisplayNameChoosesTheDisplayListener) {
     EXPECT_EQ(dm::listeners::listenerKind(nullptr), ListenerKind::CallControl);
 }
 
-TEST(GetDeviceListenerExport, EachNameGivesANewCountedListenerOfItsKind) {
-    sim::LogRecorder log;
+TEST(DeviceListenerExport, EachNameGivesANewCountedListenerOfItsKind) {
+    sim::RecordingLog log;
     sim::TestDevice device;
-    ForwardRecorder host{&device};
+    RecordingForwardedCommand host{&device};
     device.hostCommand = &host;
     BaseDeviceEvents2 events(&device);  // the display listener needs the device's events
     device.deviceEvents = &events;
@@ -81,7 +81,7 @@ TEST(GetDeviceListenerExport, EachNameGivesANewCountedListenerOfItsKind) {
     EXPECT_EQ(dm::liveWrapperCount(), 0);
 }
 
-TEST(GetDeviceListenerExport, ThroughTheSharedLibrary) {
+TEST(DeviceListenerExport, ThroughTheSharedLibrary) {
     using GetDeviceListenerFn = IDeviceListenerDisposable*(DM_CDECL*)(IDevice*, const DMChar*);
     using SetLoggerFn = int(DM_CDECL*)(LogCallback);
     using CanUnloadFn = int(DM_CDECL*)();
@@ -91,7 +91,7 @@ TEST(GetDeviceListenerExport, ThroughTheSharedLibrary) {
     auto canUnload = lib.symbol<CanUnloadFn>("CanUnload");
     ASSERT_NE(get, nullptr);
     ASSERT_NE(canUnload, nullptr);
-    sim::LogRecorder log(lib.symbol<SetLoggerFn>("SetLogger"));
+    sim::RecordingLog log(lib.symbol<SetLoggerFn>("SetLogger"));
     sim::TestDevice device;  // no host command: the listener still comes
     const auto name = sim::wide("BaseDeviceListener2");
     IDeviceListenerDisposable* l = get(&device, name.c_str());
@@ -109,14 +109,14 @@ TEST(GetDeviceListenerExport, ThroughTheSharedLibrary) {
 
 namespace {
 // A host device whose path read throws while the listener is being built.
-struct ThrowingPathDevice : sim::TestDevice {
+struct FakeThrowingPathDevice : sim::TestDevice {
     int getDevicePath(DMChar*, int) override { throw std::runtime_error("path unavailable"); }
 };
 }  // namespace
 
-TEST(GetDeviceListenerExport, FailingConstructionGivesNullWithTheNetsLineAndCountsNothing) {
-    sim::LogRecorder log;
-    ThrowingPathDevice device;
+TEST(DeviceListenerExport, FailingConstructionGivesNullWithTheNetsLineAndCountsNothing) {
+    sim::RecordingLog log;
+    FakeThrowingPathDevice device;
     EXPECT_EQ(GetDeviceListener(&device, nullptr), nullptr);
     EXPECT_EQ(dm::liveWrapperCount(), 0);
     EXPECT_EQ(log.countMatching(5, "std:: exception: path unavailable", "xcptnet"), 1u) << log.dump();

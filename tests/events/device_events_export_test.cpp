@@ -3,16 +3,16 @@
 #include "support/events_test_support.h"
 #include "frame/exports.h"
 #include "frame/lifetime.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/plugin_loader.h"
 #include "support/slot_check.h"
 
 using namespace events_test;
 using sim::LogLine;
 
-TEST(GetDeviceEventsExport, TracedOnceAndCountedUntilRelease) {
+TEST(DeviceEventsExport, TracedOnceAndCountedUntilRelease) {
     sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages()));
-    sim::LogRecorder log;  // outlives the host command's worker
+    sim::RecordingLog log;  // outlives the host command's worker
     RecordingHostCommand host{&device};
     device.hostCommand = &host;
     log.clear();
@@ -45,9 +45,9 @@ TEST(GetDeviceEventsExport, TracedOnceAndCountedUntilRelease) {
 // calls it: the next table (IDeviceEvents) lies one pointer further, slot 0
 // releases and counts out, slot 5 is the deleting destructor, which destroys
 // without counting out.
-TEST(GetDeviceEventsExport, PrimaryInterfaceSlotsByIndex) {
+TEST(DeviceEventsExport, PrimaryInterfaceSlotsByIndex) {
     sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages()));
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     RecordingHostCommand host{&device};
     device.hostCommand = &host;
     IDeviceEventsDisposable* e = GetDeviceEvents(&device);
@@ -78,11 +78,11 @@ TEST(GetDeviceEventsExport, PrimaryInterfaceSlotsByIndex) {
     EXPECT_EQ(dm::liveWrapperCount(), 0);
 }
 
-TEST(GetDeviceEventsExport, FailingConstructionGivesNullAndCountsNothing) {
+TEST(DeviceEventsExport, FailingConstructionGivesNullAndCountsNothing) {
     sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages()));
     ForeignHostCommand foreign;
     device.hostCommand = &foreign;
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     EXPECT_EQ(GetDeviceEvents(&device), nullptr);
     EXPECT_EQ(GetDeviceEvents(nullptr), nullptr);
     EXPECT_TRUE(dm::canUnload());  // the started worker is joined too
@@ -92,7 +92,7 @@ TEST(GetDeviceEventsExport, FailingConstructionGivesNullAndCountsNothing) {
 
 // Through the shared library a host can only reach the failure path until the
 // library hands out its own host commands.
-TEST(GetDeviceEventsExport, SharedLibraryAnswersNullForAForeignHostCommand) {
+TEST(DeviceEventsExport, SharedLibraryAnswersNullForAForeignHostCommand) {
     using SetLoggerFn = int(DM_CDECL*)(LogCallback);
     using GetDeviceEventsFn = IDeviceEventsDisposable*(DM_CDECL*)(IDevice*);
     using CanUnloadFn = int(DM_CDECL*)();
@@ -100,7 +100,7 @@ TEST(GetDeviceEventsExport, SharedLibraryAnswersNullForAForeignHostCommand) {
     ASSERT_TRUE(lib.loaded()) << lib.error();
     auto get = lib.symbol<GetDeviceEventsFn>("GetDeviceEvents");
     ASSERT_NE(get, nullptr);
-    sim::LogRecorder log(lib.symbol<SetLoggerFn>("SetLogger"));
+    sim::RecordingLog log(lib.symbol<SetLoggerFn>("SetLogger"));
     sim::TestDevice device(std::make_shared<sim::TestHid>(eventUsages()));
     ForeignHostCommand foreign;
     device.hostCommand = &foreign;

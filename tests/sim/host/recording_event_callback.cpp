@@ -1,4 +1,4 @@
-#include "sim/host/event_recorder.h"
+#include "sim/host/recording_event_callback.h"
 
 #include <atomic>
 
@@ -16,7 +16,7 @@ Interface* query(IDeviceEvents& events, bool (IDeviceEventsQuery::*slot)(Interfa
 }
 }  // namespace
 
-void EventRecorder::subscribe(IDeviceEvents& events) {
+void RecordingEventCallback::subscribe(IDeviceEvents& events) {
     events.regCbDeviceEvents(this);
     if (auto* i = query(events, &IDeviceEventsQuery::queryDeviceEventsExt)) i->regCbDeviceEventsExt(this);
     if (auto* i = query(events, &IDeviceEventsQuery::queryBaseEvents)) i->regCbBaseEvents(this);
@@ -30,7 +30,7 @@ void EventRecorder::subscribe(IDeviceEvents& events) {
     if (auto* i = dynamic_cast<IDFUEvents*>(&events)) i->regCbDFUEvents(this);
 }
 
-void EventRecorder::unsubscribe(IDeviceEvents& events) {
+void RecordingEventCallback::unsubscribe(IDeviceEvents& events) {
     events.unregCbDeviceEvents(this);
     if (auto* i = query(events, &IDeviceEventsQuery::queryDeviceEventsExt)) i->unregCbDeviceEventsExt(this);
     if (auto* i = query(events, &IDeviceEventsQuery::queryBaseEvents)) i->unregCbBaseEvents(this);
@@ -44,7 +44,7 @@ void EventRecorder::unsubscribe(IDeviceEvents& events) {
     if (auto* i = dynamic_cast<IDFUEvents*>(&events)) i->unregCbDFUEvents(this);
 }
 
-void EventRecorder::dfuEventsCallbackSlot0(const DFUEventRecord* r) {
+void RecordingEventCallback::dfuEventsCallbackSlot0(const DFUEventRecord* r) {
     std::vector<uint8_t> bytes;
     if (r) {
         const auto* kind = reinterpret_cast<const uint8_t*>(&r->kind);
@@ -54,7 +54,7 @@ void EventRecorder::dfuEventsCallbackSlot0(const DFUEventRecord* r) {
     push("dfuEventsCallbackSlot0", 0, std::move(bytes));
 }
 
-void EventRecorder::push(const char* slot, int index, std::vector<uint8_t> bytes) {
+void RecordingEventCallback::push(const char* slot, int index, std::vector<uint8_t> bytes) {
     FiredEvent e;
     e.slot = slot;
     e.index = index;
@@ -66,28 +66,28 @@ void EventRecorder::push(const char* slot, int index, std::vector<uint8_t> bytes
     arrived_.notify_all();
 }
 
-std::vector<FiredEvent> EventRecorder::all() const {
+std::vector<FiredEvent> RecordingEventCallback::all() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return fired_;
 }
 
-std::vector<std::string> EventRecorder::slots() const {
+std::vector<std::string> RecordingEventCallback::slots() const {
     std::vector<std::string> out;
     for (const auto& e : all()) out.push_back(e.slot);
     return out;
 }
 
-size_t EventRecorder::size() const {
+size_t RecordingEventCallback::size() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return fired_.size();
 }
 
-bool EventRecorder::waitFor(size_t count, std::chrono::milliseconds limit) const {
+bool RecordingEventCallback::waitFor(size_t count, std::chrono::milliseconds limit) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return arrived_.wait_for(lock, limit, [&] { return fired_.size() >= count; });
 }
 
-void EventRecorder::clear() {
+void RecordingEventCallback::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     fired_.clear();
 }

@@ -8,7 +8,7 @@
 #include "frame/timing.h"
 #include "listener_test_support.h"
 #include "listeners/device_listener.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 
 using namespace listener_test;
 using Calls = std::vector<std::string>;
@@ -31,17 +31,17 @@ protected:
     }
 
     ScopedMuteTiming timing;
-    sim::LogRecorder log;
+    sim::RecordingLog log;
     sim::TestDevice device;
-    ForwardRecorder host{&device};
+    RecordingForwardedCommand host{&device};
 };
 
-struct ShortMuteTimer : MuteTimer {
-    ShortMuteTimer() : MuteTimer(dm::Millis{60}) {}
+struct MuteTimerShort : MuteTimer {
+    MuteTimerShort() : MuteTimer(dm::Millis{60}) {}
 };
 }  // namespace
 
-TEST_F(ShortMuteTimer, HeldValueIsWrittenByTheExpiryAfterTheImmediateOne) {
+TEST_F(MuteTimerShort, HeldValueIsWrittenByTheExpiryAfterTheImmediateOne) {
     BaseDeviceListener2 listener(&device);
     EXPECT_EQ(listener.setMute(true), 0);
     EXPECT_EQ(listener.setMute(false), 0);

@@ -140,9 +140,9 @@ struct RouteCase {
 
 void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 
-class InputRouting : public ::testing::TestWithParam<RouteCase> {};
+class ZTReassemblyInputRouting : public ::testing::TestWithParam<RouteCase> {};
 
-TEST_P(InputRouting, Table) { EXPECT_EQ(routeOf(GetParam().ids, GetParam().reportId), GetParam().route); }
+TEST_P(ZTReassemblyInputRouting, Table) { EXPECT_EQ(routeOf(GetParam().ids, GetParam().reportId), GetParam().route); }
 
 namespace {
 InputReportIds allFound() {
@@ -166,7 +166,7 @@ InputReportIds onlyZT() {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, InputRouting,
+    ZTReassemblyCases, ZTReassemblyInputRouting,
     ::testing::Values(RouteCase{"FirmwareVersion", allFound(), 1, InputRoute::FirmwareVersion},
                       RouteCase{"Dfu", allFound(), 2, InputRoute::Dfu},
                       RouteCase{"HidPipe", allFound(), 3, InputRoute::HidPipe},

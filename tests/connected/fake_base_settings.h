@@ -19,7 +19,7 @@
 #include "connected/connected_device_settings_table.h"
 #include "frame/exports.h"
 #include "hostcommand_interfaces.h"
-#include "sim/host/log_recorder.h"
+#include "sim/host/recording_log.h"
 #include "sim/host/test_device.h"
 #include "support/wait.h"
 #include "support/slot_check.h"
@@ -79,7 +79,7 @@ struct Call {
     std::vector<uint16_t> list;  // what setFeatureLockX was given
 };
 
-class StandIn {
+class FakeBaseSettings {
 public:
     int result = 0;
     int muteAlert[2] = {0, 0};          // what getMuteAlertX writes
@@ -220,13 +220,13 @@ private:
 };
 
 // Where the facade under test finds the stand-in.
-inline StandIn*& currentStandIn() {
-    static StandIn* standIn = nullptr;
+inline FakeBaseSettings*& currentFakeBaseSettings() {
+    static FakeBaseSettings* standIn = nullptr;
     return standIn;
 }
-inline StandIn* resolveStandIn(BaseHostCommand2&) { return currentStandIn(); }
+inline FakeBaseSettings* resolveFakeBaseSettings(BaseHostCommand2&) { return currentFakeBaseSettings(); }
 
-using Facade = ConnectedSettingsTable<StandIn>;
+using Facade = ConnectedSettingsTable<FakeBaseSettings>;
 
 inline ZTAddressPtr route(ZTBytes bytes) { return std::make_shared<ZTType1Address>(bytes); }
 
@@ -236,14 +236,14 @@ struct FacadeFixture : ::testing::Test {
     FacadeFixture() {
         command = GetHostCommand(&device);
         device.hostCommand = dynamic_cast<IHostCommand*>(command);
-        currentStandIn() = &standIn;
+        currentFakeBaseSettings() = &standIn;
         address = std::make_shared<ZTConnectedDeviceAddress>(nullptr, &device, route({0x21, 0, 0, 0}), nullptr, 0);
-        facade = std::make_unique<Facade>(address, &resolveStandIn);
+        facade = std::make_unique<Facade>(address, &resolveFakeBaseSettings);
         host = facade.get();
     }
     ~FacadeFixture() override {
         facade.reset();
-        currentStandIn() = nullptr;
+        currentFakeBaseSettings() = nullptr;
         device.hostCommand = nullptr;
         if (command) command->Release();
     }
@@ -252,10 +252,10 @@ struct FacadeFixture : ::testing::Test {
         facade->markRemoved([&] { address->forgetHostDevices(); });
     }
 
-    sim::LogRecorder log;  // outlives the host command's worker thread
+    sim::RecordingLog log;  // outlives the host command's worker thread
     sim::TestDevice device;
     IHostCommandDisposable* command = nullptr;
-    StandIn standIn;
+    FakeBaseSettings standIn;
     std::shared_ptr<ZTConnectedDeviceAddress> address;
     std::unique_ptr<Facade> facade;
     IConnectedDeviceSettings* host = nullptr;
