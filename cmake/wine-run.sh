@@ -42,7 +42,8 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # DM_EXIT_GRACE seconds later hangs in its exit under Wine, after its tests
 # passed. It is ended and run once more; a second hang, like any failure, fails
 # the test. Each such run is named on stderr with the state of the threads it
-# still had and, when DM_EXIT_HANG_LOG names a file, listed there.
+# still had and, when DM_EXIT_HANG_LOG names a file, written there too (its
+# name on a line, its threads on indented lines below).
 filter=""
 for arg in "$@"; do
   case $arg in --gtest_filter=*) filter=${arg#--gtest_filter=} ;; esac
@@ -104,7 +105,7 @@ run_once "$@" || rc=$?
 if ((rc == 200)); then
   echo "[wine-run] $filter passed, then its process did not end within ${grace} s: ended, run once more; its threads then:" >&2
   cat "$out.hung" >&2
-  if [ -n "${DM_EXIT_HANG_LOG:-}" ]; then echo "$filter" >>"$DM_EXIT_HANG_LOG"; fi
+  if [ -n "${DM_EXIT_HANG_LOG:-}" ]; then printf '%s\n%s\n' "$filter" "$(cat "$out.hung")" >>"$DM_EXIT_HANG_LOG"; fi
   rc=0
   run_once "$@" || rc=$?
   if ((rc == 200)); then
