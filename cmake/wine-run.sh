@@ -36,6 +36,14 @@ if [ -z "${WINEPREFIX:-}" ]; then
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
 
+# Wine's output goes to files, never straight to the caller's pipes: the first
+# process that makes a window (the older mixer's hidden one) while no desktop
+# runs starts explorer.exe /desktop, which inherits its stderr and lives on
+# while any process uses the desktop. On ctest's pipe, ctest waited for it
+# after the test had passed, until the test's timeout.
+out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+trap 'rm -f "$out" "$out.err" "$out.hung"' EXIT
+
 # One test or one suite of the suite (--gtest_filter=...): a process whose
 # output holds gtest's summary with no failure ("[  PASSED  ] 1 test." or
 # "[  PASSED  ] N tests.", no "[  FAILED  ]" line) and that is still there
@@ -48,11 +56,16 @@ filter=""
 for arg in "$@"; do
   case $arg in --gtest_filter=*) filter=${arg#--gtest_filter=} ;; esac
 done
-[ -n "$filter" ] || exec wine "$@"
+if [ -z "$filter" ]; then
+  # Any other program (the test listing, the demo host): its output as it gave it.
+  rc=0
+  wine "$@" >"$out" 2>"$out.err" </dev/null || rc=$?
+  cat "$out"
+  cat "$out.err" >&2
+  exit "$rc"
+fi
 
 grace=${DM_EXIT_GRACE:-20}
-out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
-trap 'rm -f "$out" "$out.hung"' EXIT
 
 passed() { grep -Eq '^\[  PASSED  \] [0-9]+ tests?\.' "$out" && ! grep -q '^\[  FAILED  \]' "$out"; }
 # nap SECONDS: a sleep that a TERM to this shell ends at once, leaving no child.
