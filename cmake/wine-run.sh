@@ -88,7 +88,8 @@ watch() {
   local pid=$1
   napping=""
   trap '[ -z "$napping" ] || kill "$napping" 2>/dev/null; exit 0' TERM
-  while kill -0 "$pid" 2>/dev/null; do
+  # Once a second: most tests are over before the first look.
+  while nap 1 && kill -0 "$pid" 2>/dev/null; do
     if passed; then
       nap "$grace"
       if kill -0 "$pid" 2>/dev/null && passed; then
@@ -97,7 +98,6 @@ watch() {
       fi
       return 0
     fi
-    nap 0.2
   done
 }
 run_once() {
