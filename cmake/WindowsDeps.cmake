@@ -67,12 +67,13 @@ target_link_libraries(dm_boost INTERFACE dm_boost_thread ws2_32 mswsock)
 # Programs run under Wine without the compiler's runtime DLLs.
 add_link_options(-static)
 
-# A PE image holds its DWARF sections inside the image, and Wine reads an image
-# that is not page-aligned in the file whole when it maps it: with its debug
-# info the test program was 400 MB, read again by every test process. Each
-# program and DLL therefore keeps its debug info in NAME.debug beside it (found
-# through its .gnu_debuglink), the image only code and data. Done once every
-# target of the top folder is known.
+# A PE image holds its DWARF sections inside the image, and Wine reads the
+# whole image into memory when it starts a program (its sections are not
+# page-aligned in the file): with its debug info the test program was 400 MB,
+# half a second of system time in every test process. Each program and DLL
+# therefore keeps its debug info in NAME.debug beside it (found through its
+# .gnu_debuglink), the image only code and data. Done once every target of the
+# top folder is known.
 function(dm_split_debug_info)
   get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target ${targets})
