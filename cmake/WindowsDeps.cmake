@@ -67,6 +67,28 @@ target_link_libraries(dm_boost INTERFACE dm_boost_thread ws2_32 mswsock)
 # Programs run under Wine without the compiler's runtime DLLs.
 add_link_options(-static)
 
+# A PE image holds its DWARF sections inside the image, and Wine reads the
+# whole image into memory when it starts a program (its sections are not
+# page-aligned in the file): with its debug info the test program was 400 MB,
+# half a second of system time in every test process. Each program and DLL
+# therefore keeps its debug info in NAME.debug beside it (found through its
+# .gnu_debuglink), the image only code and data. Done once every target of the
+# top folder is known.
+function(dm_split_debug_info)
+  get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE" OR type STREQUAL "SHARED_LIBRARY")
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
+        COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug
+                $<TARGET_FILE:${target}>
+        VERBATIM)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL dm_split_debug_info)
+
 if(DM_BUILD_TESTS)
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -36,37 +36,75 @@ if [ -z "${WINEPREFIX:-}" ]; then
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
 
-# One test of the suite (--gtest_filter=NAME): a process that has printed its
-# PASSED line and is still there DM_EXIT_GRACE seconds later hangs in its exit
-# under Wine, after the test itself passed. It is ended and the test runs once
-# more; a second hang, like any failure, fails the test. Each such test is
-# named on stderr and, when DM_EXIT_HANG_LOG names a file, listed there.
-test=""
+# Wine's output goes to files, never straight to the caller's pipes: the first
+# process that makes a window (the older mixer's hidden one) while no desktop
+# runs starts explorer.exe /desktop, which inherits its stderr and lives on
+# while any process uses the desktop. On ctest's pipe, ctest waited for it
+# after the test had passed, until the test's timeout.
+out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+trap 'rm -f "$out" "$out.err" "$out.hung"' EXIT
+
+# One test or one suite of the suite (--gtest_filter=...): a process whose
+# output holds gtest's summary with no failure ("[  PASSED  ] 1 test." or
+# "[  PASSED  ] N tests.", no "[  FAILED  ]" line) and that is still there
+# DM_EXIT_GRACE seconds later hangs in its exit under Wine, after its tests
+# passed. It is ended and run once more; a second hang, like any failure, fails
+# the test. Each such run is named on stderr with the state of the threads it
+# still had and, when DM_EXIT_HANG_LOG names a file, written there too (its
+# name on a line, its threads on indented lines below).
+filter=""
 for arg in "$@"; do
-  case $arg in --gtest_filter=*) test=${arg#--gtest_filter=} ;; esac
+  case $arg in --gtest_filter=*) filter=${arg#--gtest_filter=} ;; esac
 done
-[ -n "$test" ] || exec wine "$@"
+if [ -z "$filter" ]; then
+  # Any other program (the test listing, the demo host): its output as it gave it.
+  rc=0
+  wine "$@" >"$out" 2>"$out.err" </dev/null || rc=$?
+  cat "$out"
+  cat "$out.err" >&2
+  exit "$rc"
+fi
 
 grace=${DM_EXIT_GRACE:-20}
-out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
-trap 'rm -f "$out" "$out.hung"' EXIT
+
+passed() { grep -Eq '^\[  PASSED  \] [0-9]+ tests?\.' "$out" && ! grep -q '^\[  FAILED  \]' "$out"; }
+# nap SECONDS: a sleep that a TERM to this shell ends at once, leaving no child.
+nap() {
+  sleep "$1" &
+  napping=$!
+  wait "$napping" || true
+}
+# The threads of a hung process: name, state and where the kernel holds each.
+threads() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    printf '  thread %s %s state %s wchan %s\n' "${t##*/}" "$(cat "$t/comm" 2>/dev/null)" \
+      "$(cut -d' ' -f3 "$t/stat" 2>/dev/null)" "$(cat "$t/wchan" 2>/dev/null)"
+  done
+}
+# Runs beside the test process with none of the runner's output: the runner's
+# reader (ctest) waits for every holder of its pipe.
+watch() {
+  local pid=$1
+  napping=""
+  trap '[ -z "$napping" ] || kill "$napping" 2>/dev/null; exit 0' TERM
+  # Once a second: most tests are over before the first look.
+  while nap 1 && kill -0 "$pid" 2>/dev/null; do
+    if passed; then
+      nap "$grace"
+      if kill -0 "$pid" 2>/dev/null && passed; then
+        threads "$pid" >"$out.hung"
+        kill -KILL "$pid" 2>/dev/null
+      fi
+      return 0
+    fi
+  done
+}
 run_once() {
   rm -f "$out.hung"
   wine "$@" >"$out" 2>&1 &
   local pid=$! rc=0
-  (
-    while kill -0 "$pid" 2>/dev/null; do
-      if grep -q '^\[  PASSED  \] 1 test\.' "$out" && ! grep -q '^\[  FAILED  \]' "$out"; then
-        sleep "$grace"
-        if kill -0 "$pid" 2>/dev/null; then
-          touch "$out.hung"
-          kill -KILL "$pid" 2>/dev/null
-        fi
-        break
-      fi
-      sleep 1
-    done
-  ) &
+  watch "$pid" </dev/null >/dev/null 2>&1 &
   local watcher=$!
   wait "$pid" || rc=$?
   kill "$watcher" 2>/dev/null || true
@@ -78,12 +116,14 @@ run_once() {
 rc=0
 run_once "$@" || rc=$?
 if ((rc == 200)); then
-  echo "[wine-run] $test passed, then its process did not end within ${grace} s: ended, run once more" >&2
-  if [ -n "${DM_EXIT_HANG_LOG:-}" ]; then echo "$test" >>"$DM_EXIT_HANG_LOG"; fi
+  echo "[wine-run] $filter passed, then its process did not end within ${grace} s: ended, run once more; its threads then:" >&2
+  cat "$out.hung" >&2
+  if [ -n "${DM_EXIT_HANG_LOG:-}" ]; then printf '%s\n%s\n' "$filter" "$(cat "$out.hung")" >>"$DM_EXIT_HANG_LOG"; fi
   rc=0
   run_once "$@" || rc=$?
   if ((rc == 200)); then
-    echo "[wine-run] $test hung at its exit again: failed" >&2
+    echo "[wine-run] $filter hung at its exit again: failed; its threads then:" >&2
+    cat "$out.hung" >&2
     exit 1
   fi
 fi

@@ -45,17 +45,33 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDM_WERROR="${DM_WERROR:-OFF}" >/dev/null
 say "build $dir: the DLL, the demo host and the tests (listing the tests runs them under Wine); [done/total] steps follow"
 build "$dir"
+# One desktop for the whole run, its output in the scratch folder: without it
+# the first test that makes a window starts Wine's desktop process (explorer.exe
+# /desktop), which takes that test's stderr and ends soon after the last
+# process that uses it, to be started again by the next. A program with a
+# window keeps it up until the prefix ends.
+HOME=$winehome wine notepad </dev/null >"$scratch/desktop.log" 2>&1 &
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 say "run the tests of $dir under Wine with ctest, $jobs at a time; [done/total] per test"
-# Each test runs once. The runner (cmake/wine-run.sh) ends a test process that
-# still lives well after printing its PASSED line and runs that test once more
-# (a hang in Wine's process exit); the tests that needed it are named here.
+# Each test runs once. The runner (cmake/wine-run.sh) still ends a test process
+# that lives on well after printing its summary with no failure and runs that
+# test once more; the tests that needed it are named here, with the threads
+# their process still had.
 hangs=$scratch/exit-hangs
 : >"$hangs"
 rc=0
 HOME=$winehome DM_EXIT_HANG_LOG=$hangs ctest --test-dir "$dir" --output-on-failure -j "$jobs" || rc=$?
 if [ -s "$hangs" ]; then
-  say "passed, then hung at their exit (ended and run once more): $(sort "$hangs" | tr '\n' ' ')"
+  say "passed, then hung at their exit (ended and run once more): $(grep -v '^ ' "$hangs" | sort | tr '\n' ' ')"
+  cat "$hangs"
 fi
+# Wine's server runs on its own, outside this script's children: its CPU time
+# is not in the stage's count, so it is said here.
+server=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+for pid in $(pgrep '^wineserver' || true); do
+  if [ "$(basename "$(readlink "/proc/$pid/cwd" 2>/dev/null)")" = "$server" ]; then
+    say "Wine's server for this run used $(awk -v t="$(getconf CLK_TCK)" '{printf "%.0f s CPU (user %.0f + sys %.0f)", ($14 + $15) / t, $14 / t, $15 / t}' "/proc/$pid/stat")"
+  fi
+done
 ((rc == 0)) || exit "$rc"
 say "tests of $dir passed under Wine"

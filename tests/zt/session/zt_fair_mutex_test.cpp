@@ -224,6 +224,7 @@ TEST(FairMutex, ContendedThreadsNeverOverlapAndNeverTakeTwoTurnsAhead) {
         turns.reserve(kThreads * kRounds);
         std::atomic<int> inside{0};
         std::atomic<int> overlaps{0};
+        std::atomic<int> running{kThreads};
         sim::Latch start(kThreads);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {
@@ -236,14 +237,20 @@ TEST(FairMutex, ContendedThreadsNeverOverlapAndNeverTakeTwoTurnsAhead) {
                         std::lock_guard<FairRecursiveMutex> inner(lock);
                         ++counter;
                     }
-                    // Now and then a turn lasts, so that the others queue up
-                    // even when the scheduler runs one thread's rounds at a stretch.
-                    if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    // Now and then a turn lasts until another thread queues,
+                    // even when the scheduler runs one thread's rounds at a
+                    // stretch. Not a sleep: a sleep of 100 us is no pause on
+                    // mingw-w64, whose threads runtime makes it a Sleep(0).
+                    if (i % 10 == 0) {
+                        for (int k = 0; k < 100000 && running.load() > 1 && lock.waiting() == 0; ++k)
+                            std::this_thread::yield();
+                    }
                     inside.fetch_sub(1);
                     if (i % 2) lock.wakeNext();
                     // No one leaves the queue before this thread's unlock.
                     turns.push_back({t, lock.waiting() > 0});
                 }
+                running.fetch_sub(1);
             });
         }
         for (auto& t : threads) t.join();
