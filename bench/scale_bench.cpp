@@ -15,6 +15,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -177,13 +178,22 @@ void BM_SettingReadThroughFacadeToFloor(benchmark::State& state) {
 BENCHMARK(BM_SettingReadThroughFacadeToFloor)->UseRealTime();
 
 // Who asks at once: bases, each with requesters for the base itself or, once
-// connected devices exist, for the routes behind it.
+// connected devices exist, for the routes behind it. Two rows take the
+// 32-device figure apart: the same 32 devices asked in turn by one thread (what
+// 32 devices cost without any wait for the lock), and 32 requesters of one
+// device (what the lock's hand-overs cost without 32 devices).
 struct Topology {
+    enum class Askers { OnePerDevice, OneThreadInTurn, AllOfTheFirst };
     const char* name;
     int bases;
     int routesPerBase;  // 0: one requester for the base itself
+    Askers askers = Askers::OnePerDevice;
 };
-const Topology kTopologies[] = {{"32_devices", 32, 0}, {"8_bases_4_routes", 8, 4}, {"1_base_15_routes", 1, 15}};
+const Topology kTopologies[] = {{"32_devices", 32, 0},
+                                {"8_bases_4_routes", 8, 4},
+                                {"1_base_15_routes", 1, 15},
+                                {"32_devices_in_turn_one_thread", 32, 0, Topology::Askers::OneThreadInTurn},
+                                {"1_device_32_requesters", 32, 0, Topology::Askers::AllOfTheFirst}};
 
 struct RunResult {
     int64_t completed = 0;
@@ -191,7 +201,18 @@ struct RunResult {
     int64_t misdelivered = 0;  // a reply with another device's value
     double worstMs = 0;
     double seconds = 0;
+    double cpuSeconds = 0;  // of the whole process, base threads included
     std::vector<int64_t> perRequester;  // completed exchanges of each
+    double perSecond() const { return seconds > 0 ? static_cast<double>(completed) / seconds : 0; }
+    void add(const RunResult& r) {
+        completed += r.completed;
+        failed += r.failed;
+        misdelivered += r.misdelivered;
+        worstMs = std::max(worstMs, r.worstMs);
+        seconds += r.seconds;
+        cpuSeconds += r.cpuSeconds;
+    }
+    double cpuMicrosPerExchange() const { return completed ? cpuSeconds * 1e6 / static_cast<double>(completed) : 0; }
 };
 
 // One requester: a base, or a route behind it, whose ring holds `expected`.
@@ -201,51 +222,55 @@ struct Requester {
     int expected;
 };
 
-// Every requester reads its device's ring, all at once and again and again,
-// until the time is up; the exchanges under way then still complete.
-RunResult runRequesters(const std::vector<Requester>& devices, std::chrono::milliseconds duration) {
-    const int n = static_cast<int>(devices.size());
-    std::vector<RunResult> each(static_cast<size_t>(n));
+// Each thread reads the rings of its requesters, one after the other, all
+// threads at once and again and again, until the time is up; the exchanges
+// under way then still complete. Counts are per requester.
+RunResult runRequesters(const std::vector<std::vector<Requester>>& threadsOf, std::chrono::milliseconds duration) {
+    std::vector<std::vector<int64_t>> completedOf(threadsOf.size());
+    std::vector<RunResult> each(threadsOf.size());
     std::atomic<bool> stop{false};
-    sim::Latch start(n + 1);
+    sim::Latch start(static_cast<std::ptrdiff_t>(threadsOf.size()) + 1);
     std::vector<std::thread> threads;
-    for (int i = 0; i < n; ++i) {
+    for (size_t i = 0; i < threadsOf.size(); ++i) {
         threads.emplace_back([&, i] {
-            RunResult& r = each[static_cast<size_t>(i)];
-            const Requester& who = devices[static_cast<size_t>(i)];
-            ZTDeviceSettings& zt = *who.zt;
-            const int expected = who.expected;
+            RunResult& r = each[i];
+            const std::vector<Requester>& mine = threadsOf[i];
+            std::vector<int64_t>& completed = completedOf[i];
+            completed.assign(mine.size(), 0);
+            size_t turn = 0;
             (void)start.arrive_and_wait();
             while (!stop.load(std::memory_order_relaxed)) {
+                const Requester& who = mine[turn];
                 ZTPacket packet(who.target ? who.target->address : nullptr);
                 packet.setType(ZT_MSG_GET_SETTING);
                 packet.addElement(ZTElement<uint16_t>::create(kRing));
                 int status = 0;
-                const double ms = timed([&] { status = zt.ResponseX(packet, who.target); }) / 1000.0;
+                const double ms = timed([&] { status = who.zt->ResponseX(packet, who.target); }) / 1000.0;
                 r.worstMs = std::max(r.worstMs, ms);
                 if (status != 0) {
                     ++r.failed;
-                } else if (getElementValue<uint8_t>(packet.getElement(1)) != expected) {
+                } else if (getElementValue<uint8_t>(packet.getElement(1)) != who.expected) {
                     ++r.misdelivered;
                 } else {
                     ++r.completed;
+                    ++completed[turn];
                 }
+                turn = (turn + 1) % mine.size();
             }
         });
     }
     (void)start.arrive_and_wait();
     const auto t0 = dm::Clock::now();
+    const std::clock_t cpu0 = std::clock();
     std::this_thread::sleep_for(duration);
     stop = true;
     for (auto& t : threads) t.join();
     RunResult total;
     total.seconds = std::chrono::duration<double>(dm::Clock::now() - t0).count();
-    for (const auto& r : each) {
-        total.completed += r.completed;
-        total.failed += r.failed;
-        total.misdelivered += r.misdelivered;
-        total.worstMs = std::max(total.worstMs, r.worstMs);
-        total.perRequester.push_back(r.completed);
+    total.cpuSeconds = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    for (size_t i = 0; i < threadsOf.size(); ++i) {
+        total.add(each[i]);
+        total.perRequester.insert(total.perRequester.end(), completedOf[i].begin(), completedOf[i].end());
     }
     return total;
 }
@@ -262,9 +287,22 @@ double spreadOf(const std::vector<int64_t>& counts) {
     return worst;
 }
 
+double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+constexpr int kRounds = 8;
+
 // Each device's ring holds its own index (the raw byte; the facade's range does
-// not apply here), so a reply at the wrong requester shows. Per iteration the
-// first device alone and then all at once, each for the argument's milliseconds.
+// not apply here), so a reply at the wrong requester shows. The first device
+// alone and then all requesters at once, for the argument's milliseconds each,
+// in rounds whose order alternates (alone first, then together first), after
+// a round of each that only warms up; the figures are the rounds' medians. On
+// a shared machine a round's rate depends much on where the scheduler put the
+// threads, so a single round of each says little.
 void BM_ManyRequesters(benchmark::State& state, Topology topology) {
     const std::chrono::milliseconds duration{state.range(0)};
     std::vector<std::unique_ptr<RoadDevice>> owned;
@@ -281,42 +319,77 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
             all.push_back({base.zt, base.connected.back()->settings().makeTarget(), value});
         }
     }
+    std::vector<std::vector<Requester>> together;
+    switch (topology.askers) {
+    case Topology::Askers::OnePerDevice:
+        for (const Requester& r : all) together.push_back({r});
+        break;
+    case Topology::Askers::OneThreadInTurn:
+        together.push_back(all);
+        break;
+    case Topology::Askers::AllOfTheFirst:
+        together.assign(all.size(), {all[0]});
+        break;
+    }
+    const std::vector<std::vector<Requester>> alone{{all[0]}};
+
     RunResult one, many;
+    std::vector<double> oneRates, manyRates, roundRatios;
     double spread = 0;
     int64_t fewest = INT64_MAX, most = 0;
     auto& lock = dm::zt::state().deviceOperationMutex;
     uint64_t handOvers = 0, wakeups = 0;
-    for (auto _ : state) {
-        RunResult single = runRequesters({all[0]}, duration);
+    auto runTogether = [&] {
         const uint64_t handOversBefore = lock.handOvers(), wakeupsBefore = lock.wakeups();
-        RunResult together = runRequesters(all, duration);
+        RunResult r = runRequesters(together, duration);
         handOvers += lock.handOvers() - handOversBefore;
         wakeups += lock.wakeups() - wakeupsBefore;
-        spread = std::max(spread, spreadOf(together.perRequester));
-        for (int64_t c : together.perRequester) {
-            fewest = std::min(fewest, c);
-            most = std::max(most, c);
-        }
-        for (auto* r : {&one, &many}) {
-            const RunResult& add = r == &one ? single : together;
-            r->completed += add.completed;
-            r->failed += add.failed;
-            r->misdelivered += add.misdelivered;
-            r->worstMs = std::max(r->worstMs, add.worstMs);
-            r->seconds += add.seconds;
+        return r;
+    };
+    // Warming up: threads made, first placements, the devices' data touched.
+    one.add(runRequesters(alone, duration));
+    many.add(runTogether());
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            RunResult single, all_;
+            if (round % 2 == 0) {
+                single = runRequesters(alone, duration);
+                all_ = runTogether();
+            } else {
+                all_ = runTogether();
+                single = runRequesters(alone, duration);
+            }
+            spread = std::max(spread, spreadOf(all_.perRequester));
+            for (int64_t c : all_.perRequester) {
+                fewest = std::min(fewest, c);
+                most = std::max(most, c);
+            }
+            oneRates.push_back(single.perSecond());
+            manyRates.push_back(all_.perSecond());
+            roundRatios.push_back(single.perSecond() > 0 ? all_.perSecond() / single.perSecond() : 0);
+            one.add(single);
+            many.add(all_);
         }
     }
-    const double onePerSecond = static_cast<double>(one.completed) / one.seconds;
-    const double manyPerSecond = static_cast<double>(many.completed) / many.seconds;
+    const double onePerSecond = medianOf(oneRates);
+    const double manyPerSecond = medianOf(manyRates);
     state.counters["one_device_per_s"] = onePerSecond;
     state.counters["all_per_s"] = manyPerSecond;
-    state.counters["ratio"] = manyPerSecond / onePerSecond;  // target >= 0.8
+    state.counters["ratio"] = onePerSecond > 0 ? manyPerSecond / onePerSecond : 0;  // target >= 0.8
+    // Of the rounds' own ratios, each round's two runs side by side.
+    state.counters["round_ratio_min"] = *std::min_element(roundRatios.begin(), roundRatios.end());
+    state.counters["round_ratio_max"] = *std::max_element(roundRatios.begin(), roundRatios.end());
     // Of the worst round: target <= 0.1.
     state.counters["device_spread"] = spread;
     state.counters["fewest_per_device"] = static_cast<double>(fewest);
     state.counters["most_per_device"] = static_cast<double>(most);
     // Sleeping requesters woken per hand-over of the exchange lock (early or for the turn itself).
     state.counters["lock_wakeups_per_handover"] = handOvers ? static_cast<double>(wakeups) / static_cast<double>(handOvers) : 0;
+    // Processor time of the whole process per exchange (the base threads', the
+    // requesters' and the system's for them), over all rounds: what the
+    // scheduler's placement changes least.
+    state.counters["one_device_cpu_us"] = one.cpuMicrosPerExchange();
+    state.counters["all_cpu_us"] = many.cpuMicrosPerExchange();
     state.counters["worst_ms"] = many.worstMs;
     state.counters["one_device_worst_ms"] = one.worstMs;
     state.counters["completed"] = static_cast<double>(many.completed);
@@ -329,8 +402,8 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
 const bool kManyRequestersRegistered = [] {
     for (const Topology& t : kTopologies)
         benchmark::RegisterBenchmark((std::string("BM_ManyRequesters/") + t.name).c_str(), BM_ManyRequesters, t)
-            ->Arg(500)
-            ->Iterations(2)
+            ->Arg(150)
+            ->Iterations(1)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     return true;
