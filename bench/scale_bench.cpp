@@ -31,6 +31,7 @@
 #include "hostcommand/host_command.h"
 #include "sim/rigs/host_command_road.h"
 #include "support/wait.h"
+#include "zt/session/fair_mutex.h"
 #include "zt/session/process_state.h"
 
 namespace {
@@ -408,6 +409,77 @@ const bool kManyRequestersRegistered = [] {
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
+
+// The floor of the many-requesters figure: requesters that take a lock of the
+// exchange lock's kind and, holding it, make a floor round trip each with an
+// echo thread of its own, as each device has its own input thread; one alone
+// against 32 at once, in rounds as above. What 32 requesters lose here against
+// one is lost before any of the plug-in's work: the hand-over's wake-up and
+// the threads that each exchange wakes after a long sleep.
+void BM_FloorFairLockHandOvers(benchmark::State& state) {
+    constexpr int kRequesters = 32;
+    const std::chrono::milliseconds duration{state.range(0)};
+    dm::zt::FairRecursiveMutex lock;
+    std::vector<std::unique_ptr<EchoThread>> echoes;
+    for (int i = 0; i < kRequesters; ++i) echoes.push_back(std::make_unique<EchoThread>());
+    struct Rate {
+        double perSecond;
+        double cpuMicros;
+        std::vector<int64_t> counts;
+    };
+    auto run = [&](int n) {
+        std::atomic<bool> stop{false};
+        std::vector<int64_t> counts(static_cast<size_t>(n), 0);
+        sim::Latch start(n + 1);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < n; ++i) {
+            threads.emplace_back([&, i] {
+                (void)start.arrive_and_wait();
+                while (!stop.load(std::memory_order_relaxed)) {
+                    std::lock_guard<dm::zt::FairRecursiveMutex> held(lock);
+                    echoes[static_cast<size_t>(i)]->roundTrip();
+                    ++counts[static_cast<size_t>(i)];
+                }
+            });
+        }
+        (void)start.arrive_and_wait();
+        const auto t0 = dm::Clock::now();
+        const std::clock_t cpu0 = std::clock();
+        std::this_thread::sleep_for(duration);
+        stop = true;
+        for (auto& t : threads) t.join();
+        const double seconds = std::chrono::duration<double>(dm::Clock::now() - t0).count();
+        const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+        int64_t total = 0;
+        for (int64_t c : counts) total += c;
+        return Rate{static_cast<double>(total) / seconds, total ? cpu * 1e6 / static_cast<double>(total) : 0, counts};
+    };
+    (void)run(1);
+    (void)run(kRequesters);
+    std::vector<double> one, many, oneCpu, manyCpu;
+    double spread = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            const bool aloneFirst = round % 2 == 0;
+            const Rate first = run(aloneFirst ? 1 : kRequesters);
+            const Rate second = run(aloneFirst ? kRequesters : 1);
+            const Rate& alone = aloneFirst ? first : second;
+            const Rate& together = aloneFirst ? second : first;
+            one.push_back(alone.perSecond);
+            many.push_back(together.perSecond);
+            oneCpu.push_back(alone.cpuMicros);
+            manyCpu.push_back(together.cpuMicros);
+            spread = std::max(spread, spreadOf(together.counts));
+        }
+    }
+    state.counters["one_per_s"] = medianOf(one);
+    state.counters["all_per_s"] = medianOf(many);
+    state.counters["ratio"] = medianOf(one) > 0 ? medianOf(many) / medianOf(one) : 0;
+    state.counters["one_cpu_us"] = medianOf(oneCpu);
+    state.counters["all_cpu_us"] = medianOf(manyCpu);
+    state.counters["device_spread"] = spread;
+}
+BENCHMARK(BM_FloorFairLockHandOvers)->Arg(150)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- the input path ----
 
