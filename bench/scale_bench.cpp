@@ -223,41 +223,22 @@ struct Requester {
     int expected;
 };
 
-// Each thread reads the rings of its requesters, one after the other, all
-// threads at once and again and again, until the time is up; the exchanges
-// under way then still complete. Counts are per requester.
-RunResult runRequesters(const std::vector<std::vector<Requester>>& threadsOf, std::chrono::milliseconds duration) {
-    std::vector<std::vector<int64_t>> completedOf(threadsOf.size());
-    std::vector<RunResult> each(threadsOf.size());
+struct Span {
+    double seconds = 0;
+    double cpuSeconds = 0;  // of the whole process
+};
+
+// Starts n threads that call body(thread) again and again, all released at
+// once, until the time is up; the calls under way then still complete.
+template <class Body>
+Span runFor(size_t n, std::chrono::milliseconds duration, Body body) {
     std::atomic<bool> stop{false};
-    sim::Latch start(static_cast<std::ptrdiff_t>(threadsOf.size()) + 1);
+    sim::Latch start(static_cast<int>(n) + 1);
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < threadsOf.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         threads.emplace_back([&, i] {
-            RunResult& r = each[i];
-            const std::vector<Requester>& mine = threadsOf[i];
-            std::vector<int64_t>& completed = completedOf[i];
-            completed.assign(mine.size(), 0);
-            size_t turn = 0;
             (void)start.arrive_and_wait();
-            while (!stop.load(std::memory_order_relaxed)) {
-                const Requester& who = mine[turn];
-                ZTPacket packet(who.target ? who.target->address : nullptr);
-                packet.setType(ZT_MSG_GET_SETTING);
-                packet.addElement(ZTElement<uint16_t>::create(kRing));
-                int status = 0;
-                const double ms = timed([&] { status = who.zt->ResponseX(packet, who.target); }) / 1000.0;
-                r.worstMs = std::max(r.worstMs, ms);
-                if (status != 0) {
-                    ++r.failed;
-                } else if (getElementValue<uint8_t>(packet.getElement(1)) != who.expected) {
-                    ++r.misdelivered;
-                } else {
-                    ++r.completed;
-                    ++completed[turn];
-                }
-                turn = (turn + 1) % mine.size();
-            }
+            while (!stop.load(std::memory_order_relaxed)) body(i);
         });
     }
     (void)start.arrive_and_wait();
@@ -266,9 +247,40 @@ RunResult runRequesters(const std::vector<std::vector<Requester>>& threadsOf, st
     std::this_thread::sleep_for(duration);
     stop = true;
     for (auto& t : threads) t.join();
+    return {std::chrono::duration<double>(dm::Clock::now() - t0).count(),
+            static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC};
+}
+
+// Each thread reads the rings of its requesters, one after the other, all
+// threads at once; counts are per requester.
+RunResult runRequesters(const std::vector<std::vector<Requester>>& threadsOf, std::chrono::milliseconds duration) {
+    std::vector<std::vector<int64_t>> completedOf(threadsOf.size());
+    for (size_t i = 0; i < threadsOf.size(); ++i) completedOf[i].assign(threadsOf[i].size(), 0);
+    std::vector<RunResult> each(threadsOf.size());
+    std::vector<size_t> turnOf(threadsOf.size(), 0);
+    const Span span = runFor(threadsOf.size(), duration, [&](size_t i) {
+        RunResult& r = each[i];
+        size_t& turn = turnOf[i];
+        const Requester& who = threadsOf[i][turn];
+        ZTPacket packet(who.target ? who.target->address : nullptr);
+        packet.setType(ZT_MSG_GET_SETTING);
+        packet.addElement(ZTElement<uint16_t>::create(kRing));
+        int status = 0;
+        const double ms = timed([&] { status = who.zt->ResponseX(packet, who.target); }) / 1000.0;
+        r.worstMs = std::max(r.worstMs, ms);
+        if (status != 0) {
+            ++r.failed;
+        } else if (getElementValue<uint8_t>(packet.getElement(1)) != who.expected) {
+            ++r.misdelivered;
+        } else {
+            ++r.completed;
+            ++completedOf[i][turn];
+        }
+        turn = (turn + 1) % threadsOf[i].size();
+    });
     RunResult total;
-    total.seconds = std::chrono::duration<double>(dm::Clock::now() - t0).count();
-    total.cpuSeconds = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    total.seconds = span.seconds;
+    total.cpuSeconds = span.cpuSeconds;
     for (size_t i = 0; i < threadsOf.size(); ++i) {
         total.add(each[i]);
         total.perRequester.insert(total.perRequester.end(), completedOf[i].begin(), completedOf[i].end());
@@ -428,31 +440,16 @@ void BM_FloorFairLockHandOvers(benchmark::State& state) {
         std::vector<int64_t> counts;
     };
     auto run = [&](int n) {
-        std::atomic<bool> stop{false};
         std::vector<int64_t> counts(static_cast<size_t>(n), 0);
-        sim::Latch start(n + 1);
-        std::vector<std::thread> threads;
-        for (int i = 0; i < n; ++i) {
-            threads.emplace_back([&, i] {
-                (void)start.arrive_and_wait();
-                while (!stop.load(std::memory_order_relaxed)) {
-                    std::lock_guard<dm::zt::FairRecursiveMutex> held(lock);
-                    echoes[static_cast<size_t>(i)]->roundTrip();
-                    ++counts[static_cast<size_t>(i)];
-                }
-            });
-        }
-        (void)start.arrive_and_wait();
-        const auto t0 = dm::Clock::now();
-        const std::clock_t cpu0 = std::clock();
-        std::this_thread::sleep_for(duration);
-        stop = true;
-        for (auto& t : threads) t.join();
-        const double seconds = std::chrono::duration<double>(dm::Clock::now() - t0).count();
-        const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+        const Span span = runFor(static_cast<size_t>(n), duration, [&](size_t i) {
+            std::lock_guard<dm::zt::FairRecursiveMutex> held(lock);
+            echoes[i]->roundTrip();
+            ++counts[i];
+        });
         int64_t total = 0;
         for (int64_t c : counts) total += c;
-        return Rate{static_cast<double>(total) / seconds, total ? cpu * 1e6 / static_cast<double>(total) : 0, counts};
+        return Rate{static_cast<double>(total) / span.seconds,
+                    total ? span.cpuSeconds * 1e6 / static_cast<double>(total) : 0, counts};
     };
     (void)run(1);
     (void)run(kRequesters);
