@@ -348,8 +348,8 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
 
     RunResult one, many;
     std::vector<double> oneRates, manyRates, roundRatios;
-    double spread = 0;
-    int64_t fewest = INT64_MAX, most = 0;
+    double worstRoundSpread = 0;
+    std::vector<int64_t> perRequester(all.size(), 0);  // over all rounds
     auto& lock = dm::zt::state().deviceOperationMutex;
     uint64_t handOvers = 0, wakeups = 0;
     auto runTogether = [&] {
@@ -372,11 +372,9 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
                 all_ = runTogether();
                 single = runRequesters(alone, duration);
             }
-            spread = std::max(spread, spreadOf(all_.perRequester));
-            for (int64_t c : all_.perRequester) {
-                fewest = std::min(fewest, c);
-                most = std::max(most, c);
-            }
+            worstRoundSpread = std::max(worstRoundSpread, spreadOf(all_.perRequester));
+            for (size_t k = 0; k < perRequester.size(); ++k)
+                perRequester[k] += all_.perRequester[k];
             oneRates.push_back(single.perSecond());
             manyRates.push_back(all_.perSecond());
             roundRatios.push_back(single.perSecond() > 0 ? all_.perSecond() / single.perSecond() : 0);
@@ -393,9 +391,13 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
     state.counters["round_ratio_min"] = *std::min_element(roundRatios.begin(), roundRatios.end());
     state.counters["round_ratio_max"] = *std::max_element(roundRatios.begin(), roundRatios.end());
     // Of the worst round: target <= 0.1.
-    state.counters["device_spread"] = spread;
-    state.counters["fewest_per_device"] = static_cast<double>(fewest);
-    state.counters["most_per_device"] = static_cast<double>(most);
+    // Over all rounds together (target <= 0.1), and of the worst round, whose
+    // counts are small enough that a requester thread the machine kept off
+    // its processor for a few milliseconds shows.
+    state.counters["device_spread"] = spreadOf(perRequester);
+    state.counters["worst_round_spread"] = worstRoundSpread;
+    state.counters["fewest_per_device"] = static_cast<double>(*std::min_element(perRequester.begin(), perRequester.end()));
+    state.counters["most_per_device"] = static_cast<double>(*std::max_element(perRequester.begin(), perRequester.end()));
     // Sleeping requesters woken per hand-over of the exchange lock (early or for the turn itself).
     state.counters["lock_wakeups_per_handover"] = handOvers ? static_cast<double>(wakeups) / static_cast<double>(handOvers) : 0;
     // Processor time of the whole process per exchange (the base threads', the
@@ -415,7 +417,7 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
 const bool kManyRequestersRegistered = [] {
     for (const Topology& t : kTopologies)
         benchmark::RegisterBenchmark((std::string("BM_ManyRequesters/") + t.name).c_str(), BM_ManyRequesters, t)
-            ->Arg(150)
+            ->Arg(250)
             ->Iterations(1)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
