@@ -15,6 +15,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +31,7 @@
 #include "hostcommand/host_command.h"
 #include "sim/rigs/host_command_road.h"
 #include "support/wait.h"
+#include "zt/session/fair_mutex.h"
 #include "zt/session/process_state.h"
 
 namespace {
@@ -177,13 +179,22 @@ void BM_SettingReadThroughFacadeToFloor(benchmark::State& state) {
 BENCHMARK(BM_SettingReadThroughFacadeToFloor)->UseRealTime();
 
 // Who asks at once: bases, each with requesters for the base itself or, once
-// connected devices exist, for the routes behind it.
+// connected devices exist, for the routes behind it. Two rows take the
+// 32-device figure apart: the same 32 devices asked in turn by one thread (what
+// 32 devices cost without any wait for the lock), and 32 requesters of one
+// device (what the lock's hand-overs cost without 32 devices).
 struct Topology {
+    enum class Askers { OnePerDevice, OneThreadInTurn, AllOfTheFirst };
     const char* name;
     int bases;
     int routesPerBase;  // 0: one requester for the base itself
+    Askers askers = Askers::OnePerDevice;
 };
-const Topology kTopologies[] = {{"32_devices", 32, 0}, {"8_bases_4_routes", 8, 4}, {"1_base_15_routes", 1, 15}};
+const Topology kTopologies[] = {{"32_devices", 32, 0},
+                                {"8_bases_4_routes", 8, 4},
+                                {"1_base_15_routes", 1, 15},
+                                {"32_devices_in_turn_one_thread", 32, 0, Topology::Askers::OneThreadInTurn},
+                                {"1_device_32_requesters", 32, 0, Topology::Askers::AllOfTheFirst}};
 
 struct RunResult {
     int64_t completed = 0;
@@ -191,7 +202,18 @@ struct RunResult {
     int64_t misdelivered = 0;  // a reply with another device's value
     double worstMs = 0;
     double seconds = 0;
+    double cpuSeconds = 0;  // of the whole process, base threads included
     std::vector<int64_t> perRequester;  // completed exchanges of each
+    double perSecond() const { return seconds > 0 ? static_cast<double>(completed) / seconds : 0; }
+    void add(const RunResult& r) {
+        completed += r.completed;
+        failed += r.failed;
+        misdelivered += r.misdelivered;
+        worstMs = std::max(worstMs, r.worstMs);
+        seconds += r.seconds;
+        cpuSeconds += r.cpuSeconds;
+    }
+    double cpuMicrosPerExchange() const { return completed ? cpuSeconds * 1e6 / static_cast<double>(completed) : 0; }
 };
 
 // One requester: a base, or a route behind it, whose ring holds `expected`.
@@ -201,51 +223,67 @@ struct Requester {
     int expected;
 };
 
-// Every requester reads its device's ring, all at once and again and again,
-// until the time is up; the exchanges under way then still complete.
-RunResult runRequesters(const std::vector<Requester>& devices, std::chrono::milliseconds duration) {
-    const int n = static_cast<int>(devices.size());
-    std::vector<RunResult> each(static_cast<size_t>(n));
+struct Span {
+    double seconds = 0;
+    double cpuSeconds = 0;  // of the whole process
+};
+
+// Starts n threads that call body(thread) again and again, all released at
+// once, until the time is up; the calls under way then still complete.
+template <class Body>
+Span runFor(size_t n, std::chrono::milliseconds duration, Body body) {
     std::atomic<bool> stop{false};
-    sim::Latch start(n + 1);
+    sim::Latch start(static_cast<int>(n) + 1);
     std::vector<std::thread> threads;
-    for (int i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i) {
         threads.emplace_back([&, i] {
-            RunResult& r = each[static_cast<size_t>(i)];
-            const Requester& who = devices[static_cast<size_t>(i)];
-            ZTDeviceSettings& zt = *who.zt;
-            const int expected = who.expected;
             (void)start.arrive_and_wait();
-            while (!stop.load(std::memory_order_relaxed)) {
-                ZTPacket packet(who.target ? who.target->address : nullptr);
-                packet.setType(ZT_MSG_GET_SETTING);
-                packet.addElement(ZTElement<uint16_t>::create(kRing));
-                int status = 0;
-                const double ms = timed([&] { status = zt.ResponseX(packet, who.target); }) / 1000.0;
-                r.worstMs = std::max(r.worstMs, ms);
-                if (status != 0) {
-                    ++r.failed;
-                } else if (getElementValue<uint8_t>(packet.getElement(1)) != expected) {
-                    ++r.misdelivered;
-                } else {
-                    ++r.completed;
-                }
-            }
+            while (!stop.load(std::memory_order_relaxed)) body(i);
         });
     }
     (void)start.arrive_and_wait();
     const auto t0 = dm::Clock::now();
+    const std::clock_t cpu0 = std::clock();
     std::this_thread::sleep_for(duration);
     stop = true;
     for (auto& t : threads) t.join();
+    return {std::chrono::duration<double>(dm::Clock::now() - t0).count(),
+            static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC};
+}
+
+// Each thread reads the rings of its requesters, one after the other, all
+// threads at once; counts are per requester.
+RunResult runRequesters(const std::vector<std::vector<Requester>>& threadsOf, std::chrono::milliseconds duration) {
+    std::vector<std::vector<int64_t>> completedOf(threadsOf.size());
+    for (size_t i = 0; i < threadsOf.size(); ++i) completedOf[i].assign(threadsOf[i].size(), 0);
+    std::vector<RunResult> each(threadsOf.size());
+    std::vector<size_t> turnOf(threadsOf.size(), 0);
+    const Span span = runFor(threadsOf.size(), duration, [&](size_t i) {
+        RunResult& r = each[i];
+        size_t& turn = turnOf[i];
+        const Requester& who = threadsOf[i][turn];
+        ZTPacket packet(who.target ? who.target->address : nullptr);
+        packet.setType(ZT_MSG_GET_SETTING);
+        packet.addElement(ZTElement<uint16_t>::create(kRing));
+        int status = 0;
+        const double ms = timed([&] { status = who.zt->ResponseX(packet, who.target); }) / 1000.0;
+        r.worstMs = std::max(r.worstMs, ms);
+        if (status != 0) {
+            ++r.failed;
+        } else if (getElementValue<uint8_t>(packet.getElement(1)) != who.expected) {
+            ++r.misdelivered;
+        } else {
+            ++r.completed;
+            ++completedOf[i][turn];
+        }
+        turn = (turn + 1) % threadsOf[i].size();
+    });
     RunResult total;
-    total.seconds = std::chrono::duration<double>(dm::Clock::now() - t0).count();
-    for (const auto& r : each) {
-        total.completed += r.completed;
-        total.failed += r.failed;
-        total.misdelivered += r.misdelivered;
-        total.worstMs = std::max(total.worstMs, r.worstMs);
-        total.perRequester.push_back(r.completed);
+    total.seconds = span.seconds;
+    total.cpuSeconds = span.cpuSeconds;
+    for (size_t i = 0; i < threadsOf.size(); ++i) {
+        total.add(each[i]);
+        total.perRequester.insert(total.perRequester.end(), completedOf[i].begin(), completedOf[i].end());
     }
     return total;
 }
@@ -262,9 +300,22 @@ double spreadOf(const std::vector<int64_t>& counts) {
     return worst;
 }
 
+double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+constexpr int kRounds = 8;
+
 // Each device's ring holds its own index (the raw byte; the facade's range does
-// not apply here), so a reply at the wrong requester shows. Per iteration the
-// first device alone and then all at once, each for the argument's milliseconds.
+// not apply here), so a reply at the wrong requester shows. The first device
+// alone and then all requesters at once, for the argument's milliseconds each,
+// in rounds whose order alternates (alone first, then together first), after
+// a round of each that only warms up; the figures are the rounds' medians. On
+// a shared machine a round's rate depends much on where the scheduler put the
+// threads, so a single round of each says little.
 void BM_ManyRequesters(benchmark::State& state, Topology topology) {
     const std::chrono::milliseconds duration{state.range(0)};
     std::vector<std::unique_ptr<RoadDevice>> owned;
@@ -281,42 +332,79 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
             all.push_back({base.zt, base.connected.back()->settings().makeTarget(), value});
         }
     }
+    std::vector<std::vector<Requester>> together;
+    switch (topology.askers) {
+    case Topology::Askers::OnePerDevice:
+        for (const Requester& r : all) together.push_back({r});
+        break;
+    case Topology::Askers::OneThreadInTurn:
+        together.push_back(all);
+        break;
+    case Topology::Askers::AllOfTheFirst:
+        together.assign(all.size(), {all[0]});
+        break;
+    }
+    const std::vector<std::vector<Requester>> alone{{all[0]}};
+
     RunResult one, many;
-    double spread = 0;
-    int64_t fewest = INT64_MAX, most = 0;
+    std::vector<double> oneRates, manyRates, roundRatios;
+    double worstRoundSpread = 0;
+    std::vector<int64_t> perRequester(all.size(), 0);  // over all rounds
     auto& lock = dm::zt::state().deviceOperationMutex;
     uint64_t handOvers = 0, wakeups = 0;
-    for (auto _ : state) {
-        RunResult single = runRequesters({all[0]}, duration);
+    auto runTogether = [&] {
         const uint64_t handOversBefore = lock.handOvers(), wakeupsBefore = lock.wakeups();
-        RunResult together = runRequesters(all, duration);
+        RunResult r = runRequesters(together, duration);
         handOvers += lock.handOvers() - handOversBefore;
         wakeups += lock.wakeups() - wakeupsBefore;
-        spread = std::max(spread, spreadOf(together.perRequester));
-        for (int64_t c : together.perRequester) {
-            fewest = std::min(fewest, c);
-            most = std::max(most, c);
-        }
-        for (auto* r : {&one, &many}) {
-            const RunResult& add = r == &one ? single : together;
-            r->completed += add.completed;
-            r->failed += add.failed;
-            r->misdelivered += add.misdelivered;
-            r->worstMs = std::max(r->worstMs, add.worstMs);
-            r->seconds += add.seconds;
+        return r;
+    };
+    // Warming up: threads made, first placements, the devices' data touched.
+    one.add(runRequesters(alone, duration));
+    many.add(runTogether());
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            RunResult single, all_;
+            if (round % 2 == 0) {
+                single = runRequesters(alone, duration);
+                all_ = runTogether();
+            } else {
+                all_ = runTogether();
+                single = runRequesters(alone, duration);
+            }
+            worstRoundSpread = std::max(worstRoundSpread, spreadOf(all_.perRequester));
+            for (size_t k = 0; k < perRequester.size(); ++k)
+                perRequester[k] += all_.perRequester[k];
+            oneRates.push_back(single.perSecond());
+            manyRates.push_back(all_.perSecond());
+            roundRatios.push_back(single.perSecond() > 0 ? all_.perSecond() / single.perSecond() : 0);
+            one.add(single);
+            many.add(all_);
         }
     }
-    const double onePerSecond = static_cast<double>(one.completed) / one.seconds;
-    const double manyPerSecond = static_cast<double>(many.completed) / many.seconds;
+    const double onePerSecond = medianOf(oneRates);
+    const double manyPerSecond = medianOf(manyRates);
     state.counters["one_device_per_s"] = onePerSecond;
     state.counters["all_per_s"] = manyPerSecond;
-    state.counters["ratio"] = manyPerSecond / onePerSecond;  // target >= 0.8
+    state.counters["ratio"] = onePerSecond > 0 ? manyPerSecond / onePerSecond : 0;  // target >= 0.8
+    // Of the rounds' own ratios, each round's two runs side by side.
+    state.counters["round_ratio_min"] = *std::min_element(roundRatios.begin(), roundRatios.end());
+    state.counters["round_ratio_max"] = *std::max_element(roundRatios.begin(), roundRatios.end());
     // Of the worst round: target <= 0.1.
-    state.counters["device_spread"] = spread;
-    state.counters["fewest_per_device"] = static_cast<double>(fewest);
-    state.counters["most_per_device"] = static_cast<double>(most);
+    // Over all rounds together (target <= 0.1), and of the worst round, whose
+    // counts are small enough that a requester thread the machine kept off
+    // its processor for a few milliseconds shows.
+    state.counters["device_spread"] = spreadOf(perRequester);
+    state.counters["worst_round_spread"] = worstRoundSpread;
+    state.counters["fewest_per_device"] = static_cast<double>(*std::min_element(perRequester.begin(), perRequester.end()));
+    state.counters["most_per_device"] = static_cast<double>(*std::max_element(perRequester.begin(), perRequester.end()));
     // Sleeping requesters woken per hand-over of the exchange lock (early or for the turn itself).
     state.counters["lock_wakeups_per_handover"] = handOvers ? static_cast<double>(wakeups) / static_cast<double>(handOvers) : 0;
+    // Processor time of the whole process per exchange (the base threads', the
+    // requesters' and the system's for them), over all rounds: what the
+    // scheduler's placement changes least.
+    state.counters["one_device_cpu_us"] = one.cpuMicrosPerExchange();
+    state.counters["all_cpu_us"] = many.cpuMicrosPerExchange();
     state.counters["worst_ms"] = many.worstMs;
     state.counters["one_device_worst_ms"] = one.worstMs;
     state.counters["completed"] = static_cast<double>(many.completed);
@@ -329,12 +417,68 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
 const bool kManyRequestersRegistered = [] {
     for (const Topology& t : kTopologies)
         benchmark::RegisterBenchmark((std::string("BM_ManyRequesters/") + t.name).c_str(), BM_ManyRequesters, t)
-            ->Arg(500)
-            ->Iterations(2)
+            ->Arg(250)
+            ->Iterations(1)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
+
+// The floor of the many-requesters figure: requesters that take a lock of the
+// exchange lock's kind and, holding it, make a floor round trip each with an
+// echo thread of its own, as each device has its own input thread; one alone
+// against 32 at once, in rounds as above. What 32 requesters lose here against
+// one is lost before any of the plug-in's work: the hand-over's wake-up and
+// the threads that each exchange wakes after a long sleep.
+void BM_FloorFairLockHandOvers(benchmark::State& state) {
+    constexpr int kRequesters = 32;
+    const std::chrono::milliseconds duration{state.range(0)};
+    dm::zt::FairRecursiveMutex lock;
+    std::vector<std::unique_ptr<EchoThread>> echoes;
+    for (int i = 0; i < kRequesters; ++i) echoes.push_back(std::make_unique<EchoThread>());
+    struct Rate {
+        double perSecond;
+        double cpuMicros;
+        std::vector<int64_t> counts;
+    };
+    auto run = [&](int n) {
+        std::vector<int64_t> counts(static_cast<size_t>(n), 0);
+        const Span span = runFor(static_cast<size_t>(n), duration, [&](size_t i) {
+            std::lock_guard<dm::zt::FairRecursiveMutex> held(lock);
+            echoes[i]->roundTrip();
+            ++counts[i];
+        });
+        int64_t total = 0;
+        for (int64_t c : counts) total += c;
+        return Rate{static_cast<double>(total) / span.seconds,
+                    total ? span.cpuSeconds * 1e6 / static_cast<double>(total) : 0, counts};
+    };
+    (void)run(1);
+    (void)run(kRequesters);
+    std::vector<double> one, many, oneCpu, manyCpu;
+    double spread = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            const bool aloneFirst = round % 2 == 0;
+            const Rate first = run(aloneFirst ? 1 : kRequesters);
+            const Rate second = run(aloneFirst ? kRequesters : 1);
+            const Rate& alone = aloneFirst ? first : second;
+            const Rate& together = aloneFirst ? second : first;
+            one.push_back(alone.perSecond);
+            many.push_back(together.perSecond);
+            oneCpu.push_back(alone.cpuMicros);
+            manyCpu.push_back(together.cpuMicros);
+            spread = std::max(spread, spreadOf(together.counts));
+        }
+    }
+    state.counters["one_per_s"] = medianOf(one);
+    state.counters["all_per_s"] = medianOf(many);
+    state.counters["ratio"] = medianOf(one) > 0 ? medianOf(many) / medianOf(one) : 0;
+    state.counters["one_cpu_us"] = medianOf(oneCpu);
+    state.counters["all_cpu_us"] = medianOf(manyCpu);
+    state.counters["device_spread"] = spread;
+}
+BENCHMARK(BM_FloorFairLockHandOvers)->Arg(150)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- the input path ----
 

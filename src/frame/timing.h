@@ -20,10 +20,6 @@ struct Timing {
     Millis muteWindow{1000};         // the delayed-write window of mute requests
     Millis timerStopPause{10};       // pause of a timer's Stop before it cancels
     Millis tuningWait{400};          // each DSP tuning packet the plug-in sends itself
-    // How long the next in line for the exchange lock, woken early by the
-    // owner, waits awake for its turn before it sleeps again: about one
-    // exchange's wait for its reply.
-    std::chrono::microseconds exchangeLockSpin{200};
 };
 
 // The table in force.

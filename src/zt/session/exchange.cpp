@@ -149,8 +149,6 @@ int ZTDeviceSettings::exchange(ZTPacket& packet, const ZTTarget& target, const E
             return DM_RESULT_FAIL;
         }
         const auto start = dm::Clock::now();
-        // The next requester gets ready while this one waits for its reply.
-        s.deviceOperationMutex.wakeNext();
         std::unique_lock<dm::zt::ResponseMutex> response(s.responseMutex);
         uint64_t seen = sentAt;
         bool stored = waitForStore(response, root, seen, rules.step);

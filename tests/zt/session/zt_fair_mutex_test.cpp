@@ -1,6 +1,6 @@
-// The exchange lock: first come first served, a hand-over to a head woken
-// early without a wake-up, one wake-up per hand-over otherwise, recursive for
-// its owner.
+// The exchange lock: first come first served, one wake-up per hand-over and
+// only of the next in line, recursive for its owner, no turn lost while
+// threads queue and leave.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "frame/timing.h"
 #include "support/wait.h"
 #include "zt/session/fair_mutex.h"
 
@@ -18,16 +17,13 @@ using dm::zt::FairRecursiveMutex;
 
 namespace {
 
-// A head woken early waits awake for this long before it sleeps again.
-class SpinFor {
-public:
-    explicit SpinFor(std::chrono::microseconds spin) {
-        dm::Timing t = dm::timing();
-        t.exchangeLockSpin = spin;
-        dm::test::setTiming(t);
-    }
-    ~SpinFor() { dm::test::resetTiming(); }
-};
+// A lost hand-over leaves threads asleep for ever, which cannot be joined:
+// the test ends the process with a line instead of hanging.
+void abortUnless(bool done, const char* what) {
+    if (done) return;
+    std::fprintf(stderr, "FairMutex: %s\n", what);
+    std::abort();
+}
 
 // Threads that queue for the lock one after the other while the test holds
 // it, each noting when it got its turn.
@@ -57,14 +53,11 @@ public:
 
     std::vector<int> finish(size_t own = 0) {
         const size_t n = threads_.size() + own;
-        if (!sim::eventually([&] {
-                std::lock_guard<std::mutex> record(mutex_);
-                return order_.size() == n;
-            })) {
-            // A lost hand-over: the rest sleep for ever and cannot be joined.
-            std::fprintf(stderr, "FairMutex: a queued thread never got the lock\n");
-            std::abort();
-        }
+        abortUnless(sim::eventually([&] {
+                        std::lock_guard<std::mutex> record(mutex_);
+                        return order_.size() == n;
+                    }),
+                    "a queued thread never got the lock");
         for (auto& t : threads_) t.join();
         threads_.clear();
         std::lock_guard<std::mutex> record(mutex_);
@@ -78,27 +71,44 @@ private:
     std::vector<std::thread> threads_;
 };
 
+std::vector<int> oneToN(int n) {
+    std::vector<int> v;
+    for (int i = 1; i <= n; ++i) v.push_back(i);
+    return v;
+}
+
 }  // namespace
 
+// Fewer waiters than slots, and more, so that waiters share slots (a turn then
+// wakes the sharers too, and only the one whose ticket it is goes on).
 TEST(FairMutex, ThreadsGetTheLockInTheOrderTheyAsked) {
-    FairRecursiveMutex lock;
-    lock.lock();
-    Queue queue(lock);
-    for (int name = 1; name <= 6; ++name) ASSERT_TRUE(queue.add(name));
-    lock.unlock();
-    EXPECT_EQ(queue.finish(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    for (const int waiters : {6, int(FairRecursiveMutex::kSlots) + 6}) {
+        SCOPED_TRACE(waiters);
+        FairRecursiveMutex lock;
+        lock.lock();
+        Queue queue(lock);
+        for (int name = 1; name <= waiters; ++name) ASSERT_TRUE(queue.add(name));
+        EXPECT_EQ(lock.waiting(), size_t(waiters));
+        lock.unlock();
+        EXPECT_EQ(queue.finish(), oneToN(waiters));
+        EXPECT_EQ(lock.waiting(), 0u);
+        EXPECT_EQ(lock.handOvers(), uint64_t(waiters));
+    }
 }
 
 TEST(FairMutex, AHandOverWakesTheNextWaiterOnly) {
-    SpinFor noSpin(std::chrono::microseconds{0});
     FairRecursiveMutex lock;
     constexpr int kWaiters = 8;
     lock.lock();
     Queue queue(lock);
     for (int name = 0; name < kWaiters; ++name) ASSERT_TRUE(queue.add(name));
+    // Every waiter is asleep before the first hand-over.
+    ASSERT_TRUE(sim::eventually([&] { return lock.waiting() == size_t(kWaiters); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     lock.unlock();
     EXPECT_EQ(queue.finish().size(), size_t(kWaiters));
-    // Waking every waiter at each hand-over would come to 8 + 7 + ... + 1 = 36;
+    // Waking every waiter at each hand-over would come to 8 + 7 + ... + 1 = 36,
+    // and a woken waiter that must wait for the waker's mutex wakes twice;
     // the slack allows for a rare spurious wake-up.
     EXPECT_LE(lock.wakeups(), uint64_t(kWaiters + 2));
     EXPECT_GE(lock.wakeups(), uint64_t(kWaiters));
@@ -106,66 +116,19 @@ TEST(FairMutex, AHandOverWakesTheNextWaiterOnly) {
 }
 
 // The owner lets go and asks again at once, while others wait: it queues
-// behind them, whether the head waits awake or sleeps (a plain mutex lets it
-// in again first, nearly always).
+// behind them (a plain mutex lets it in again first, nearly always).
 TEST(FairMutex, AnOwnerThatAsksAgainQueuesBehindTheWaiters) {
-    for (const auto spin : {std::chrono::microseconds{0}, std::chrono::microseconds{10'000'000}}) {
-        SCOPED_TRACE(spin.count());
-        SpinFor spinning(spin);
-        for (int round = 0; round < 20; ++round) {
-            FairRecursiveMutex lock;
-            lock.lock();
-            Queue queue(lock);
-            for (int name = 1; name <= 3; ++name) ASSERT_TRUE(queue.add(name));
-            lock.wakeNext();
-            lock.unlock();
-            lock.lock();
-            queue.note(0);
-            lock.unlock();
-            ASSERT_EQ(queue.finish(1), (std::vector<int>{1, 2, 3, 0}));
-        }
-    }
-}
-
-// A head woken early gets the lock without a second wake-up; without the
-// early call the hand-over wakes it.
-TEST(FairMutex, AHeadWokenEarlyTakesOverWithoutAnotherWakeUp) {
-    SpinFor longSpin(std::chrono::microseconds{10'000'000});
-    for (const bool early : {true, false}) {
-        SCOPED_TRACE(early);
+    for (int round = 0; round < 20; ++round) {
         FairRecursiveMutex lock;
         lock.lock();
         Queue queue(lock);
-        ASSERT_TRUE(queue.add(1));
-        if (early) {
-            lock.wakeNext();
-            // Not ASSERT: the queued thread must still get its turn to be joined.
-            EXPECT_TRUE(sim::eventually([&] { return lock.wakeups() == 1; }));
-            lock.wakeNext();  // once only
-        }
+        for (int name = 1; name <= 3; ++name) ASSERT_TRUE(queue.add(name));
         lock.unlock();
-        EXPECT_EQ(queue.finish(), (std::vector<int>{1}));
-        EXPECT_EQ(lock.wakeups(), 1u);
-        EXPECT_EQ(lock.handOvers(), 1u);
+        lock.lock();
+        queue.note(0);
+        lock.unlock();
+        ASSERT_EQ(queue.finish(1), (std::vector<int>{1, 2, 3, 0}));
     }
-}
-
-// The early wait is bounded: a head that waited longer sleeps again, and the
-// hand-over wakes it.
-TEST(FairMutex, AHeadWokenEarlySleepsAgainOnceItsWaitIsOver) {
-    SpinFor shortSpin(std::chrono::microseconds{1000});
-    FairRecursiveMutex lock;
-    lock.lock();
-    Queue queue(lock);
-    ASSERT_TRUE(queue.add(1));
-    lock.wakeNext();
-    // Not ASSERT: the queued thread must still get its turn to be joined.
-    EXPECT_TRUE(sim::eventually([&] { return lock.wakeups() == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    lock.unlock();
-    EXPECT_EQ(queue.finish(), (std::vector<int>{1}));
-    EXPECT_EQ(lock.wakeups(), 2u);
-    EXPECT_EQ(lock.handOvers(), 1u);
 }
 
 TEST(FairMutex, TheOwnerTakesItAgainAndHandsOverAfterItsLastUnlock) {
@@ -182,13 +145,17 @@ TEST(FairMutex, TheOwnerTakesItAgainAndHandsOverAfterItsLastUnlock) {
     lock.unlock();
     lock.unlock();
     EXPECT_FALSE(taken) << "one level is still held";
+    EXPECT_EQ(lock.handOvers(), 0u);
     lock.unlock();
     other.join();
     EXPECT_TRUE(taken);
     EXPECT_EQ(lock.waiting(), 0u);
+    EXPECT_EQ(lock.handOvers(), 1u);
 }
 
-TEST(FairMutex, TryLockFailsWhileAnotherThreadHoldsIt) {
+// try_lock takes a free lock only: not while another thread holds it, nor
+// ahead of a thread that waits for it.
+TEST(FairMutex, TryLockFailsWhileAnotherThreadHoldsItOrWaitsForIt) {
     FairRecursiveMutex lock;
     sim::Latch held(1), release(1);
     std::thread owner([&] {
@@ -198,73 +165,126 @@ TEST(FairMutex, TryLockFailsWhileAnotherThreadHoldsIt) {
     });
     ASSERT_TRUE(held.wait());
     EXPECT_FALSE(lock.try_lock());
+    EXPECT_EQ(lock.waiting(), 0u) << "a failed try_lock does not queue";
     release.count_down();
     owner.join();
+    EXPECT_TRUE(lock.try_lock());
+    // While this thread holds it, another queues; after the unlock the turn is
+    // that thread's, taken or not.
+    std::atomic<bool> inside{false};
+    sim::Latch leave(1);
+    std::thread waiter([&] {
+        std::lock_guard<FairRecursiveMutex> guard(lock);
+        inside = true;
+        (void)leave.wait();
+    });
+    ASSERT_TRUE(sim::eventually([&] { return lock.waiting() == 1; }));
+    lock.unlock();
+    EXPECT_FALSE(lock.try_lock());
+    ASSERT_TRUE(sim::eventually([&] { return inside.load(); }));
+    EXPECT_FALSE(lock.try_lock());
+    leave.count_down();
+    waiter.join();
     EXPECT_TRUE(lock.try_lock());
     lock.unlock();
 }
 
 // Mutual exclusion under contention, with recursion; TSan sees a race if a
 // hand-over lets two threads in at once. First come, first served: an owner
-// that lets go while others wait never has the next turn itself. Both with
-// heads woken early and with every waiter asleep.
+// that lets go while others wait never has the next turn itself.
 TEST(FairMutex, ContendedThreadsNeverOverlapAndNeverTakeTwoTurnsAhead) {
-    for (const auto spin : {dm::timing().exchangeLockSpin, std::chrono::microseconds{0}}) {
-        SCOPED_TRACE(spin.count());
-        SpinFor spinning(spin);
-        FairRecursiveMutex lock;
-        constexpr int kThreads = 8;
-        constexpr int kRounds = 500;
-        long counter = 0;  // guarded by lock, deliberately not atomic
-        struct Turn {
-            int thread;
-            bool othersWaiting;  // at the turn's end, just before the unlock
-        };
-        std::vector<Turn> turns;  // guarded by lock
-        turns.reserve(kThreads * kRounds);
-        std::atomic<int> inside{0};
-        std::atomic<int> overlaps{0};
-        std::atomic<int> running{kThreads};
-        sim::Latch start(kThreads);
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t) {
-            threads.emplace_back([&, t] {
-                (void)start.arrive_and_wait();
-                for (int i = 0; i < kRounds; ++i) {
-                    std::lock_guard<FairRecursiveMutex> outer(lock);
-                    if (inside.fetch_add(1) != 0) ++overlaps;
-                    {
-                        std::lock_guard<FairRecursiveMutex> inner(lock);
-                        ++counter;
-                    }
-                    // Now and then a turn lasts until another thread queues,
-                    // even when the scheduler runs one thread's rounds at a
-                    // stretch. Not a sleep: a sleep of 100 us is no pause on
-                    // mingw-w64, whose threads runtime makes it a Sleep(0).
-                    if (i % 10 == 0) {
-                        for (int k = 0; k < 100000 && running.load() > 1 && lock.waiting() == 0; ++k)
-                            std::this_thread::yield();
-                    }
-                    inside.fetch_sub(1);
-                    if (i % 2) lock.wakeNext();
-                    // No one leaves the queue before this thread's unlock.
-                    turns.push_back({t, lock.waiting() > 0});
+    FairRecursiveMutex lock;
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 500;
+    long counter = 0;  // guarded by lock, deliberately not atomic
+    struct Turn {
+        int thread;
+        bool othersWaiting;  // at the turn's end, just before the unlock
+    };
+    std::vector<Turn> turns;  // guarded by lock
+    turns.reserve(kThreads * kRounds);
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<int> running{kThreads};
+    sim::Latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            (void)start.arrive_and_wait();
+            for (int i = 0; i < kRounds; ++i) {
+                std::lock_guard<FairRecursiveMutex> outer(lock);
+                if (inside.fetch_add(1) != 0) ++overlaps;
+                {
+                    std::lock_guard<FairRecursiveMutex> inner(lock);
+                    ++counter;
                 }
-                running.fetch_sub(1);
+                // Now and then a turn lasts until another thread queues,
+                // even when the scheduler runs one thread's rounds at a
+                // stretch. Not a sleep: a sleep of 100 us is no pause on
+                // mingw-w64, whose threads runtime makes it a Sleep(0).
+                if (i % 10 == 0) {
+                    for (int k = 0; k < 100000 && running.load() > 1 && lock.waiting() == 0; ++k)
+                        std::this_thread::yield();
+                }
+                inside.fetch_sub(1);
+                // No one leaves the queue before this thread's unlock.
+                turns.push_back({t, lock.waiting() > 0});
+            }
+            running.fetch_sub(1);
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(counter, long(kThreads) * kRounds);
+    EXPECT_EQ(lock.waiting(), 0u);
+    ASSERT_EQ(turns.size(), size_t(kThreads) * kRounds);
+    int aheadOfWaiters = 0, handOvers = 0;
+    for (size_t i = 0; i + 1 < turns.size(); ++i) {
+        if (!turns[i].othersWaiting) continue;
+        ++handOvers;
+        if (turns[i + 1].thread == turns[i].thread) ++aheadOfWaiters;
+    }
+    EXPECT_EQ(aheadOfWaiters, 0);
+    EXPECT_GT(handOvers, 0) << "the threads never contended";
+}
+
+// Threads come, take the lock a few times with turns of no length, and go,
+// while the owner of the moment lets go: each unlock races a newcomer's look
+// at its turn and its falling asleep, and a wake-up lost there leaves a thread
+// asleep for ever. With more threads than slots, sharers of a slot race too.
+TEST(FairMutex, NoTurnIsLostWhileWaitersComeAndGo) {
+    FairRecursiveMutex lock;
+    constexpr int kWaves = 4;
+    const int perWave = int(FairRecursiveMutex::kSlots) + 8;
+    constexpr int kTurns = 50;
+    std::atomic<int> finished{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<int> inside{0};
+    std::vector<std::thread> threads;
+    for (int wave = 0; wave < kWaves; ++wave) {
+        for (int t = 0; t < perWave; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kTurns; ++i) {
+                    if ((i + t) % 7 == 0 && lock.try_lock()) {
+                        if (inside.fetch_add(1) != 0) ++overlaps;
+                        inside.fetch_sub(1);
+                        lock.unlock();
+                    }
+                    std::lock_guard<FairRecursiveMutex> held(lock);
+                    if (inside.fetch_add(1) != 0) ++overlaps;
+                    inside.fetch_sub(1);
+                }
+                ++finished;
             });
         }
-        for (auto& t : threads) t.join();
-        EXPECT_EQ(overlaps.load(), 0);
-        EXPECT_EQ(counter, long(kThreads) * kRounds);
-        EXPECT_EQ(lock.waiting(), 0u);
-        ASSERT_EQ(turns.size(), size_t(kThreads) * kRounds);
-        int aheadOfWaiters = 0, handOvers = 0;
-        for (size_t i = 0; i + 1 < turns.size(); ++i) {
-            if (!turns[i].othersWaiting) continue;
-            ++handOvers;
-            if (turns[i + 1].thread == turns[i].thread) ++aheadOfWaiters;
-        }
-        EXPECT_EQ(aheadOfWaiters, 0);
-        EXPECT_GT(handOvers, 0) << "the threads never contended";
+        // The next wave starts while this one still queues.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    abortUnless(sim::eventually([&] { return finished.load() == kWaves * perWave; }, std::chrono::seconds(60)),
+                "a thread never got its turn");
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(lock.waiting(), 0u);
+    EXPECT_TRUE(lock.try_lock()) << "the lock is free at the end";
+    lock.unlock();
 }
