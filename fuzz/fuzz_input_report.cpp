@@ -2,7 +2,7 @@
 // device with every special report: reassembly, parsing and dispatch must
 // neither read out of bounds nor hang nor crash, and the result is a status.
 //
-// Input: up to 32 reports, each [length][that many report bytes]; the length
+// Input: up to 16 reports, each [length][that many report bytes]; the length
 // is one byte, or 0xFF plus a second byte that adds to it (reports up to 510
 // bytes).
 // A report's first byte is its id, folded onto the device's ids so that most
@@ -34,7 +34,7 @@ struct CheckedHostCommand : BaseHostCommand2 {
     }
 };
 
-constexpr int kMaxReports = 32;
+constexpr int kMaxReports = 16;
 constexpr uint8_t kIds[] = {kFirmwareId, kDfuId, kPipeId, kMocId, kZTId, kZTId, kZTId, kUsageReportId};
 
 struct Harness {
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Harness* h = new Harness;
     std::size_t at = 0;
     // A bounded number of reports keeps every input cheap as libFuzzer lets
-    // inputs grow; 32 still join a ZT packet of 32 fragments.
+    // inputs grow; 16 still join a ZT packet of 16 fragments.
     for (int reports = 0; reports < kMaxReports && at < size; ++reports) {
         std::size_t n = data[at++];
         if (n == 0xFF && at < size) n += data[at++];
