@@ -4,7 +4,7 @@
 // usages, MOC reports and firmware-version reports. No decoder may read past
 // the bytes that arrived, hang or crash, and the result is a status.
 //
-// Input: up to 4 chunks [selector][length][that many bytes]. The
+// Input: up to 8 chunks [selector][length][that many bytes]. The
 // selector's low two bits pick the kind: 0 a ZT event whose first byte picks
 // the identifier and the source and whose other bytes are the payload after
 // the identifier, 1 an ordinary input report (its first byte picks one of the
@@ -41,7 +41,7 @@ constexpr uint16_t kEventIds[] = {
 };
 constexpr uint8_t kRoutes[][4] = {{0, 0, 0, 0}, {0x21, 0, 0, 0}, {0x31, 0, 0, 0}, {0x02, 0x10, 0, 0}};
 constexpr uint16_t kInputLength = 64;
-constexpr int kMaxChunks = 4;
+constexpr int kMaxChunks = 8;
 constexpr uint8_t kZtReportId = 0x09;  // the ZT report of sim::makeZtDevice
 
 struct Rig {
