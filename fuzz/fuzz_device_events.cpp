@@ -12,8 +12,9 @@
 //
 // The objects and the events object's worker live for the whole run; every
 // input ends with the events object back where the first one began (empty
-// reassembly buffer, no usage on), its worker idle and the host's records of
-// connected devices released, and nothing waits: no base answers.
+// reassembly buffer, no usage on), its worker idle, the PC's endpoints as the
+// first input found them and the host's records of connected devices
+// released, and nothing waits: no base answers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
