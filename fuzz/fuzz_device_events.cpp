@@ -4,7 +4,7 @@
 // usages, MOC reports and firmware-version reports. No decoder may read past
 // the bytes that arrived, hang or crash, and the result is a status.
 //
-// Input: a sequence of chunks [selector][length][that many bytes]. The
+// Input: up to 8 chunks [selector][length][that many bytes]. The
 // selector's low two bits pick the kind: 0 a ZT event whose first byte picks
 // the identifier and the source and whose other bytes are the payload after
 // the identifier, 1 an ordinary input report (its first byte picks one of the
@@ -12,8 +12,9 @@
 //
 // The objects and the events object's worker live for the whole run; every
 // input ends with the events object back where the first one began (empty
-// reassembly buffer, no usage on), its worker idle and the host's records of
-// connected devices released, and nothing waits: no base answers.
+// reassembly buffer, no usage on), its worker idle, the PC's endpoints as the
+// first input found them and the host's records of connected devices
+// released, and nothing waits: no base answers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "events/device_events.h"
 #include "frame/timing.h"
 #include "hostcommand/host_command.h"
+#include "platform/mixer_fake.h"
 #include "sim/device/sim_base.h"
 #include "sim/host/test_device_ext.h"
 #include "sim/host/test_manager.h"
@@ -40,6 +42,7 @@ constexpr uint16_t kEventIds[] = {
 };
 constexpr uint8_t kRoutes[][4] = {{0, 0, 0, 0}, {0x21, 0, 0, 0}, {0x31, 0, 0, 0}, {0x02, 0x10, 0, 0}};
 constexpr uint16_t kInputLength = 64;
+constexpr int kMaxChunks = 8;
 constexpr uint8_t kZtReportId = 0x09;  // the ZT report of sim::makeZtDevice
 
 struct Rig {
@@ -63,21 +66,57 @@ struct Rig {
         phone->address = std::make_shared<ZTType1Address>(ZTBytes{0x20, 0, 0, 0});
         host->mobilePhone().set(phone);
         static_cast<IHostCommand*>(host)->registerCommand(8);  // exclusive: the dial pad is read too
+        // The PC's endpoints named after the device: the events object's mixer
+        // attaches at the first mute or volume usage and then follows the
+        // headset (without them every such usage tried the attach again).
+        namespace fake = dm::platform::test;
+        fake::editFakeCoreAudio([](fake::FakeCoreAudio& c) {
+            for (int flow : {dm::platform::coreaudio::kRender, dm::platform::coreaudio::kCapture}) {
+                fake::FakeEndpoint e;
+                e.flow = flow;
+                e.name = u"Endpoint (Test Headset Base)";
+                e.step = 1;
+                e.stepCount = 41;
+                c.endpoints.push_back(e);
+            }
+        });
         events = new BaseDeviceEvents2(device.get());
     }
+    // What the input fed: only that needs setting back.
+    struct Fed {
+        bool zt = false;
+        bool line = false;
+        bool button = false;
+    };
     // What an input changed goes back: a fragment 1 of 2 without payload
     // empties the reassembly buffer, reports with every usage off make the
     // previous usage lists empty (what those fire runs now, inside the input),
-    // and the jobs the worker was given run before the input ends.
-    void end() {
-        const uint8_t restart[] = {kZtReportId, 1, 2};
-        events->setInputReport(restart, sizeof restart);
+    // and the jobs the worker was given run before the input ends (only ZT
+    // events and usages give it jobs).
+    void end(const Fed& fed) {
+        if (fed.zt) {
+            const uint8_t restart[] = {kZtReportId, 1, 2};
+            events->setInputReport(restart, sizeof restart);
+        }
         for (uint8_t id : {sim::kLineReportId, sim::kButtonReportId}) {
+            if (!(id == sim::kLineReportId ? fed.line : fed.button)) continue;
             std::vector<uint8_t> off(kInputLength, 0);
             off[0] = id;
             events->setInputReport(off.data(), static_cast<uint32_t>(off.size()));
         }
-        dm::test::drainWorker(*events);
+        if (fed.zt || fed.line || fed.button) dm::test::drainWorker(*events);
+        // The endpoints' mute and level as the first input found them, their
+        // records of what was set emptied (their room kept).
+        namespace fake = dm::platform::test;
+        fake::editFakeCoreAudio([](fake::FakeCoreAudio& c) {
+            for (auto& e : c.endpoints) {
+                e.muted = false;
+                e.level = fake::FakeEndpoint{}.level;
+                e.levelsSet.clear();
+                e.mutesSet.clear();
+                e.contexts.clear();
+            }
+        });
         ext.releaseAll();
         device->hid->clearEvents();
     }
@@ -118,8 +157,11 @@ void input(IDeviceEvents& events, std::vector<uint8_t> report) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Rig* rig = new Rig;  // lives for the run, as a host's devices do
     BaseDeviceEvents2& events = *rig->events;
+    Rig::Fed fed;
     std::size_t at = 0;
-    while (at + 2 <= size) {
+    // A bounded number of chunks keeps every input cheap as libFuzzer lets
+    // inputs grow: each may fire dozens of handlers that read the device.
+    for (int chunks = 0; chunks < kMaxChunks && at + 2 <= size; ++chunks) {
         const uint8_t selector = data[at++];
         std::size_t n = data[at++];
         if (n > size - at) n = size - at;
@@ -132,12 +174,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const uint8_t* route = kRoutes[(chunk[0] >> 6) & 3];
                 auto packet = eventPacket(id, route, chunk + 1, n - 1);
                 if (packet.size() > 255 * (kInputLength - 3)) break;
+                fed.zt = true;
                 for (auto& r : sim::zt::fragment(packet, kZtReportId, kInputLength, (selector & 4) != 0)) input(events, r);
                 break;
             }
             case 1: {
                 std::vector<uint8_t> r(chunk, chunk + n);
-                if (!r.empty()) r[0] = r[0] & 1 ? sim::kLineReportId : sim::kButtonReportId;
+                if (!r.empty()) {
+                    r[0] = r[0] & 1 ? sim::kLineReportId : sim::kButtonReportId;
+                    (r[0] == sim::kLineReportId ? fed.line : fed.button) = true;
+                }
                 input(events, std::move(r));
                 break;
             }
@@ -150,6 +196,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    rig->end();
+    rig->end(fed);
     return 0;
 }

@@ -6,7 +6,7 @@
 // and each language-version slice must read as atoi reads its four bytes
 // made into a terminated text.
 //
-// Input: up to 16 operations, each one byte choosing the accessor and the
+// Input: up to 6 operations, each one byte choosing the accessor and the
 // reply's form, one byte of capacity, then a 16-bit length and that many
 // payload bytes after the identifier (a file-transfer reply: the whole
 // payload). The device gives the reply while the request is written, so the
@@ -28,7 +28,9 @@ namespace {
 
 using fuzzin::Input;
 
-constexpr int kMaxOperations = 16;
+// Each operation is a whole exchange: six keep an input cheap however long
+// libFuzzer lets it grow.
+constexpr int kMaxOperations = 6;
 constexpr uint16_t kIds[] = {0x0A01, 0x0A03, 0x0A04, 0x0A15, 0x0A17, 0x0A19, 0x0A1D, 0x0A1F,
                              0x0A23, 0x0A27, 0x0A36, 0x1202};
 

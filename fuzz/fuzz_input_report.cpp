@@ -2,8 +2,9 @@
 // device with every special report: reassembly, parsing and dispatch must
 // neither read out of bounds nor hang nor crash, and the result is a status.
 //
-// Input: a sequence of [length][that many report bytes]; the length is one
-// byte, or 0xFF plus a second byte that adds to it (reports up to 510 bytes).
+// Input: up to 16 reports, each [length][that many report bytes]; the length
+// is one byte, or 0xFF plus a second byte that adds to it (reports up to 510
+// bytes).
 // A report's first byte is its id, folded onto the device's ids so that most
 // reports reach a special branch: 0 firmware, 1 DFU, 2 HID pipe, 3 MOC,
 // 4 to 6 ZT, 7 vendor usages.
@@ -33,6 +34,7 @@ struct CheckedHostCommand : BaseHostCommand2 {
     }
 };
 
+constexpr int kMaxReports = 16;
 constexpr uint8_t kIds[] = {kFirmwareId, kDfuId, kPipeId, kMocId, kZTId, kZTId, kZTId, kUsageReportId};
 
 struct Harness {
@@ -77,7 +79,9 @@ struct Harness {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Harness* h = new Harness;
     std::size_t at = 0;
-    while (at < size) {
+    // A bounded number of reports keeps every input cheap as libFuzzer lets
+    // inputs grow; 16 still join a ZT packet of 16 fragments.
+    for (int reports = 0; reports < kMaxReports && at < size; ++reports) {
         std::size_t n = data[at++];
         if (n == 0xFF && at < size) n += data[at++];
         if (n > size - at) n = size - at;

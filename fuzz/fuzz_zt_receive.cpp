@@ -7,7 +7,7 @@
 // the accessor frame (lists into the caller's buffers among them) and the
 // connection technologies.
 //
-// Input: a sequence of up to 16 operations, each one byte followed by its operands.
+// Input: a sequence of up to 8 operations, each one byte followed by its operands.
 // Every input starts from a fresh device-settings object and forgets the
 // process-wide packets and metadata of its path at the end, so inputs do not
 // build on each other (and the leak check has nothing to scan for).
@@ -34,7 +34,7 @@ bool hasConnectedDevice(const ZTAddressPtr& a) { return a && !a->getBytes().empt
 constexpr uint16_t kListed[] = {0x0F16, 0x0F02, 0x0F1A, 0x0C04, 0x0F12, 0x0A1E, 0x0E22, 0x0301, 0x0A04,
                                 0x0C00, 0x0800, 0x0806, 0x0E1B, 0x0F14, 0x0A38, 0x0A07, 0x0A0F};
 
-constexpr int kMaxOperations = 16;
+constexpr int kMaxOperations = 8;
 
 DeviceMetadata listedMetadata() {
     DeviceMetadata m;

@@ -5,6 +5,11 @@
 # corpus fuzz/corpus/<target>, one process per target, at most FUZZ_JOBS at
 # once (default: the machine's cores). FUZZ_SECONDS sets the time per target
 # (default 30); FUZZ_ARGS adds libFuzzer flags.
+# AddressSanitizer keeps 4 frames of each allocation's and free's stack instead
+# of 30: taking and storing them is much of what an input costs. A report then
+# shows the 4 innermost frames; replaying the kept input with
+# ASAN_OPTIONS=malloc_context_size=30 shows the whole stacks. Options given in
+# ASAN_OPTIONS come after and win.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 SAY_TAG=fuzz; source scripts/say.sh
@@ -12,6 +17,7 @@ bash scripts/setup.sh
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-30}
 jobs=${FUZZ_JOBS:-$(nproc)}
+export ASAN_OPTIONS="malloc_context_size=4${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 targets=()
 for src in fuzz/*.cpp; do
@@ -71,12 +77,13 @@ for t in "${targets[@]}"; do
   fi
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || echo "?")
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || echo "?")
   read -r wall user sys <"$scratch/$t.time"
   # Inputs per second of wall time and per second of the process's own CPU
-  # time (the second does not depend on how busy the machine is).
-  awk -v t="$t" -v r="$runs" -v w="$wall" -v u="$user" -v s="$sys" -v e="$cov" \
-    'BEGIN { c = u + s; f = "[fuzz] %s: %d inputs in %.0f s, %.0f per s, %.0f per CPU-s, %s edges, clean\n"
-             printf f, t, r, w, (w > 0 ? r / w : 0), (c > 0 ? r / c : 0), e }'
+  # time (the second depends less on how busy the machine is).
+  awk -v t="$t" -v r="$runs" -v w="$wall" -v u="$user" -v s="$sys" -v e="$cov" -v ft="$ft" \
+    'BEGIN { c = u + s; f = "[fuzz] %s: %d inputs in %.0f s, %.0f per s, %.0f per CPU-s, %s edges, %s features, clean\n"
+             printf f, t, r, w, (w > 0 ? r / w : 0), (c > 0 ? r / c : 0), e, ft }'
 done
 for t in "${failed[@]}"; do
   tail -n 80 "$scratch/$t.log"

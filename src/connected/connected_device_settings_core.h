@@ -42,7 +42,6 @@ public:
         ConnectedSettingsCore& core_;
         bool onWorker_;
         bool removed_ = false;
-    bool handedOver_ = false;  // the device's end is decided: the hook runs at most once
         IDevice* hostDevice_ = nullptr;
         IDevice* ownHostDevice_ = nullptr;
     };

@@ -74,11 +74,8 @@ bool inSequence(const List& reports) {
 }
 }  // namespace
 
-HidPipeDataDecode::HidPipeDataDecode(IDeviceSettings* settings, int inputReportLength, uint8_t reportId)
-    : inputReportLength_(inputReportLength),
-      settings_(settings),
-      reportId_(reportId),
-      // Enough continuations of full reports for the largest announced total.
+HidPipeDataDecode::HidPipeDataDecode(IDeviceSettings*, int inputReportLength, uint8_t)
+    : // Enough continuations of full reports for the largest announced total.
       reportCap_(kDisplayMaxTotal / (std::max(inputReportLength, 5) - kDisplayContinuationHeader) + 1) {}
 
 int HidPipeDataDecode::regCbMOCEventsExt(IMOCEventsExtCallback* callback) {

@@ -30,6 +30,8 @@ inline constexpr int kDisplayMaxTotal = 0xFFFF;
 
 class HidPipeDataDecode final : public IMOCEventsExt {
 public:
+    // The settings interface and the report id are what the events object
+    // has at hand; the decoder needs neither, only the report length for its cap.
     HidPipeDataDecode(IDeviceSettings* settings, int inputReportLength, uint8_t reportId);
 
     int regCbMOCEventsExt(IMOCEventsExtCallback* callback) override;    // 0
@@ -52,9 +54,6 @@ private:
     void fire(DisplayEvent& event);
     ReportList* listOf(int type);
 
-    int inputReportLength_;
-    IDeviceSettings* settings_;  // stored, not used
-    uint8_t reportId_;           // stored, not used
     int currentType_ = 0;
     ReportList callLists_;
     ReportList callerNames_;
