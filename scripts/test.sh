@@ -16,5 +16,6 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDM_SANITIZE="$
 say "build $dir: the plug-in, the demo host and the tests; [done/total] steps follow"
 build "$dir"
 say "run the tests of $dir with ctest, $jobs at a time; [done/total] per test"
+t=$SECONDS c=$(cpu_seconds)
 ctest --test-dir "$dir" --output-on-failure -j "$jobs"
-say "tests of $dir passed"
+say "tests of $dir passed in $((SECONDS - t)) s wall, $(($(cpu_seconds) - c)) s CPU"
