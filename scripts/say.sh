@@ -11,9 +11,16 @@ build() {
     say "waits for the build before it to end ($(basename "$DM_BUILD_AFTER" .built))"
     while [ ! -e "$DM_BUILD_AFTER" ]; do sleep 1; done
   fi
-  local rc=0 t=$SECONDS
+  local rc=0 t=$SECONDS c
+  c=$(cpu_seconds)
   cmake --build "$@" || rc=$?
   if [ -n "${DM_BUILD_DONE:-}" ]; then touch "$DM_BUILD_DONE"; fi
-  ((rc != 0)) || say "built in $((SECONDS - t)) s"
+  ((rc != 0)) || say "built in $((SECONDS - t)) s wall, $(($(cpu_seconds) - c)) s CPU"
   return "$rc"
+}
+
+# The CPU seconds (user + sys) of the commands this script has run and waited
+# for so far ($$ is the script's shell, in a command substitution too).
+cpu_seconds() {
+  awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f\n", ($16 + $17) / hz }' "/proc/$$/stat"
 }

@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-BUILD_DIR=build-tsan DM_SANITIZE=thread DM_WERROR=ON bash scripts/test.sh
+BUILD_DIR=build-tsan DM_SANITIZE=thread DM_WERROR=ON DM_BUILD_BENCH=OFF bash scripts/test.sh

@@ -6,6 +6,8 @@
 #include "zt/session/connected_address.h"
 #include "sim/host/test_device.h"
 
+namespace connected_address_test {
+
 namespace {
 
 ZTAddressPtr route(ZTBytes bytes) { return std::make_shared<ZTType1Address>(bytes); }
@@ -76,3 +78,5 @@ TEST(ConnectedAddress, ClonesAreIndependentCopiesAndParentsComeWithPortZero) {
 }
 
 }  // namespace
+
+}  // namespace connected_address_test

@@ -20,6 +20,8 @@
 #include "support/zt_test_util.h"
 #include "support/zt_session_fixture.h"
 
+namespace connected_device_test {
+
 using namespace std::chrono_literals;
 namespace szt = sim::zt;
 
@@ -504,3 +506,5 @@ TEST_F(ConnectedDeviceRoad, TheHostReachesTheDeviceBySlot) {
     EXPECT_EQ(rig.host->counts().removedByDevice, 1);
     EXPECT_EQ(dm::liveLibraryObjectCount(), baseline);
 }
+
+}  // namespace connected_device_test

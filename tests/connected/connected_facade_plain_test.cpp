@@ -11,6 +11,8 @@
 #include "support/case_names.h"
 #include "fake_base_settings.h"
 
+namespace connected_facade_plain_test {
+
 using namespace connectedtest;
 
 namespace {
@@ -327,3 +329,5 @@ INSTANTIATE_TEST_SUITE_P(ConnectedFacadePlainTable, ConnectedFacadePlain, ::test
                          [](const auto& info) { return "slot" + std::to_string(info.param.slot) + "_" + info.param.name; });
 
 }  // namespace
+
+}  // namespace connected_facade_plain_test

@@ -11,6 +11,8 @@
 #include "connected/connected_device_settings.h"
 #include "zt/session/device_settings.h"
 
+namespace connected_facade_reach_test {
+
 namespace {
 
 // Default values of a slot's parameter types, to call a checking lambda with.
@@ -84,3 +86,5 @@ TEST(ConnectedFacadeReach, EveryDeclaredAccessorTakesTheSlotsArguments) {
 }
 
 }  // namespace
+
+}  // namespace connected_facade_reach_test

@@ -17,6 +17,8 @@
 #include "zt/session/device_settings.h"
 #include "support/zt_test_util.h"
 
+namespace connected_facade_road_test {
+
 namespace szt = sim::zt;
 
 namespace {
@@ -242,3 +244,5 @@ TEST_F(ConnectedFacadeRoad, FeatureLockOfANewerIdGoesAsItsOlderOne) {
 }
 
 }  // namespace
+
+}  // namespace connected_facade_road_test

@@ -6,6 +6,8 @@
 
 #include "fake_base_settings.h"
 
+namespace connected_facade_slots_test {
+
 using namespace connectedtest;
 
 namespace {
@@ -248,3 +250,5 @@ TEST_F(ConnectedFacadeSlots, RemovedDeviceKeepsTheRefusalsAndFailsTheRest) {
 }
 
 }  // namespace
+
+}  // namespace connected_facade_slots_test

@@ -9,6 +9,8 @@
 #include "fake_base_settings.h"
 #include "support/wait.h"
 
+namespace connected_facade_use_test {
+
 using namespace connectedtest;
 
 namespace {
@@ -261,3 +263,5 @@ TEST_F(ConnectedFacadeUse, TargetsKeepTheMetadataOfTheirMomentAndCloneTheAddress
 }
 
 }  // namespace
+
+}  // namespace connected_facade_use_test

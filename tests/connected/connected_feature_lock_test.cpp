@@ -7,6 +7,8 @@
 #include "fake_base_settings.h"
 #include "support/wait.h"
 
+namespace connected_feature_lock_test {
+
 using namespace connectedtest;
 
 namespace {
@@ -177,3 +179,5 @@ TEST_F(ConnectedFeatureLock, ExceptionsInsideBecomeStatusesWithTheNetLines) {
 }
 
 }  // namespace
+
+}  // namespace connected_feature_lock_test

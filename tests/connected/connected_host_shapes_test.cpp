@@ -21,6 +21,8 @@
 #include "support/wait.h"
 #include "support/shaped_host_ext.h"
 
+namespace connected_host_shapes_test {
+
 namespace szt = sim::zt;
 using support::ExtShape;
 
@@ -109,3 +111,5 @@ const Host hosts[] = {
 
 INSTANTIATE_TEST_SUITE_P(HostShapesCast, HostShapes, ::testing::ValuesIn(hosts),
                          [](const ::testing::TestParamInfo<Host>& info) { return info.param.name(); });
+
+}  // namespace connected_host_shapes_test

@@ -18,6 +18,8 @@
 #include "sim/rigs/connected_road.h"
 #include "support/wait.h"
 
+namespace connected_hotplug_test {
+
 using namespace std::chrono_literals;
 namespace szt = sim::zt;
 
@@ -232,3 +234,5 @@ TEST_F(HotPlug, ADeviceWhoseLastUseEndsOnItsWorkerGoesWithoutJoiningItself) {
     // Freed by a thread of its own, worker joined.
     EXPECT_TRUE(sim::eventually([&] { return dm::liveLibraryObjectCount() == before; }));
 }
+
+}  // namespace connected_hotplug_test

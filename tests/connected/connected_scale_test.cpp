@@ -19,6 +19,8 @@
 #include "sim/rigs/connected_road.h"
 #include "support/wait.h"
 
+namespace connected_scale_test {
+
 using namespace std::chrono_literals;
 namespace szt = sim::zt;
 
@@ -152,3 +154,5 @@ TEST_P(ConnectedScale, EveryRequestCompletesWithItsOwnDevicesAnswer) {
 INSTANTIATE_TEST_SUITE_P(ConnectedScaleTopologies, ConnectedScale,
                          ::testing::Values(Topology{"OneBase32Devices", 1, 32}, Topology{"EightBases4Devices", 8, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace connected_scale_test

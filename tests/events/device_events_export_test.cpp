@@ -7,6 +7,8 @@
 #include "sim/host/plugin_loader.h"
 #include "support/slot_check.h"
 
+namespace device_events_export_test {
+
 using namespace events_test;
 using sim::LogLine;
 
@@ -111,3 +113,5 @@ TEST(DeviceEventsExport, SharedLibraryAnswersNullForAForeignHostCommand) {
                                      {5, "exit ", "GetDeviceEvents", "<>"}}))
         << log.dump();
 }
+
+}  // namespace device_events_export_test

@@ -15,6 +15,8 @@
 #include "sim/rigs/host_command_road.h"
 #include "sim/host/recording_log.h"
 
+namespace display_decoder_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -327,3 +329,5 @@ TEST_F(DisplayDecoderRoad, CallListAndNamesArriveOnTheInputThread) {
 }
 
 }  // namespace
+
+}  // namespace display_decoder_test

@@ -15,6 +15,8 @@
 #include "sim/host/recording_log.h"
 #include "zt/session/connected_device_data.h"
 
+namespace events_moc_road_test {
+
 namespace {
 
 namespace szt = sim::zt;
@@ -256,3 +258,5 @@ TEST_F(MocRoad, EveryKindInTheOrderTheBaseSendsIt) {
                  {"mocEventsCallbackSlot2", moc(0, 2)}});
 }
 }  // namespace
+
+}  // namespace events_moc_road_test

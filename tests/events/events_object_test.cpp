@@ -13,6 +13,8 @@
 #include "sim/host/recording_log.h"
 #include "zt/session/input_thread.h"
 
+namespace events_object_test {
+
 using namespace events_test;
 using sim::LogLine;
 namespace zt = sim::zt;
@@ -600,3 +602,5 @@ TEST(EventsObjectLengths, CapFollowsTheInputReportLength) {
     }
     events->Release();
 }
+
+}  // namespace events_object_test

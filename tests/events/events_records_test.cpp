@@ -9,6 +9,8 @@
 #include "sim/host/test_device.h"
 #include "support/case_names.h"
 
+namespace events_records_test {
+
 using namespace dm::events;
 using Bytes = std::vector<uint8_t>;
 
@@ -259,3 +261,5 @@ TEST(RecordsHidPipeEvent, BytesOnlyUpTo64) {
     EXPECT_EQ(fits.length, 64u);
     for (uint8_t b : fits.data) ASSERT_EQ(b, 0x5A);
 }
+
+}  // namespace events_records_test

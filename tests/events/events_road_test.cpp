@@ -13,6 +13,8 @@
 #include "hostcommand/host_command.h"
 #include "support/zt_session_fixture.h"
 
+namespace events_road_test {
+
 using namespace zttest;
 namespace szt = sim::zt;
 
@@ -163,3 +165,5 @@ TEST_F(EventsRoad, EventPacketIsNotHandedToTheSession) {
     EXPECT_EQ(log.count("Event received"), 0u) << log.dump();
     EXPECT_EQ(last.load(), 0);
 }
+
+}  // namespace events_road_test

@@ -16,6 +16,8 @@
 #include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
+namespace events_usage_road_test {
+
 namespace {
 
 using namespace events_expect;
@@ -250,3 +252,5 @@ TEST_F(UsageRoad, FaultyReportsFireNothing) {
 }
 
 }  // namespace
+
+}  // namespace events_usage_road_test

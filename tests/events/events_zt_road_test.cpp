@@ -21,6 +21,8 @@
 #include "support/case_names.h"
 #include "zt/wire/address.h"
 
+namespace events_zt_road_test {
+
 namespace {
 
 namespace szt = sim::zt;
@@ -429,3 +431,5 @@ TEST_F(ZtRoad, ShiftedSourcesAreTheDevicesSeenFromTheBase) {
     EXPECT_TRUE(headsetKey.isEqual(parent));
     parent->Release();
 }
+
+}  // namespace events_zt_road_test

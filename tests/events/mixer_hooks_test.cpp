@@ -18,6 +18,8 @@
 #include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
+namespace mixer_hooks_test {
+
 namespace {
 using namespace mixer_test;
 using namespace events_expect;
@@ -279,4 +281,6 @@ TEST_F(MixerHooks, HostCallsInputReportsAndNotificationsTogether) {
     EXPECT_EQ(muteEvents(), 20u);
 }
 }  // namespace
+
+}  // namespace mixer_hooks_test
 #endif

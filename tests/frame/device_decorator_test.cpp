@@ -11,6 +11,8 @@
 #include "sim/host/recording_log.h"
 #include "sim/host/test_device.h"
 
+namespace device_decorator_test {
+
 namespace {
 
 struct Getter {
@@ -87,3 +89,5 @@ INSTANTIATE_TEST_SUITE_P(DeviceDecorator, DeviceDecoratorGetter, ::testing::Valu
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace device_decorator_test

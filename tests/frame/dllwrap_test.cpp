@@ -7,6 +7,8 @@
 #include "sim/host/test_device.h"
 #include "support/slot_check.h"
 
+namespace dllwrap_test {
+
 namespace {
 struct ITestDisposable {
     virtual int Release() = 0;                              // 0
@@ -118,3 +120,5 @@ TEST(DLLwrapLifetime, LibraryObjectsHoldCanUnload) {
     }
     EXPECT_TRUE(dm::canUnload());
 }
+
+}  // namespace dllwrap_test

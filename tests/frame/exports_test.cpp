@@ -11,6 +11,8 @@
 #include "sim/host/recording_log.h"
 #include "sim/host/plugin_loader.h"
 
+namespace exports_test {
+
 namespace {
 using SetLoggerFn = int(DM_CDECL*)(LogCallback);
 using CanUnloadFn = int(DM_CDECL*)();
@@ -117,3 +119,5 @@ TEST(ExportsPeReader, CutOrCorruptImagesGiveOnlyWhatIsThere) {
     std::memset(unterminated.data() + 0x260, 'x', unterminated.size() - 0x260);
     EXPECT_EQ(sim::peExportOrdinals(unterminated), (std::map<std::string, unsigned>{{"CanUnload", 1}}));
 }
+
+}  // namespace exports_test

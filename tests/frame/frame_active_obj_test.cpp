@@ -13,6 +13,8 @@
 #include "sim/host/recording_log.h"
 #include "support/wait.h"
 
+namespace frame_active_obj_test {
+
 using sim::LogLine;
 using sim::RecordingLog;
 using namespace std::chrono_literals;
@@ -170,3 +172,5 @@ TYPED_TEST(ActiveObjWorkerThreadCount, ThreadKeepsTheLibraryLoadedForItsWholeLif
     EXPECT_EQ(dm::liveLibraryObjectCount(), 0);
     EXPECT_TRUE(dm::canUnload());
 }
+
+}  // namespace frame_active_obj_test

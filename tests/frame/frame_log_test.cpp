@@ -11,6 +11,8 @@
 #include "frame/xcptnet.h"
 #include "sim/host/recording_log.h"
 
+namespace frame_log_test {
+
 using sim::LogLine;
 using sim::RecordingLog;
 
@@ -251,3 +253,5 @@ TEST_P(LogLineBuilding, NothingIsBuiltWithoutALoggerAndTheLineIsUnchangedWithOne
 
 INSTANTIATE_TEST_SUITE_P(LogWriters, LogLineBuilding, ::testing::ValuesIn(kBuildCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace frame_log_test

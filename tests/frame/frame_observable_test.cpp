@@ -16,9 +16,6 @@
 #include "support/wait.h"
 #include "support/case_names.h"
 
-using sim::LogLine;
-using sim::RecordingLog;
-
 struct ITestCallback {
     virtual void onValue(int value) = 0;
 };
@@ -29,6 +26,11 @@ public:
     virtual void onKey(int key) = 0;
 };
 DM_OBSERVABLE_NAMES(class, IKeyReceiver);
+
+namespace frame_observable_test {
+
+using sim::LogLine;
+using sim::RecordingLog;
 
 namespace {
 using List = detail::ObservableBase<ITestCallback, ITestCallback*>;
@@ -343,3 +345,5 @@ TEST_F(ObservableBase, CancelWaitsForAFireBetweenItsCountAndItsCheck) {
     EXPECT_TRUE(calls.take().empty());
     detail::test::between_count_and_check = nullptr;
 }
+
+}  // namespace frame_observable_test

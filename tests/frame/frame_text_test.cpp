@@ -5,6 +5,8 @@
 #include "sim/host/recording_log.h"
 #include "support/case_names.h"
 
+namespace frame_text_test {
+
 using sim::LogLine;
 
 struct HexCase {
@@ -123,3 +125,5 @@ TEST(TextLocaleFormats, FirstCallFailureIsReported) {
     dm::platform::test::failLocaleCall(0);
     EXPECT_EQ(log.lines().at(0).message, "GetShortDateFormat GetLocaleInfo[1] FAILED. err=87");
 }
+
+}  // namespace frame_text_test

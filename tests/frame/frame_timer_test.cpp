@@ -22,6 +22,8 @@
 #include "sim/host/recording_log.h"
 #include "support/wait.h"
 
+namespace frame_timer_test {
+
 using sim::LogLine;
 using sim::RecordingLog;
 using namespace std::chrono_literals;
@@ -332,3 +334,5 @@ TEST(TimerStress, StopRightAfterTheCallbackRan) {
     }
     dm::test::resetTiming();
 }
+
+}  // namespace frame_timer_test

@@ -11,6 +11,8 @@
 #include "frame/lifetime.h"
 #include "support/wait.h"
 
+namespace lifeline_test {
+
 namespace {
 
 TEST(Lifeline, EndRunsOnceWhenTheLastUseLeaves) {
@@ -89,3 +91,5 @@ TEST(Lifeline, EndOnItsOwnThreadRunsElsewhere) {
 }
 
 }  // namespace
+
+}  // namespace lifeline_test

@@ -20,6 +20,8 @@
 #include "support/msvc_image.h"
 #endif
 
+namespace live_objects_test {
+
 namespace {
 // Words that no compiler laid out: a table pointer into nothing.
 struct Garbage {
@@ -93,3 +95,5 @@ TEST(LiveObjects, EventsObjectRefusesTheOtherCompilersHostCommand) {
     expectForeignHostCommandFails(reinterpret_cast<IHostCommand*>(object));
 }
 #endif
+
+}  // namespace live_objects_test

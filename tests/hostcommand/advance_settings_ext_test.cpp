@@ -13,6 +13,8 @@
 #include "host_command_rig.h"
 #include "support/slot_check.h"
 
+namespace advance_settings_ext_test {
+
 using namespace sim;
 
 namespace {
@@ -348,3 +350,5 @@ TEST_F(AdvanceSettingsExt, ReservedSlotsAnswerNineUntouched) {
 }
 
 }  // namespace
+
+}  // namespace advance_settings_ext_test

@@ -21,6 +21,8 @@
 #include "support/zt_test_util.h"
 #include "support/sim_requests.h"
 
+namespace atd_call_control_test {
+
 namespace szt = sim::zt;
 
 namespace {
@@ -200,3 +202,5 @@ TEST_F(AtdCallControlRoad, BusyStateWhileAnotherThreadWaitsForAReply) {
 }
 
 }  // namespace
+
+}  // namespace atd_call_control_test

@@ -15,6 +15,8 @@
 #include "zt/wire/address.h"
 #include "zt/session/connected_device_data.h"
 
+namespace connected_registration_test {
+
 using namespace sim;
 
 namespace {
@@ -239,3 +241,5 @@ TEST_F(ConnectedRegistrationUsbLookup, TheHeadsetSerialNumberComesFromTheUsbDevi
         }
     EXPECT_TRUE(recorder.calls.empty());  // no ZT read of the headset
 }
+
+}  // namespace connected_registration_test

@@ -9,6 +9,8 @@
 #include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
+namespace data_exchange_test {
+
 using namespace sim;
 using dm::DataExchange;
 
@@ -212,3 +214,5 @@ TEST_F(DataExchangeTest, EmptyBuffersAreNotIllegal) {
     EXPECT_EQ(peer->frames(), (std::vector<Bytes>{dataReport({})}));
     EXPECT_EQ(data.setData(8, nullptr, 0), 2);
 }
+
+}  // namespace data_exchange_test

@@ -11,6 +11,8 @@
 #include "sim/host/vendor_usages.h"
 #include "support/case_names.h"
 
+namespace device_queries_test {
+
 using namespace sim;
 using dm::DeviceQueries;
 
@@ -610,3 +612,5 @@ TEST_F(DeviceQueriesTest, InterfaceMixingPairs) {
     EXPECT_EQ(q->setInterfaceMixing(1, 2, true), 0);
     EXPECT_EQ(usageValues(writes()), (std::vector<std::pair<uint16_t, int>>{{0x7B, 2}, {0x79, 1}, {0x7A, 1}}));
 }
+
+}  // namespace device_queries_test

@@ -20,6 +20,8 @@
 #include "support/slot_check.h"
 #include "support/zt_test_util.h"
 
+namespace dsp_tuning_test {
+
 using namespace sim;
 namespace szt = sim::zt;
 using Bytes = std::vector<uint8_t>;
@@ -542,3 +544,5 @@ TEST_F(DspTuningRoad, TuningFileVersionOfTheDevice) {
 }
 
 }  // namespace
+
+}  // namespace dsp_tuning_test

@@ -19,6 +19,8 @@
 #include "sim/host/vendor_usages.h"
 #include "support/slot_check.h"
 
+namespace forwarded_slots_test {
+
 using namespace sim;
 
 namespace {
@@ -469,3 +471,5 @@ TEST(ForwardedSlots, AddressSlotsGiveTheSameMembersForTheObjectsLife) {
     EXPECT_TRUE(query->queryAdvanceSettings(&advance));
     EXPECT_EQ(advance, static_cast<IAdvanceSettings*>(f.command));
 }
+
+}  // namespace forwarded_slots_test

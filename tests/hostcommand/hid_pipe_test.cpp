@@ -9,6 +9,8 @@
 #include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
+namespace hid_pipe_test {
+
 using namespace sim;
 using dm::HidPipe;
 using dm::HidUsage;
@@ -309,3 +311,5 @@ TEST_F(HidPipeTest, DisplayCommandsWithoutAttributes) {
     EXPECT_EQ(pipe.getDisplayUsageCE(nullptr), 3);
     EXPECT_TRUE(on);
 }
+
+}  // namespace hid_pipe_test

@@ -12,6 +12,8 @@
 #include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
+namespace hid_usage_test {
+
 using namespace sim;
 using dm::HidUsage;
 using dm::kVendorPage;
@@ -451,3 +453,5 @@ TEST_F(HidUsageTest, CleanupRacingWritersIsSafe) {
     hid.cleanupOutputReportUsages();
     EXPECT_EQ(host().liveReports, 0);
 }
+
+}  // namespace hid_usage_test

@@ -12,6 +12,8 @@
 #include "sim/host/vendor_usages.h"
 #include "support/slot_check.h"
 
+namespace host_command_export_test {
+
 using sim::LogLine;
 
 namespace {
@@ -80,3 +82,5 @@ TEST(HostCommandExport, SharedLibraryObjectReleasedBySlotZero) {
     EXPECT_EQ(log.countMatching(5, "exit ", "GetHostCommand"), 1u);
     EXPECT_EQ(log.countMatching(6, "entry", "BaseHostCommand2::Release"), 1u);
 }
+
+}  // namespace host_command_export_test

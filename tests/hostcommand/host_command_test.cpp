@@ -20,6 +20,8 @@
 #include "zt/wire/packet.h"
 #include "zt/session/process_state.h"
 
+namespace host_command_test {
+
 using namespace sim;
 using namespace std::chrono_literals;
 
@@ -35,7 +37,6 @@ dm::Timing shortTiming() {
     t.supportQueryTries = 2;
     return t;
 }
-
 
 struct HostCommandTest : ::testing::Test {
     void SetUp() override { dm::test::setTiming(shortTiming()); }
@@ -538,3 +539,5 @@ TEST_F(HostCommandTest, InitDeviceWithoutTheZtReportIsNotSupported) {
     EXPECT_TRUE(eventsOf(host(), ReportEvent::WriteReport).empty());
     EXPECT_EQ(log.countMatching(6, "entry", "ZTDeviceSettings::InitDevice"), 0u);
 }
+
+}  // namespace host_command_test

@@ -12,6 +12,8 @@
 #include "sim/host/vendor_usages.h"
 #include "support/zt_test_util.h"
 
+namespace host_command_versions_zt_test {
+
 namespace szt = sim::zt;
 
 namespace {
@@ -135,3 +137,5 @@ TEST_F(HostCommandVersionsZt, ProductNameWithoutEitherSetting) {
 }
 
 }  // namespace
+
+}  // namespace host_command_versions_zt_test

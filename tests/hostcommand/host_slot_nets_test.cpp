@@ -11,6 +11,8 @@
 #include "sim/host/vendor_usages.h"
 #include "support/zt_session_fixture.h"
 
+namespace host_slot_nets_test {
+
 namespace {
 
 struct IdentitySlot {
@@ -86,3 +88,5 @@ INSTANTIATE_TEST_SUITE_P(HostSlotNetsZT, HostSlotNetsMetadata,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace host_slot_nets_test

@@ -6,6 +6,8 @@
 #include "host_hid.h"
 #include "support/slot_check.h"
 
+namespace host_slots_test {
+
 // Each named slot of the host's interfaces stands at its table index.
 static const slots::Row hostRows[] = {
     SLOT_ROW(IDevice, 0, deviceSlot0, int()),
@@ -155,3 +157,5 @@ TEST(HostSlots, TablesAreContiguousFromZero) {
         next[r.interfaceName] = r.slot + 1;
     }
 }
+
+}  // namespace host_slots_test

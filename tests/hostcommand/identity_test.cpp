@@ -8,6 +8,8 @@
 #include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
+namespace identity_test {
+
 using namespace sim;
 using dm::HidUsage;
 using dm::HostIdentity;
@@ -213,3 +215,5 @@ TEST_F(IdentityTest, VoipCallFlagFollowsOnlySuccessfulWrites) {
     EXPECT_EQ(sent[0][1], 1);
     hid.cleanupOutputReportUsages();
 }
+
+}  // namespace identity_test

@@ -16,6 +16,8 @@
 #include "sim/host/test_manager.h"
 #include "sim/host/vendor_usages.h"
 
+namespace moc_call_control_test {
+
 using namespace sim;
 
 namespace {
@@ -249,3 +251,5 @@ TEST_F(MocCallControlCommands, ReservedSlots) {
 }
 
 }  // namespace
+
+}  // namespace moc_call_control_test

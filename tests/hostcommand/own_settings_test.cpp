@@ -19,6 +19,8 @@
 #include "sim/host/test_manager.h"
 #include "sim/host/vendor_usages.h"
 
+namespace own_settings_test {
+
 using namespace sim;
 
 namespace {
@@ -405,3 +407,5 @@ TEST_F(OwnSettings, FailedThresholdReadsLeaveTheThresholdsAndAnswerTheLastStatus
     EXPECT_EQ(thresholds[1], 8);
     EXPECT_TRUE(calls().empty());
 }
+
+}  // namespace own_settings_test

@@ -20,6 +20,8 @@
 #include "support/slot_check.h"
 #include "support/zt_test_util.h"
 
+namespace peripheral_device_test {
+
 using namespace sim;
 namespace szt = sim::zt;
 
@@ -377,3 +379,5 @@ TEST(PeripheralDeviceRoad, FailedHeadsetStateReadLeavesTheHostsBool) {
 }
 
 }  // namespace
+
+}  // namespace peripheral_device_test

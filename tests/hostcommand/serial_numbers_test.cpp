@@ -16,6 +16,8 @@
 #include "sim/host/recording_log.h"
 #include "sim/host/vendor_usages.h"
 
+namespace serial_numbers_test {
+
 using namespace sim;
 using namespace std::chrono_literals;
 
@@ -319,3 +321,5 @@ TEST(SerialNumbersSimBasePipe, AnswersComeThroughThePumpAndRawFramesGetAnAnswer)
     EXPECT_EQ(reports, (std::vector<Bytes>{serialAnswer, rawAnswer}));
     for (auto id : threads) EXPECT_NE(id, std::this_thread::get_id());  // the pump's thread, not the writer's
 }
+
+}  // namespace serial_numbers_test

@@ -19,6 +19,8 @@
 #include "support/zt_test_util.h"
 #include "support/sim_requests.h"
 
+namespace settings_ext_zt_road_test {
+
 namespace szt = sim::zt;
 
 namespace {
@@ -279,3 +281,5 @@ TEST_F(SettingsExtZtRoad, GetDataTwoReadsTheLockOnTheWorker) {
 }
 
 }  // namespace
+
+}  // namespace settings_ext_zt_road_test

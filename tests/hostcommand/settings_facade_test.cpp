@@ -19,6 +19,8 @@
 #include "sim/host/vendor_usages.h"
 #include "support/slot_check.h"
 
+namespace settings_facade_test {
+
 using namespace sim;
 using dm::FlagSetting;
 using dm::IntSetting;
@@ -535,3 +537,5 @@ TEST(SettingsFacadeEncoding, EnumerationsWrapInsteadOfOverflowing) {
 }
 
 }  // namespace
+
+}  // namespace settings_facade_test

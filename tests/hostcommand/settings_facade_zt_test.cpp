@@ -14,6 +14,8 @@
 #include "support/zt_test_util.h"
 #include "support/sim_requests.h"
 
+namespace settings_facade_zt_test {
+
 namespace szt = sim::zt;
 
 namespace {
@@ -131,3 +133,5 @@ TEST(SettingsFacadeZtSingle, OLIFeature) {
 }
 
 }  // namespace
+
+}  // namespace settings_facade_zt_test

@@ -21,6 +21,8 @@
 #include "sim/host/test_manager.h"
 #include "sim/host/vendor_usages.h"
 
+namespace single_settings_test {
+
 using namespace sim;
 
 namespace {
@@ -590,3 +592,5 @@ TEST_F(SingleSettings, NullOutputsAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace single_settings_test

@@ -21,6 +21,8 @@
 #include "zt_settings_interfaces.h"
 #include "frame/text.h"
 
+namespace interface_bases_test {
+
 namespace {
 
 struct Place {
@@ -129,3 +131,5 @@ TEST(InterfaceBases, DeviceListenerHasItsEightTablesInOrder) {
 #undef PLACE
 
 }  // namespace
+
+}  // namespace interface_bases_test

@@ -12,6 +12,8 @@
 #include "support/slot_check.h"
 #include "zt_settings_interfaces.h"
 
+namespace interface_slots_test {
+
 namespace {
 
 // One more virtual after the interface's own: its index is the interface's
@@ -1304,3 +1306,5 @@ TEST(InterfaceSlots, CallsByIndexReachTheirBodiesWithTheirArguments) {
 }
 
 }  // namespace
+
+}  // namespace interface_slots_test

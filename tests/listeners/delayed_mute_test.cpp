@@ -8,6 +8,8 @@
 #include "listeners/delayed_mute.h"
 #include "sim/host/recording_log.h"
 
+namespace delayed_mute_test {
+
 using dm::listeners::DelayedMute;
 using namespace std::chrono_literals;
 
@@ -233,3 +235,5 @@ TEST_F(DelayedMuteTest, EachRequestLogsItsValueUnderTheBodysName) {
                                      {4, "Enter " + name + " value: 0", name, "<>"}}))
         << log.dump();
 }
+
+}  // namespace delayed_mute_test

@@ -15,6 +15,8 @@
 #include "sim/host/plugin_loader.h"
 #include "support/slot_check.h"
 
+namespace device_listener_export_test {
+
 using dm::listeners::ListenerKind;
 using namespace listener_test;
 
@@ -122,3 +124,5 @@ TEST(DeviceListenerExport, FailingConstructionGivesNullWithTheNetsLineAndCountsN
     EXPECT_EQ(log.countMatching(5, "std:: exception: path unavailable", "xcptnet"), 1u) << log.dump();
     EXPECT_EQ(log.countMatching(5, "exit ", "GetDeviceListener"), 1u) << log.dump();
 }
+
+}  // namespace device_listener_export_test

@@ -12,6 +12,8 @@
 #include "sim/host/recording_log.h"
 #include "support/slot_check.h"
 
+namespace device_listener_test {
+
 using namespace listener_test;
 
 namespace {
@@ -301,3 +303,5 @@ TEST_F(DeviceListenerTest, SubscribesToFourEventListsAndCancelsThemWhenDestroyed
     BaseDeviceListener2 other(&device);
     EXPECT_EQ(plain.regs, 1);
 }
+
+}  // namespace device_listener_test

@@ -12,6 +12,8 @@
 #include "sim/rigs/host_command_road.h"
 #include "sim/host/recording_log.h"
 
+namespace display_encoder_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -283,3 +285,5 @@ TEST(DisplayEncoderRoad, ReportsReachTheBaseAsRawOutput) {
 }
 
 }  // namespace
+
+}  // namespace display_encoder_test

@@ -14,6 +14,8 @@
 #include "sim/rigs/listener_road.h"
 #include "sim/host/recording_log.h"
 
+namespace display_listener_stress_test {
+
 namespace {
 
 using namespace listener_test;
@@ -82,3 +84,5 @@ TEST(DisplayListenerStress, HostCallsDisplayInputAndDialedKeysAtOnce) { runStres
 TEST(DisplayListenerStress, WithListenersComingAndGoing) { runStress(true); }
 
 }  // namespace
+
+}  // namespace display_listener_stress_test

@@ -20,6 +20,8 @@
 #include "sim/rigs/listener_road.h"
 #include "sim/host/recording_log.h"
 
+namespace display_listener_test {
+
 namespace {
 
 using namespace listener_test;
@@ -271,3 +273,5 @@ TEST(DisplayListenerConstruction, MissingHostObjectsGiveNull) {
 }
 
 }  // namespace
+
+}  // namespace display_listener_test

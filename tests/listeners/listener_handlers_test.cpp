@@ -15,6 +15,8 @@
 #include "listeners/listener_events.h"
 #include "sim/host/recording_log.h"
 
+namespace listener_handlers_test {
+
 using namespace listener_test;
 
 namespace {
@@ -256,3 +258,5 @@ TEST(ListenerHandlersLines, NoneIsBuiltWithoutALogger) {
     listener.setMute(true);
     EXPECT_EQ(dm::test::linesBuilt(), before) << "a line was built for nobody";
 }
+
+}  // namespace listener_handlers_test

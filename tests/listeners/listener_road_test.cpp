@@ -16,6 +16,8 @@
 #include "sim/rigs/listener_road.h"
 #include "sim/host/recording_log.h"
 
+namespace listener_road_test {
+
 using namespace listener_test;
 using Reports = std::vector<sim::Bytes>;
 
@@ -158,3 +160,5 @@ TEST_F(ListenerRoad, ZtEventsFromTheBaseArriveAsListenerRecords) {
     EXPECT_EQ(host.codes(), (std::vector<Codes>{state(13), state(14), state(17), secondGroup(20), secondGroup(23),
                                                 state(31), state(7)}));
 }
+
+}  // namespace listener_road_test

@@ -13,6 +13,8 @@
 #include "sim/rigs/listener_road.h"
 #include "sim/host/recording_log.h"
 
+namespace listener_stress_test {
+
 using namespace listener_test;
 
 TEST(ListenerStress, HostCallsEventsAndExpiriesTogether) {
@@ -128,3 +130,5 @@ TEST(ListenerStress, ThroughTheRoad) {
         road.close();
     }
 }
+
+}  // namespace listener_stress_test

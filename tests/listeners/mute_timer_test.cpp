@@ -10,6 +10,8 @@
 #include "listeners/device_listener.h"
 #include "sim/host/recording_log.h"
 
+namespace mute_timer_test {
+
 using namespace listener_test;
 using Calls = std::vector<std::string>;
 
@@ -96,3 +98,5 @@ TEST_F(MuteTimer, SmokeAtTheRealWindow) {
     EXPECT_EQ(writesOnce(2), (Calls{"setDeviceMute(1)", "setDeviceMute(0)"}));
     EXPECT_TRUE(sim::eventually([&] { return !listener.mutePending(nullptr); }));
 }
+
+}  // namespace mute_timer_test

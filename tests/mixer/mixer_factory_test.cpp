@@ -9,6 +9,8 @@
 #include "support/mixer_fakes.h"
 #include "sim/host/recording_log.h"
 
+namespace mixer_factory_test {
+
 namespace {
 using namespace mixer_test;
 
@@ -125,4 +127,6 @@ TEST(MixerFactoryNames, ContainedIgnoringCase) {
     EXPECT_TRUE(containsIgnoringCase(latin, lower));
 }
 }  // namespace
+
+}  // namespace mixer_factory_test
 #endif

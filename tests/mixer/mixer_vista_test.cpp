@@ -427,6 +427,8 @@ TEST_F(VistaMixer, CallbackAnswersItsTwoInterfacesWithAReference) {
 #if !defined(_WIN32)
 #include "support/slot_check.h"
 
+namespace mixer_vista_test {
+
 namespace {
 using namespace mixer_test;
 
@@ -447,4 +449,6 @@ TEST_F(VistaMixer, TablesAnswerByIndex) {
     EXPECT_EQ(at(kCapture).mutesSet, (std::vector<bool>{true, false}));  // the own mute undone on the way out
 }
 }  // namespace
+
+}  // namespace mixer_vista_test
 #endif

@@ -19,6 +19,8 @@
 #include "platform/platform.h"
 #include "sim/host/recording_log.h"
 
+namespace mixer_windows_test {
+
 namespace {
 namespace coreaudio = dm::platform::coreaudio;
 namespace winmm = dm::platform::winmm;
@@ -230,4 +232,6 @@ TEST_F(WindowsMultimediaMixer, NothingOpenReadsNothing) {
     EXPECT_EQ(winmm::getValues(0, details), winmm::kInvalidHandle);
 }
 }  // namespace
+
+}  // namespace mixer_windows_test
 #endif

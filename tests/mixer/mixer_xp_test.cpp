@@ -10,6 +10,8 @@
 #include "support/mixer_fakes.h"
 #include "sim/host/recording_log.h"
 
+namespace mixer_xp_test {
+
 namespace {
 using namespace mixer_test;
 
@@ -349,4 +351,6 @@ TEST_F(XPMixer, WindowMessagesOnlyTrace) {
     EXPECT_TRUE(fake::fakeWinmm().writes.empty());
 }
 }  // namespace
+
+}  // namespace mixer_xp_test
 #endif

@@ -21,6 +21,8 @@
 #include "platform/host_cast.h"
 #include "platform/msvc_type_data.h"
 
+namespace host_cast_test {
+
 namespace {
 using msvc_image::Image;
 namespace msvc = dm::platform::msvc;
@@ -322,3 +324,5 @@ TEST(HostCastRoad, HostCommandCallsTheOtherCompilersExtensionAtItsBase) {
     command->Release();
 }
 #endif
+
+}  // namespace host_cast_test

@@ -380,3 +380,7 @@ TEST(ItaniumTypeData, UnreadableTypeDataGivesNoCastOnWindows) {
             << "case " << i;
 }
 #endif
+
+namespace itanium_type_data_test {
+
+}  // namespace itanium_type_data_test

@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+namespace platform_test {
+
 namespace {
 struct PlatformWindowsVersion : ::testing::Test {
     void TearDown() override { dm::platform::test::clearVersion(); }
@@ -38,3 +40,5 @@ TEST_F(PlatformWindowsVersion, FakedVersionAndFailureThenBackToTheSystem) {
     EXPECT_TRUE(dm::platform::windowsVersion(systemMajor, systemMinor));
     EXPECT_GE(systemMajor, 5u);
 }
+
+}  // namespace platform_test

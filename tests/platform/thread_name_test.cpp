@@ -72,3 +72,7 @@ TEST(ThreadName, TheRaiseWithoutAnyOtherHandlerLeavesTheProcessRunning) {
     SUCCEED();
 }
 #endif
+
+namespace thread_name_test {
+
+}  // namespace thread_name_test

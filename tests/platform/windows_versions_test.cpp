@@ -19,6 +19,8 @@
 #include "platform/platform_detail.h"
 #endif
 
+namespace windows_versions_test {
+
 namespace {
 // A minimal PE32 image: one section at RVA 0x1000 (file offset 0x200) holding
 // an import directory for two DLLs, one function by name and one by ordinal.
@@ -109,3 +111,5 @@ TEST(WindowsVersions, TickCountIsTheSystemsAndItsStandInCountsOn) {
     }
 }
 #endif
+
+}  // namespace windows_versions_test

@@ -13,6 +13,8 @@
 #include "sim/host/recording_log.h"
 #include "support/zt_test_util.h"
 
+namespace headset_settings_road_test {
+
 namespace szt = sim::zt;
 
 namespace {
@@ -76,3 +78,5 @@ TEST_F(HeadsetSettingsRoad, StandbyDisconnectBluetoothBothWays) {
 }
 
 }  // namespace
+
+}  // namespace headset_settings_road_test

@@ -13,6 +13,8 @@
 #include "sim/host/recording_log.h"
 #include "sim/host/plugin_loader.h"
 
+namespace plugin_road_test {
+
 namespace {
 using SetLoggerFn = int(DM_CDECL*)(LogCallback);
 using CanUnloadFn = int(DM_CDECL*)();
@@ -71,3 +73,5 @@ TEST(PluginRoad, SettingsAndEventsThroughTheLoadedLibraryThenUnload) {
     ASSERT_TRUE(again.loaded()) << again.error();
     EXPECT_EQ(again.symbol<CanUnloadFn>("CanUnload")(), 1);
 }
+
+}  // namespace plugin_road_test

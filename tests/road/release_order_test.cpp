@@ -27,6 +27,8 @@
 #include "support/wait.h"
 #include "zt_settings_interfaces.h"
 
+namespace release_order_test {
+
 namespace {
 
 namespace szt = sim::zt;
@@ -353,3 +355,5 @@ TEST_F(ReleaseOrder, ListenerFromInsideItsCallback) {
 }
 
 }  // namespace
+
+}  // namespace release_order_test

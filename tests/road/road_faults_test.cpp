@@ -11,6 +11,8 @@
 #include "sim/host/recording_log.h"
 #include "support/zt_session_fixture.h"
 
+namespace road_faults_test {
+
 namespace szt = sim::zt;
 
 namespace {
@@ -74,3 +76,5 @@ INSTANTIATE_TEST_SUITE_P(RoadFaults, RoadFaults, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace road_faults_test

@@ -15,6 +15,8 @@
 #include "sim/host/vendor_usages.h"
 #include "support/zt_test_util.h"
 
+namespace setting_road_test {
+
 using sim::LogLine;
 namespace szt = sim::zt;
 
@@ -240,3 +242,5 @@ TEST(SettingRoadQuiet, NothingIsBuiltWithoutALogger) {
 }
 
 }  // namespace
+
+}  // namespace setting_road_test

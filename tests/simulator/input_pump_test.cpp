@@ -6,6 +6,8 @@
 
 #include "sim_base_support.h"
 
+namespace input_pump_test {
+
 using namespace simtest;
 
 namespace {
@@ -86,3 +88,5 @@ TEST(InputPump, SurvivesAThrowingSinkAndDropsPendingReportsOnDestruction) {
 }
 
 }  // namespace
+
+}  // namespace input_pump_test

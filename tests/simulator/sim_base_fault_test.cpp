@@ -3,6 +3,8 @@
 
 #include "sim_base_support.h"
 
+namespace sim_base_fault_test {
+
 using namespace simtest;
 
 namespace {
@@ -160,3 +162,5 @@ TEST(SimBaseFaultPlans, FaultsApplyToTheVersionReplyAndSilenceTheMetadata) {
 }
 
 }  // namespace
+
+}  // namespace sim_base_fault_test

@@ -3,6 +3,8 @@
 
 #include "sim_base_support.h"
 
+namespace sim_base_test {
+
 using namespace simtest;
 
 namespace {
@@ -276,3 +278,5 @@ TEST(SimBase, PassesOtherReportsToTheHookBeforeIt) {
 }
 
 }  // namespace
+
+}  // namespace sim_base_test

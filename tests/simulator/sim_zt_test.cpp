@@ -3,6 +3,8 @@
 
 #include "sim_base_support.h"
 
+namespace sim_zt_test {
+
 using namespace simtest;
 
 namespace {
@@ -213,3 +215,5 @@ TEST(SimZtReassembler, NewFirstFragmentAbandonsThePacketInProgress) {
 }
 
 }  // namespace
+
+}  // namespace sim_zt_test

@@ -6,6 +6,8 @@
 #include "sim/host/test_device_ext.h"
 #include "sim/host/test_manager.h"
 
+namespace test_device_ext_test {
+
 namespace {
 
 // An address of one route byte; counts the live ones so ownership shows.
@@ -129,3 +131,5 @@ TEST(TestDeviceExt, RecordsNotifyRecordsAndHandsOutRemovedChildren) {
 }
 
 }  // namespace
+
+}  // namespace test_device_ext_test

@@ -9,6 +9,8 @@
 #include "zt/session/controller.h"
 #include "zt/session/process_state.h"
 
+namespace zt_controller_test {
+
 namespace {
 
 using sim::wide;
@@ -183,3 +185,5 @@ TEST(ZTControllerProcessState, EmptyAtLoad) {
     EXPECT_EQ(s.ztControllerInstance, nullptr);
     EXPECT_EQ(s.serialNumberRequestIds, (std::map<int, uint16_t>{{0, 0x0A15}, {1, 0x0A17}, {2, 0x0A19}}));
 }
+
+}  // namespace zt_controller_test

@@ -2,6 +2,8 @@
 #include "support/slot_check.h"
 #include "support/zt_session_fixture.h"
 
+namespace zt_device_settings_slots_test {
+
 using namespace zttest;
 
 using ZTDeviceSettingsSlots = SessionTest;
@@ -100,3 +102,5 @@ TEST_F(ZTDeviceSettingsSlots, ReleaseOfAStandaloneInstanceFreesIt) {
     (table->*slots::atIndex<void* (IZTSettings::*)(unsigned)>(4))(1u);
     EXPECT_EQ(device->hid->liveReports.load(), 0);
 }
+
+}  // namespace zt_device_settings_slots_test

@@ -8,6 +8,8 @@
 #include "support/wait.h"
 #include "support/zt_session_fixture.h"
 
+namespace zt_exchange_test {
+
 using namespace zttest;
 using sim::Fault;
 using sim::FaultPlan;
@@ -627,3 +629,5 @@ TEST_F(ExchangeRealTiming, NoAnswerRunsTenWaitsOfTheLimit) {
     EXPECT_EQ(waitLines(log, false, false), 10u);
     EXPECT_FALSE(rig.settings->isDeviceWaiting());
 }
+
+}  // namespace zt_exchange_test

@@ -13,6 +13,8 @@
 #include "support/wait.h"
 #include "zt/session/fair_mutex.h"
 
+namespace zt_fair_mutex_test {
+
 using dm::zt::FairRecursiveMutex;
 
 namespace {
@@ -288,3 +290,5 @@ TEST(FairMutex, NoTurnIsLostWhileWaitersComeAndGo) {
     EXPECT_TRUE(lock.try_lock()) << "the lock is free at the end";
     lock.unlock();
 }
+
+}  // namespace zt_fair_mutex_test

@@ -5,6 +5,8 @@
 #include "support/wait.h"
 #include "support/zt_session_fixture.h"
 
+namespace zt_metadata_test {
+
 using namespace zttest;
 
 namespace {
@@ -220,3 +222,5 @@ TEST_F(Metadata, ConnectionTechnologiesAreReadWhileBeingWritten) {
     EXPECT_EQ(rig.settings->connectionTechnologyState(2, &state), 0);
     EXPECT_EQ(state, 8);
 }
+
+}  // namespace zt_metadata_test

@@ -2,6 +2,8 @@
 #include "support/zt_session_fixture.h"
 #include "support/case_names.h"
 
+namespace zt_negotiation_test {
+
 using namespace zttest;
 
 namespace {
@@ -254,3 +256,5 @@ INSTANTIATE_TEST_SUITE_P(NegotiationCaps, NegotiationInputRoom,
                                            InputRoomCase{"Empty", 0, false, 1},
                                            InputRoomCase{"OneByteOfRoom", 4, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace zt_negotiation_test

@@ -5,6 +5,8 @@
 
 #include "zt/session/reassembly.h"
 
+namespace zt_reassembly_test {
+
 using dm::events::InputReportIds;
 using dm::events::InputRoute;
 using dm::events::routeOf;
@@ -177,3 +179,5 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"NotFoundNeverMatches", onlyZT(), 0, InputRoute::VendorUsages},
                       RouteCase{"OnlyZTFound", onlyZT(), 5, InputRoute::ZTData}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace zt_reassembly_test

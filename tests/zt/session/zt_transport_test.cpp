@@ -6,6 +6,8 @@
 #include "support/zt_session_fixture.h"
 #include "support/case_names.h"
 
+namespace zt_transport_test {
+
 using namespace zttest;
 
 namespace {
@@ -321,3 +323,5 @@ INSTANTIATE_TEST_SUITE_P(
                       IgnoredCase{"NegativeLength", 10, szt::Bytes{0x10}, -1, 3},
                       IgnoredCase{"NullBytesSend", 11, std::nullopt, 8, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace zt_transport_test

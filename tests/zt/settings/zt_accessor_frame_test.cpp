@@ -10,6 +10,8 @@
 #include "support/zt_test_util.h"
 #include "support/sim_requests.h"
 
+namespace zt_accessor_frame_test {
+
 using namespace zttest;
 using sim::Fault;
 
@@ -486,3 +488,5 @@ TEST_P(AccessorFrameLegacyLine, ReadsAndWritesItsOwnLineByte) {
 }
 INSTANTIATE_TEST_SUITE_P(AccessorFrame, AccessorFrameLegacyLine, ::testing::ValuesIn(kLines),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace zt_accessor_frame_test

@@ -8,6 +8,8 @@
 #include "support/zt_test_util.h"
 #include "support/sim_requests.h"
 
+namespace zt_accessor_shapes_test {
+
 using namespace zttest;
 using namespace zt::settings;
 
@@ -246,3 +248,5 @@ TEST_F(AccessorShapesTest, BodyTraceScopeSitsInsideTheNet) {
 }
 
 }  // namespace
+
+}  // namespace zt_accessor_shapes_test

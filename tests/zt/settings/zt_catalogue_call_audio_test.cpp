@@ -5,6 +5,8 @@
 #include "catalogue_cases.h"
 #include "zt/session/device_settings.h"
 
+namespace zt_catalogue_call_audio_test {
+
 using namespace cattest;
 namespace szt = sim::zt;
 
@@ -546,3 +548,5 @@ TEST_F(CatalogueCallAudio, XAccessorsAddressTheTargetAndItsLists) {
 }
 
 }  // namespace
+
+}  // namespace zt_catalogue_call_audio_test

@@ -5,6 +5,8 @@
 #include "catalogue_cases.h"
 #include "zt/session/device_settings.h"
 
+namespace zt_catalogue_device_test {
+
 using namespace cattest;
 namespace szt = sim::zt;
 
@@ -284,3 +286,5 @@ TEST_P(CatalogueDevicePartitions, StatusWireAndOutput) { run(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(CatalogueDevice, CatalogueDevicePartitions, ::testing::ValuesIn(kPartitions), caseName);
 
 }  // namespace
+
+}  // namespace zt_catalogue_device_test

@@ -8,6 +8,8 @@
 #include "catalogue_cases.h"
 #include "zt/session/device_settings.h"
 
+namespace zt_catalogue_headset_test {
+
 using namespace cattest;
 namespace szt = sim::zt;
 
@@ -570,3 +572,5 @@ TEST_F(CatalogueHeadset, DspTuningRefusesWhatOneRequestCannotCarry) {
 }
 
 }  // namespace
+
+}  // namespace zt_catalogue_headset_test

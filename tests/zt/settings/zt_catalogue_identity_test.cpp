@@ -8,6 +8,8 @@
 #include "support/events_test_support.h"
 #include "zt/session/device_settings.h"
 
+namespace zt_catalogue_identity_test {
+
 using namespace cattest;
 namespace szt = sim::zt;
 
@@ -285,3 +287,5 @@ TEST_F(CatalogueIdentity, SetDataWithoutTheSettingsInterfaceFails) {
 }
 
 }  // namespace
+
+}  // namespace zt_catalogue_identity_test

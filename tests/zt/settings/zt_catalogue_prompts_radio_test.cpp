@@ -8,6 +8,8 @@
 #include "catalogue_cases.h"
 #include "zt/session/device_settings.h"
 
+namespace zt_catalogue_prompts_radio_test {
+
 using namespace cattest;
 namespace szt = sim::zt;
 
@@ -376,3 +378,5 @@ TEST_F(CataloguePromptsRadio, PreferenceRadioAndLockAccessorsAddressTheTarget) {
 }
 
 }  // namespace
+
+}  // namespace zt_catalogue_prompts_radio_test

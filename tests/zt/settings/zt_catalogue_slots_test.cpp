@@ -16,6 +16,8 @@
 #include "zt/wire/message_definitions.h"
 #include "support/zt_session_fixture.h"
 
+namespace zt_catalogue_slots_test {
+
 using namespace zttest;
 
 namespace {
@@ -612,3 +614,5 @@ TEST_F(CatalogueSlots, EveryCatalogueSlotReachesBuiltCode) {
 }
 
 }  // namespace
+
+}  // namespace zt_catalogue_slots_test

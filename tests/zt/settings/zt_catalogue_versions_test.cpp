@@ -9,6 +9,8 @@
 #include "zt/session/device_settings.h"
 #include "zt/settings/version_text.h"
 
+namespace zt_catalogue_versions_test {
+
 using namespace cattest;
 namespace szt = sim::zt;
 
@@ -452,3 +454,5 @@ TEST_F(CatalogueVersions, ByteListWritesBeyondOneRequestAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace zt_catalogue_versions_test

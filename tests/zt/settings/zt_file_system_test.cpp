@@ -12,6 +12,8 @@
 #include "sim/device/file_store.h"
 #include "zt/session/device_settings.h"
 
+namespace zt_file_system_test {
+
 using namespace cattest;
 namespace szt = sim::zt;
 
@@ -362,3 +364,5 @@ TEST_F(FileSystemTest, ConnectedDeviceKeepsItsOwnFiles) {
 }
 
 }  // namespace
+
+}  // namespace zt_file_system_test

@@ -4,6 +4,8 @@
 #include "catalogue_cases.h"
 #include "zt/settings/identity_lists.h"
 
+namespace zt_identity_lists_test {
+
 using namespace cattest;
 namespace szt = sim::zt;
 
@@ -118,3 +120,5 @@ TEST_F(IdentityLists, ReplyWithoutTheListFails) {
 }
 
 }  // namespace
+
+}  // namespace zt_identity_lists_test

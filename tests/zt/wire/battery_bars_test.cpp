@@ -7,6 +7,8 @@
 #include "support/case_names.h"
 #include "zt/wire/battery_bars.h"
 
+namespace battery_bars_test {
+
 namespace {
 
 struct BarCase {
@@ -49,3 +51,5 @@ INSTANTIATE_TEST_SUITE_P(BatteryBarsTable, BatteryBars, ::testing::ValuesIn(kBar
 static_assert(dm::zt::batteryBars(4, 5) == 4);
 
 }  // namespace
+
+}  // namespace battery_bars_test

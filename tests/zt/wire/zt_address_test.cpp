@@ -6,6 +6,8 @@
 #include "support/zt_test_util.h"
 #include "support/case_names.h"
 
+namespace zt_address_test {
+
 using namespace zttest;
 
 namespace {
@@ -208,3 +210,5 @@ TEST(ZTAddressIsIgnoredRoute, ExactlyTheFourRoutes) {
     for (const char* r : {"21 00 00 00 00", "24 10 00 00", "21 00 00", "00 00 00 00", ""})
         EXPECT_FALSE(isIgnoredRoute(hex(r))) << r;
 }
+
+}  // namespace zt_address_test

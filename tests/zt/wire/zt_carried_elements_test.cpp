@@ -3,6 +3,8 @@
 // may take that for what the device said.
 #include "support/zt_session_fixture.h"
 
+namespace zt_carried_elements_test {
+
 using namespace zttest;
 
 namespace {
@@ -119,3 +121,5 @@ TEST_F(CarriedElementsTest, TuningReplyWithoutItsTagIsPassedOver) {
 }
 
 }  // namespace
+
+}  // namespace zt_carried_elements_test

@@ -5,6 +5,8 @@
 #include "zt/wire/element.h"
 #include "support/zt_test_util.h"
 
+namespace zt_element_test {
+
 using namespace zttest;
 using Bytes8 = std::vector<std::uint8_t>;
 using Words = std::vector<std::uint16_t>;
@@ -188,3 +190,5 @@ TEST(ElementGetValue, ExactTypeOnlyNeverConverts) {
     EXPECT_EQ(getElementValue<std::string>(nullptr), "");
     EXPECT_TRUE(getElementValue<Words>(nullptr).empty());
 }
+
+}  // namespace zt_element_test

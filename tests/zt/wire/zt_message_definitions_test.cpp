@@ -10,6 +10,8 @@
 #include "zt/wire/packet.h"
 #include "support/zt_test_util.h"
 
+namespace zt_message_definitions_test {
+
 using namespace zttest;
 
 namespace {
@@ -614,3 +616,5 @@ TEST(MessageDefinitionsTables, SchemaLookupGivesThePublishedKinds) {
 }
 
 }  // namespace
+
+}  // namespace zt_message_definitions_test

@@ -7,6 +7,8 @@
 #include "support/zt_test_util.h"
 #include "support/case_names.h"
 
+namespace zt_packet_test {
+
 using namespace zttest;
 using sim::LogLine;
 using sim::RecordingLog;
@@ -490,3 +492,5 @@ TEST(PacketDescribe, ParsedCommandSuccessAndMissingIdentifier) {
     empty.setType(ZT_MSG_GET_SETTING);
     EXPECT_EQ(empty.describe(), "H->D: Get setting. ID = 0");
 }
+
+}  // namespace zt_packet_test
