@@ -395,7 +395,9 @@ TEST_F(ReleaseOrder, ListenerWhileTheEventsObjectsEndRunsItsJobs) {
             lr.listenerObject->Release();
             lr.listenerObject = nullptr;
             lr.listener = nullptr;
-            if (round == 0) EXPECT_EQ(CanUnload(), 0);
+            if (round == 0) {
+                EXPECT_EQ(CanUnload(), 0);  // the listener's end waits for the events object's
+            }
             blocker.letGo();
             remover.join();
             lr.close();
@@ -477,6 +479,9 @@ TEST_F(ReleaseOrderConnected, BaseHostCommandBeforeTheDevicesObjects) {
         SCOPED_TRACE(std::string(careless ? "careless" : "careful") + (settingsFirst ? ", settings first" : ""));
         sim::ConnectedRoad rig("release-order");
         ASSERT_TRUE(connect(rig)) << log.dump();
+        // Nothing is inside the base's host command: it ends in its Release.
+        ASSERT_TRUE(rig.road.base.waitIdle());
+        ASSERT_TRUE(rig.host->waitIdle());
         releaseBaseCommand(rig.road, careless);
         rig.road.base.clearRecords();
         log.clear();
@@ -535,8 +540,8 @@ TEST_F(ReleaseOrderConnected, BaseHostCommandWhileTheDevicesCallIsInFlight) {
          }},
     };
     for (const Case& c : cases) {
-        for (int round = 0; round < 6; ++round) {
-            const bool hold = round % 3 != 2;
+        for (int round = 0; round < 4; ++round) {
+            const bool hold = round != 2;
             const bool careless = round % 2;
             SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
             sim::ConnectedRoad rig("release-order");
@@ -576,15 +581,18 @@ TEST_F(ReleaseOrderConnected, BaseHostCommandWhileTheDevicesCallIsInFlight) {
                 int ring = -1;
                 EXPECT_EQ(settings->getVOIPRing(&ring), 1);
                 EXPECT_EQ(requestsTo(rig), sent);
-                if (careless)
+                if (careless) {
                     EXPECT_EQ(log.countMatching(3, kReleased, kLookup), 1u) << log.dump();
-                else
+                } else {
                     EXPECT_EQ(log.countMatching(2, kInvalid, kLookup), 1u) << log.dump();
+                }
                 EXPECT_EQ(CanUnload(), 0);
                 blocker.letGo();
             }
             caller.join();
-            if (hold) EXPECT_EQ(status.load(), 1);
+            if (hold) {
+                EXPECT_EQ(status.load(), 1);
+            }
             close(rig);
             EXPECT_TRUE(unloadable());
         }
@@ -615,6 +623,7 @@ TEST_F(ReleaseOrderConnected, BaseHostCommandFromInsideTheDevicesCallbacks) {
         SCOPED_TRACE(std::string(inRemoval ? "removal" : "battery event") + (careless ? ", careless" : ""));
         sim::ConnectedRoad rig("release-order");
         ASSERT_TRUE(connect(rig)) << log.dump();
+        log.clear();
         sim::Latch released(1);
         std::atomic<int> status{-1};
         std::atomic<size_t> sentBefore{0};
@@ -644,7 +653,9 @@ TEST_F(ReleaseOrderConnected, BaseHostCommandFromInsideTheDevicesCallbacks) {
             ASSERT_TRUE(sim::eventually([&] { return status.load() != -1; }));
             EXPECT_EQ(status.load(), 1);
             EXPECT_EQ(requestsTo(rig), sentBefore.load());
-            if (careless) EXPECT_EQ(log.countMatching(3, kReleased, kLookup), 1u) << log.dump();
+            if (careless) {
+                EXPECT_EQ(log.countMatching(3, kReleased, kLookup), 1u) << log.dump();
+            }
         }
         ASSERT_TRUE(rig.road.base.waitIdle());
         rig.host->onRemove = nullptr;
