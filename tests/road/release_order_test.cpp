@@ -67,6 +67,16 @@ void releaseEvents(sim::HostCommandRoad& road) {
     road.events = nullptr;
 }
 
+// A thread held by a blocker: a failed step must not leave it held or unjoined.
+struct JoinAfterLettingGo {
+    std::thread& thread;
+    sim::Blocker& blocker;
+    ~JoinAfterLettingGo() {
+        blocker.letGo();
+        if (thread.joinable()) thread.join();
+    }
+};
+
 // CanUnload once every deferred end has run (they end on other threads).
 bool unloadable() {
     return sim::eventually([] { return CanUnload() == 1; });
@@ -90,7 +100,9 @@ struct InsideButton : IDeviceEventsCallback {
 struct InsideBattery : IDeviceEventsExtCallback {
     std::function<void()> inside;
     std::atomic<bool> once{false};
+    std::atomic<int> calls{0};
     void onBatteryLevelChanged(const int*) override {
+        ++calls;
         if (!once.exchange(true) && inside) inside();
     }
     void onHeadsetStateChanged(const DeviceEventRecord*) override {}
@@ -244,14 +256,7 @@ TEST_F(ReleaseOrder, HostCommandWhileAnExchangeWaits) {
             int value = 0;
             status = direct ? zt->getConnectivityPromptMode(&value) : settings->getVOIPRing(&value);
         });
-        struct Join {
-            std::thread& thread;
-            sim::Blocker& blocker;
-            ~Join() {
-                blocker.letGo();  // a failed step must not leave the reader held
-                if (thread.joinable()) thread.join();
-            }
-        } join{reader, blocker};
+        const JoinAfterLettingGo join{reader, blocker};
         if (hold)
             ASSERT_TRUE(blocker.waitEntered());
         else
@@ -357,11 +362,13 @@ TEST_F(ReleaseOrder, ListenerFromInsideItsCallback) {
     }
 }
 
-// The events object's end runs the jobs its worker still holds (two battery
-// events, the first held in a host subscriber) while another host thread
-// releases a listener: the listener can no longer take its subscriptions back
-// from an ending events object, so it ends only once that end has run, and
-// the jobs' calls reach a live listener.
+// The events object's end waits for its worker (a battery event held in a
+// host subscriber, a second one queued) while another host thread releases
+// the device's listeners: they can no longer take their subscriptions back
+// from an ending events object, so each ends only once that end has run. The
+// held job goes on to the listener subscribed after the host's subscriber,
+// which is alive; the queued job fires nothing, as the host has released the
+// events object.
 TEST_F(ReleaseOrder, ListenerWhileTheEventsObjectsEndRunsItsJobs) {
     for (const ListenerCase& c : kListeners) {
         for (int round = 0; round < kRounds / 2; ++round) {
@@ -372,26 +379,22 @@ TEST_F(ReleaseOrder, ListenerWhileTheEventsObjectsEndRunsItsJobs) {
             ASSERT_NE(ext, nullptr);
             const auto eventsLine = dynamic_cast<BaseDeviceEvents2&>(*lr.road.events).sharedLifeline();
             sim::Blocker blocker;
-            // Subscribed after the listener: each job calls the listener first.
+            // Subscribed after the road's listener, before the later one.
             InsideBattery battery;
             battery.inside = blocker.call();
             ASSERT_EQ(ext->regCbDeviceEventsExt(&battery), 0);
+            IDeviceListenerDisposable* later = GetDeviceListener(lr.road.device.get(), c.hostName);
+            ASSERT_NE(later, nullptr);
             lr.road.base.setInputUsage(kBattery, true);
             ASSERT_TRUE(blocker.waitEntered());
             lr.road.base.setInputUsage(kBattery, false);  // the second job waits behind the first
             ASSERT_TRUE(lr.waitIdle());
             std::thread remover([&] { releaseEvents(lr.road); });
-            struct Join {
-                std::thread& thread;
-                sim::Blocker& blocker;
-                ~Join() {
-                    blocker.letGo();
-                    if (thread.joinable()) thread.join();
-                }
-            } join{remover, blocker};
+            const JoinAfterLettingGo join{remover, blocker};
             // The end is decided at once (no call is inside) and waits for the worker.
             ASSERT_TRUE(sim::eventually([&] { return eventsLine->ending(); }));
             if (round % 2) std::this_thread::sleep_for(std::chrono::microseconds(200 * round));
+            later->Release();
             lr.listenerObject->Release();
             lr.listenerObject = nullptr;
             lr.listener = nullptr;
@@ -400,6 +403,7 @@ TEST_F(ReleaseOrder, ListenerWhileTheEventsObjectsEndRunsItsJobs) {
             }
             blocker.letGo();
             remover.join();
+            EXPECT_EQ(battery.calls.load(), 1);  // the held job's only
             lr.close();
             EXPECT_TRUE(unloadable());
         }
@@ -562,14 +566,7 @@ TEST_F(ReleaseOrderConnected, BaseHostCommandWhileTheDevicesCallIsInFlight) {
             IConnectedDevice* d = device;
             IConnectedDeviceSettings* s = settings;
             std::thread caller([&] { status = c.call(*d, *s); });
-            struct Join {
-                std::thread& thread;
-                sim::Blocker& blocker;
-                ~Join() {
-                    blocker.letGo();
-                    if (thread.joinable()) thread.join();
-                }
-            } join{caller, blocker};
+            const JoinAfterLettingGo join{caller, blocker};
             if (hold)
                 ASSERT_TRUE(blocker.waitEntered());
             else
