@@ -13,23 +13,31 @@
 IConnectedDevice* ZTConnectedDeviceAddress::createConnectedDevice() {
     return xcptnet([&]() -> IConnectedDevice* {
         DM_TRACE("ZTConnectedDeviceAddress::createConnectedDevice");
-        if (!own_ || !creator_) return nullptr;
+        if (!own_ || !hasCreator_) return nullptr;
         return ZTConnectedDevice::createConnectedDevice(this);
     });
 }
 
-BaseHostCommand2* ZTConnectedDeviceAddress::getHostCommand() const { return hostCommandOf(hostDevice_.load()); }
+ZTConnectedDeviceAddress::HostCommandUse ZTConnectedDeviceAddress::getHostCommand() const {
+    return hostCommandOf(hostDevice_.load());
+}
 
-BaseHostCommand2* ZTConnectedDeviceAddress::hostCommandOf(IDevice* hostDevice) {
+ZTConnectedDeviceAddress::HostCommandUse ZTConnectedDeviceAddress::hostCommandOf(IDevice* hostDevice) {
     constexpr const char* kFunction = "ZTConnectedDeviceAddress::getHostCommand";
     if (!hostDevice) {
         dm::logLine(2, " Invalid Device", kFunction);
         dm::logLine(2, " Invalid BaseHostCommand2", kFunction);
-        return nullptr;
+        return {};
     }
     IHostCommand* hostCommand = nullptr;
-    BaseHostCommand2* own = nullptr;
-    if (hostDevice->getHostCommand(&hostCommand) == 0) own = dm::ownObject<BaseHostCommand2>(hostCommand);
-    if (!own) dm::logLine(2, " Invalid BaseHostCommand2", kFunction);
-    return own;
+    dm::Held<BaseHostCommand2> own;
+    if (hostDevice->getHostCommand(&hostCommand) == 0) own = dm::heldObject<BaseHostCommand2>(hostCommand);
+    if (HostCommandUse use = own.use()) return use;
+    // Ours but released (its end asked for or begun): as without one, as the
+    // listeners answer.
+    if (own.given() || dm::ownObject<BaseHostCommand2>(hostCommand))
+        dm::logLine(3, "The host command is released", kFunction);
+    else
+        dm::logLine(2, " Invalid BaseHostCommand2", kFunction);
+    return {};
 }

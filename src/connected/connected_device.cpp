@@ -108,6 +108,9 @@ ZTConnectedDevice* ZTConnectedDevice::createConnectedDevice(ZTConnectedDeviceAdd
         return nullptr;
     }
     dm::connected::installHooks();
+    // Declared before the operation lock: when the base's end waits for this
+    // use, it runs once the lock is given back (its worker may need the lock).
+    std::optional<ZTConnectedDeviceAddress::HostCommandUse> base;
     std::lock_guard<dm::zt::OperationMutex> operation(dm::zt::state().deviceOperationMutex);
 
     auto* device = new ZTConnectedDevice(*address);
@@ -119,7 +122,7 @@ ZTConnectedDevice* ZTConnectedDevice::createConnectedDevice(ZTConnectedDeviceAdd
         return nullptr;
     };
 
-    BaseHostCommand2* host = address->getHostCommand();
+    const auto& host = base.emplace(address->getHostCommand());
     if (!host) return fail(" Invalid BaseHostCommand2");
     int version = 0;
     const int negotiated = host->ztDeviceSettings().ZTHostVersionNegotiation(&version, address->ztAddress());
@@ -138,7 +141,7 @@ ZTConnectedDevice* ZTConnectedDevice::createConnectedDevice(ZTConnectedDeviceAdd
         const bool phone = device->isMobilePhone();
         if (phone) {
             // The base's call-control commands address the phone from now on.
-            if (BaseHostCommand2* own = device->baseHostCommand(usage)) own->setATDTarget(device->settings_.makeTarget());
+            if (const auto own = device->baseHostCommand(usage)) own->setATDTarget(device->settings_.makeTarget());
         } else if (!listed(device->settings_.metadata()->settings, kUsbProductIdSetting)) {
             host->ztDeviceSettings().ZTCloseSession(device->settings_.makeTarget());
             logCreation(2, "Discovered ZT node that is not a HS or mobile phone or dongle at" + text +
@@ -203,7 +206,7 @@ int ZTConnectedDevice::protocolVersion() {
     return version_;
 }
 
-BaseHostCommand2* ZTConnectedDevice::baseHostCommand(const Usage& usage) const {
+ZTConnectedDeviceAddress::HostCommandUse ZTConnectedDevice::baseHostCommand(const Usage& usage) const {
     return ZTConnectedDeviceAddress::hostCommandOf(usage.ownHostDevice());
 }
 
@@ -230,7 +233,9 @@ bool ZTConnectedDevice::onHostDeviceRemoved(IDevice* hostDevice, bool* stillInUs
         setConnected(false);
         // The steps that need the base are skipped when it is gone; the
         // device still goes once it is no longer used.
-        if (BaseHostCommand2* host = address_->getHostCommand()) {
+        // Held to the block's end: a host that releases the base from inside
+        // its remove calls has it end there, after them.
+        if (const auto host = address_->getHostCommand()) {
             host->clearATDTarget(address_->ztAddress());
             IDeviceManager* manager = hostDevice ? hostDevice->getDeviceManager() : nullptr;
             if (manager) {
@@ -283,7 +288,7 @@ int ZTConnectedDevice::readProductId(const Usage& usage) {
         Lock lock(lock_);
         if (productId_ != 0) return productId_;
     }
-    BaseHostCommand2* host = baseHostCommand(usage);
+    const auto host = baseHostCommand(usage);
     if (!host) return 0;
     uint16_t id = 0;
     const int32_t value = host->ztDeviceSettings().getUSBPIDX(&id, settings_.makeTarget()) == 0 ? id : 0;
@@ -295,7 +300,7 @@ int ZTConnectedDevice::readProductId(const Usage& usage) {
 int32_t ZTConnectedDevice::getVendorID() { return kVendorId; }
 
 int ZTConnectedDevice::readProductName(const Usage& usage, DMString& name) {
-    BaseHostCommand2* host = baseHostCommand(usage);
+    const auto host = baseHostCommand(usage);
     if (!host) return DM_RESULT_FAIL;
     ZTDeviceSettings& base = host->ztDeviceSettings();
     std::vector<DMChar> scratch(kProductNameScratch, 0);
@@ -343,7 +348,7 @@ int ZTConnectedDevice::getSerialNumber(uint8_t* buffer, int32_t size) {
                 return 0;
             }
         }
-        BaseHostCommand2* host = baseHostCommand(usage);
+        const auto host = baseHostCommand(usage);
         if (!host) return int(DM_RESULT_FAIL);
         std::array<uint8_t, kSerialNumberBytes> block{};  // zeroed: a short reply leaves no stale bytes
         uint32_t length = static_cast<uint32_t>(block.size());
@@ -361,7 +366,7 @@ int ZTConnectedDevice::getSerialNumber(uint8_t* buffer, int32_t size) {
 int ZTConnectedDevice::getFirmwareVersion(int32_t type, DMChar* buffer, unsigned capacity) {
     return DM_xcptnet([&] {
         Usage usage(settings_);
-        BaseHostCommand2* host = baseHostCommand(usage);
+        const auto host = baseHostCommand(usage);
         if (!host) return int(DM_RESULT_FAIL);
         ZTDeviceSettings& base = host->ztDeviceSettings();
         DMString text;
@@ -396,7 +401,7 @@ int ZTConnectedDevice::getFirmwareVersion(int32_t type, DMChar* buffer, unsigned
 int ZTConnectedDevice::getDeviceText(DMChar* buffer, uint32_t size) {
     return DM_xcptnet([&] {
         Usage usage(settings_);
-        BaseHostCommand2* host = baseHostCommand(usage);
+        const auto host = baseHostCommand(usage);
         if (!host) return int(DM_RESULT_FAIL);
         return host->ztDeviceSettings().getDeviceTextX(buffer, size, settings_.makeTarget());
     });
@@ -405,7 +410,7 @@ int ZTConnectedDevice::getDeviceText(DMChar* buffer, uint32_t size) {
 int ZTConnectedDevice::getModelID(uint16_t* modelId) {
     return DM_xcptnet([&] {
         Usage usage(settings_);
-        BaseHostCommand2* host = baseHostCommand(usage);
+        const auto host = baseHostCommand(usage);
         if (!host) return int(DM_RESULT_FAIL);
         return host->ztDeviceSettings().getModelIDX(modelId, settings_.makeTarget());
     });
@@ -476,7 +481,7 @@ bool ZTConnectedDevice::decideHeadset(const Usage& usage, int& decision) {
     if (parent) {
         auto* parentAddress = dm::ownObject<ZTConnectedDeviceAddress>(parent.get());
         if (!parentAddress || !parentAddress->ztAddress()) return false;
-        BaseHostCommand2* host = baseHostCommand(usage);
+        const auto host = baseHostCommand(usage);
         if (!host) return false;
         const uint8_t port = address_->getPort();
         int state = 0;
@@ -517,7 +522,7 @@ ZTConnectedDevice::Callbacks* ZTConnectedDevice::getConnectedDeviceCallbacks() {
 int ZTConnectedDevice::populateConnectionTechnologies() {
     DM_TRACE("ZTConnectedDevice::populateConnectionTechnologies");
     Usage usage(settings_);
-    BaseHostCommand2* host = baseHostCommand(usage);
+    const auto host = baseHostCommand(usage);
     if (!host) return DM_RESULT_FAIL;
     std::vector<uint8_t> technologies, states;
     if (int status = host->ztDeviceSettings().getConnectionTechnologies(technologies, states, settings_.makeTarget()))

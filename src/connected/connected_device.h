@@ -84,8 +84,9 @@ private:
 
     using Usage = ZTConnectedDeviceSettings::ZTConnectedDeviceSettingsUsage;
 
-    // The base's host command, or null; logs the address's lines when missing.
-    BaseHostCommand2* baseHostCommand(const Usage& usage) const;
+    // A use of the base's host command, or empty; logs the address's lines
+    // when missing. Held while the base is reached, so the base's end waits for it.
+    ZTConnectedDeviceAddress::HostCommandUse baseHostCommand(const Usage& usage) const;
     // Waits for the metadata under the device lock; true once it has come.
     bool waitUntilConnected();
     // Destroys the device, never on its facade's worker thread (which its

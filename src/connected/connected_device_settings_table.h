@@ -1,11 +1,9 @@
 // The 214 slots of a connected device's settings facade. Each row runs one
 // accessor of the base's device-settings object with the slot's arguments and
 // a target naming this device. S is the class that carries the accessors:
-// ZTDeviceSettings in the plug-in, a stand-in in the tests.
-//
-// An accessor the class does not declare answers "not supported": the
-// device-settings object declares every one, a test's stand-in only those it
-// watches; the row is the same either way.
+// ZTDeviceSettings in the plug-in, a stand-in in the tests. Each slot holds a
+// use of the base's host command while it reaches the accessors, so a host
+// that releases the base meanwhile has it end after the slot.
 #pragma once
 
 #include <algorithm>
@@ -172,9 +170,9 @@ protected:
         return DM_xcptnet([&]() -> int {
             Usage guard(*this);
             if (frame == dm::connected::Frame::Plain && !guard.hostDevice()) return DM_RESULT_FAIL;
-            S* s = accessors(guard);
-            if (!s) return DM_RESULT_FAIL;
-            return body(*s, makeTarget());
+            const Reach reach = reachAccessors(guard);
+            if (!reach.accessors) return DM_RESULT_FAIL;
+            return body(*reach.accessors, makeTarget());
         });
     }
     template <class Body>
@@ -185,9 +183,15 @@ protected:
 private:
     using Usage = ZTConnectedDeviceSettingsUsage;
 
-    S* accessors(const Usage& guard) {
-        BaseHostCommand2* hostCommand = ZTConnectedDeviceAddress::hostCommandOf(guard.ownHostDevice());
-        return hostCommand ? resolve_(*hostCommand) : nullptr;
+    // The accessors behind a use of the base's host command.
+    struct Reach {
+        ZTConnectedDeviceAddress::HostCommandUse hostCommand;
+        S* accessors = nullptr;
+    };
+    Reach reachAccessors(const Usage& guard) {
+        Reach reach{ZTConnectedDeviceAddress::hostCommandOf(guard.ownHostDevice())};
+        if (reach.hostCommand) reach.accessors = resolve_(*reach.hostCommand);
+        return reach;
     }
     // The worker's job of getData.
     void readFeatureLock();
@@ -219,14 +223,14 @@ void ConnectedSettingsTable<S>::readFeatureLock() {
         if (!guard.hostDevice()) return 0;
         std::array<uint16_t, dm::connected::kFeatureLockEntries> buffer{};
         uint32_t count = dm::connected::kFeatureLockEntries;
-        S* s = accessors(guard);
-        if (!s) return 0;
+        const Reach reach = reachAccessors(guard);
+        if (!reach.accessors) return 0;
         ZTTarget target;
         {
             std::lock_guard<std::mutex> lock(workerTargetMutex_);
             target = workerTarget_;
         }
-        DM_CONNECTED_CALL((*s), getFeatureLockX, buffer.data(), &count, target)
+        DM_CONNECTED_CALL((*reach.accessors), getFeatureLockX, buffer.data(), &count, target)
     });
 }
 
@@ -237,12 +241,13 @@ int ConnectedSettingsTable<S>::setData(int type, uint16_t* ids, int length) {
         Usage guard(*this);
         if (!guard.hostDevice()) return DM_RESULT_FAIL;
         if (length < 0 || (length >= 2 && !ids)) return DM_RESULT_ILLEGAL_ARGUMENT;
-        S* s = accessors(guard);
-        if (!s) return DM_RESULT_FAIL;
+        const Reach reach = reachAccessors(guard);
+        if (!reach.accessors) return DM_RESULT_FAIL;
+        S& s = *reach.accessors;
 
         std::array<uint16_t, dm::connected::kFeatureLockEntries> mask{};
         uint32_t count = dm::connected::kFeatureLockEntries;
-        const int status = [&](auto& a) -> int { DM_CONNECTED_CALL(a, getFeatureLockMaskX, mask.data(), &count, makeTarget()) }(*s);
+        const int status = [&](auto& a) -> int { DM_CONNECTED_CALL(a, getFeatureLockMaskX, mask.data(), &count, makeTarget()) }(s);
         if (status != 0) return DM_RESULT_FAIL;
         count = std::min(count, dm::connected::kFeatureLockEntries);
         const auto inMask = [&](uint16_t id) { return std::find(mask.begin(), mask.begin() + count, id) != mask.begin() + count; };
@@ -263,6 +268,6 @@ int ConnectedSettingsTable<S>::setData(int type, uint16_t* ids, int length) {
                 if (inMask(replacement)) list.push_back(replacement);
             }
         }
-        DM_CONNECTED_CALL((*s), setFeatureLockX, list.data(), static_cast<uint32_t>(list.size()), makeTarget())
+        DM_CONNECTED_CALL(s, setFeatureLockX, list.data(), static_cast<uint32_t>(list.size()), makeTarget())
     });
 }

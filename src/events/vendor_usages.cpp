@@ -97,7 +97,10 @@ void BaseDeviceEvents2::applyUsageRow(const UsageRow& row, const uint8_t* report
         case UsageAction::HeadsetQD: HeadsetQDStateChanged(); break;
         case UsageAction::Battery:
             // Its read may be a ZT exchange, whose reply only this thread can deliver.
-            worker_.send([this] { xcptnet([this] { BatteryPowerChanged(); }); });
+            // A job the end finds queued fires nothing: the host has released the object.
+            worker_.send([this] {
+                if (!lifeline_->ending()) xcptnet([this] { BatteryPowerChanged(); });
+            });
             break;
         case UsageAction::Conference: ConferenceHeadsetChanged(); break;
         case UsageAction::Range: HeadsetRangeChanged(row.arg); break;

@@ -199,6 +199,7 @@ int BaseDeviceEvents2::onBatteryEvent(const ZTPacket& packet, bool root) {
     // its address and looks it up again there.
     ZTAddressPtr source = packet.getAddress() ? packet.getAddress()->clone() : nullptr;
     worker_.send([this, source, r] {
+        if (lifeline_->ending()) return;  // found queued by the end: the host has released the object
         xcptnet([&] {
             withConnectedDevice(source, [&](IConnectedDevice& d) {
                 fireOn(d, &IConnectedDeviceCallback::connectedDeviceCallbackSlot2, r);

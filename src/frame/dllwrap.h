@@ -29,6 +29,7 @@ concept AttachesLater = std::constructible_from<T, IDevice*, AttachLater> && req
 template <class T>
 concept EndsWhenUnused = requires(T& t) {
     { t.lifeline() } -> std::same_as<Lifeline&>;
+    { t.sharedLifeline() } -> std::same_as<std::shared_ptr<Lifeline>>;
     { t.endsOnOwnThread() } -> std::same_as<bool>;
 };
 }  // namespace dm
@@ -58,9 +59,11 @@ public:
         if constexpr (dm::AttachesLater<T>) T::detach();
         if constexpr (dm::EndsWhenUnused<T>) {
             static_assert(std::is_void_v<decltype(std::declval<T&>().Release())>);
+            // The lifeline outlives the object for the holders waiting for its end.
             T::lifeline().end(
-                [this] {
+                [this, line = T::sharedLifeline()] {
                     T::Release();
+                    line->endRan();
                     dm::countWrapperOut();
                 },
                 [this] { return T::endsOnOwnThread(); });

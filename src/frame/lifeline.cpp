@@ -51,4 +51,28 @@ void Lifeline::finish() {
     }
 }
 
+void Lifeline::afterEnd(std::function<void()> then) {
+    {
+        std::lock_guard<std::mutex> lock(afterMutex_);
+        if (!ran_) {
+            after_.push_back(std::move(then));
+            return;
+        }
+    }
+    then();
+}
+
+void Lifeline::endRan() {
+    std::vector<std::function<void()>> after;
+    {
+        std::lock_guard<std::mutex> lock(afterMutex_);
+        ran_ = true;
+        after.swap(after_);
+    }
+    for (auto& then : after) {
+        then();
+        then = nullptr;  // what it holds goes now, in order
+    }
+}
+
 }  // namespace dm

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace dm {
 
@@ -54,6 +56,14 @@ public:
     void end(std::function<void()> ending, OwnThread ownThread = {});
     bool ending() const { return (state_.load(std::memory_order_acquire) & kEnding) != 0; }
 
+    // For a holder of the lifeline that the object may still call while its
+    // end runs (a subscriber it can no longer be asked to drop): then runs
+    // once that end has run, at once when it already has.
+    void afterEnd(std::function<void()> then);
+    // Said by the end's owner once the end has run and nothing of the object
+    // is left to call anyone (frame/dllwrap.h).
+    void endRan();
+
 private:
     static constexpr uint32_t kEnding = 1;  // the end is asked for
     static constexpr uint32_t kDone = 2;    // the end is decided: no use can be had any more
@@ -72,6 +82,10 @@ private:
     std::atomic<bool> asked_{false};
     std::function<void()> ending_;  // written before kEnding is set
     OwnThread ownThread_;
+    // Never on a call's way: only ends and their waiting holders take it.
+    std::mutex afterMutex_;
+    bool ran_ = false;
+    std::vector<std::function<void()>> after_;
 };
 
 // Another object's lifeline and the object behind it: the object is reached
@@ -103,6 +117,13 @@ public:
     }
     // Whether an object was given at all (it may be gone since).
     bool given() const { return object_ != nullptr; }
+    // Lifeline::afterEnd of the object's lifeline; at once when none was given.
+    void afterEnd(std::function<void()> then) const {
+        if (line_)
+            line_->afterEnd(std::move(then));
+        else
+            then();
+    }
 
 private:
     std::shared_ptr<Lifeline> line_;

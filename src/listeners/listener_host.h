@@ -6,6 +6,7 @@
 // reached as they are.
 #pragma once
 
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -81,24 +82,38 @@ public:
         });
     }
     // Takes the subscriptions back while the events object is alive (ending
-    // or not: it may still fire); after its end they are gone with it.
+    // or not: it may still fire); after its end they are gone with it. While
+    // that end runs, its worker's last jobs may still call the listener, so
+    // the listener's own end waits for it: a use of the listener is held
+    // until the events object's end has run.
     template <class Listener, class More>
     void unsubscribe(Listener* self, More more) const {
-        withEvents(&Lifeline::enterAlive, [&](IDeviceEvents* events) {
+        const bool reached = withEvents(&Lifeline::enterAlive, [&](IDeviceEvents* events) {
             unsubscribeFromDeviceEvents(events, self);
             more(events);
         });
+        if (reached || !eventsOurs_) return;
+        struct Kept {
+            std::shared_ptr<Lifeline> line;  // declared first: it outlives the use
+            Lifeline::Use use;
+        };
+        auto line = self->sharedLifeline();
+        auto kept = std::make_shared<Kept>(Kept{line, line->enter()});
+        ownEvents_.afterEnd([kept] {});
     }
 
 private:
+    // False when the events object is ours and the entry was refused.
     template <class Use>
-    void withEvents(Lifeline::Use (Lifeline::*enter)(), Use use) const {
-        if (!events_) return;
+    bool withEvents(Lifeline::Use (Lifeline::*enter)(), Use use) const {
+        if (!events_) return true;
         if (!eventsOurs_) {
             use(events_);  // the host's own
-            return;
+            return true;
         }
-        if (auto held = ownEvents_.useBy(enter)) use(events_);
+        auto held = ownEvents_.useBy(enter);
+        if (held) use(events_);
+        return static_cast<bool>(held);
     }
 
     IHostCommand* command_ = nullptr;

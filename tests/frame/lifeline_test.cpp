@@ -1,11 +1,13 @@
 // The end of an object that calls may still be inside: it runs once, when the
 // last use leaves; uses by the plug-in's other objects are refused once it is
-// asked for; an end that would join its own thread runs on a thread of its own.
+// asked for; an end that would join its own thread runs on a thread of its own;
+// a holder that must outlive the end waits for it.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "frame/lifeline.h"
 #include "frame/lifetime.h"
@@ -88,6 +90,30 @@ TEST(Lifeline, EndOnItsOwnThreadRunsElsewhere) {
     EXPECT_FALSE(dm::canUnload());
     mayEnd.count_down();
     EXPECT_TRUE(sim::eventually([] { return dm::canUnload(); }));
+}
+
+// A holder refused while the end runs waits for it: what it hands over runs
+// only once the owner says the end has run, and at once after that.
+TEST(Lifeline, AfterEndWaitsForTheEndToHaveRun) {
+    auto line = std::make_shared<dm::Lifeline>();
+    std::vector<int> order;
+    line->end([&] {
+        order.push_back(1);
+        line->afterEnd([&] { order.push_back(3); });  // asked while the end runs
+        order.push_back(2);
+    });
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    auto kept = std::make_shared<int>(0);
+    line->afterEnd([&, kept] { order.push_back(4); });
+    EXPECT_EQ(kept.use_count(), 2);  // held until the end has run
+    line->endRan();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(kept.use_count(), 1);  // what a holder kept goes with it
+    line->afterEnd([&] { order.push_back(5); });
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
+    bool atOnce = false;
+    dm::Held<int>().afterEnd([&] { atOnce = true; });  // no object: nothing to wait for
+    EXPECT_TRUE(atOnce);
 }
 
 }  // namespace

@@ -16,7 +16,11 @@ const ZTAddress* ztOf(IConnectedDeviceAddress* other) {
 
 ZTConnectedDeviceAddress::ZTConnectedDeviceAddress(BaseHostCommand2* creator, IDevice* hostDevice,
                                                    const ZTAddressPtr& own, const ZTAddressPtr& parent, uint8_t port)
-    : own_(cloneOf(own)), hostDevice_(hostDevice), creator_(creator), port_(port), parent_(cloneOf(parent)) {
+    : ZTConnectedDeviceAddress(Made{creator != nullptr}, hostDevice, own, parent, port) {}
+
+ZTConnectedDeviceAddress::ZTConnectedDeviceAddress(Made made, IDevice* hostDevice, const ZTAddressPtr& own,
+                                                   const ZTAddressPtr& parent, uint8_t port)
+    : own_(cloneOf(own)), hostDevice_(hostDevice), hasCreator_(made.byCreator), port_(port), parent_(cloneOf(parent)) {
     DM_TRACE("ZTConnectedDeviceAddress::ZTConnectedDeviceAddress");
 }
 
@@ -26,7 +30,7 @@ ZTConnectedDeviceAddress::ZTConnectedDeviceAddress(const ZTConnectedDeviceAddres
     : own_(cloneOf(other.own_)),
       alternate_(other.alternate_.load()),
       hostDevice_(other.hostDevice_.load()),
-      creator_(other.creator_),
+      hasCreator_(other.hasCreator_),
       flag_(other.flag_),
       port_(other.port_),
       parent_(cloneOf(other.parent_)) {
@@ -74,7 +78,7 @@ IConnectedDeviceAddress* ZTConnectedDeviceAddress::getUpStreamParentAddress() {
     return xcptnet([&]() -> IConnectedDeviceAddress* {
         DM_TRACE("ZTConnectedDeviceAddress::getUpStreamParentAddress");
         if (!parent_) return nullptr;
-        return new ZTConnectedDeviceAddress(creator_, hostDevice_, parent_, nullptr, 0);
+        return new ZTConnectedDeviceAddress(Made{hasCreator_}, hostDevice_, parent_, nullptr, 0);
     });
 }
 

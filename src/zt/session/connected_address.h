@@ -1,9 +1,14 @@
 // The address of a device behind a base, as the host is handed it: the
-// device's ZT route, the base's host device, the plug-in object that made it,
+// device's ZT route, the base's host device, whether a plug-in object made it,
 // its upstream parent's route and the port below that parent. A ZT-level value
 // that the events object and the host command hand out; the two members that
 // reach the rooms above (createConnectedDevice, the host-command lookup) are
 // defined in connected/address_links.cpp.
+//
+// The base's host command is never kept: the host may release it while a
+// device behind the base is in use, so each operation looks it up through
+// the host device and holds a use of it (frame/lifeline.h) for as long as it
+// reaches it.
 #pragma once
 
 #include <atomic>
@@ -11,6 +16,7 @@
 #include <memory>
 
 #include "connected_interfaces.h"
+#include "frame/lifeline.h"
 #include "frame/live_objects.h"
 #include "zt/wire/address.h"
 
@@ -18,6 +24,10 @@ class BaseHostCommand2;
 
 class ZTConnectedDeviceAddress final : public IConnectedDeviceExternalAddress {
 public:
+    // The base's host command for as long as it is reached; empty when there
+    // is none, or once its end is asked for.
+    using HostCommandUse = dm::Held<BaseHostCommand2>::Use;
+
     // Clones `own` and, when given, `parent`; the caller's addresses stay its own.
     ZTConnectedDeviceAddress(BaseHostCommand2* creator, IDevice* hostDevice, const ZTAddressPtr& own,
                              const ZTAddressPtr& parent, uint8_t port);
@@ -42,13 +52,12 @@ public:
 
     const ZTAddressPtr& ztAddress() const { return own_; }
     const ZTAddressPtr& parentAddress() const { return parent_; }
-    BaseHostCommand2* creator() const { return creator_; }
     void setAddressFlag1(uint8_t flag) { flag_ = flag; }
 
     // The plug-in's object behind the host device (never the alternate one),
-    // or null after logging why.
-    BaseHostCommand2* getHostCommand() const;
-    static BaseHostCommand2* hostCommandOf(IDevice* hostDevice);
+    // or empty after logging why: none, not ours, or released.
+    HostCommandUse getHostCommand() const;
+    static HostCommandUse hostCommandOf(IDevice* hostDevice);
     // The host device as given at construction, without the alternate one.
     IDevice* ownHostDevice() const { return hostDevice_.load(); }
     // A removed device's address: every later operation sees no host device.
@@ -58,13 +67,21 @@ public:
     }
 
 private:
+    struct Made {
+        bool byCreator;
+    };
+    ZTConnectedDeviceAddress(Made made, IDevice* hostDevice, const ZTAddressPtr& own, const ZTAddressPtr& parent,
+                             uint8_t port);
+
     dm::LiveObject live_{this};  // first: known as ours for the whole life
     ZTAddressPtr own_;
     // Cleared by a removal on one thread while the device's operations read
     // them on others.
     std::atomic<IDevice*> alternate_{nullptr};
     std::atomic<IDevice*> hostDevice_{nullptr};
-    BaseHostCommand2* creator_ = nullptr;
+    // Whether a plug-in object made the address: tested for presence only,
+    // so no pointer of it is kept to outlive it.
+    bool hasCreator_ = false;
     uint8_t flag_ = 0;
     uint8_t port_ = 0;
     ZTAddressPtr parent_;
