@@ -278,6 +278,10 @@ TEST_F(SettingsExtZtRoad, GetDataTwoReadsTheLockOnTheWorker) {
         if (!read) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(requests(), (std::vector<std::string>{"10 06 00 00 00 02 0F 12"}));
+    // As a host does before it unloads the library: the worker's read may still
+    // be going, and it must end before the process takes the library's state down.
+    road.close();
+    EXPECT_TRUE(sim::eventually([] { return CanUnload() == 1; }));
 }
 
 }  // namespace
