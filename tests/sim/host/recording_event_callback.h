@@ -42,17 +42,17 @@ struct FiredEvent {
 };
 
 class RecordingEventCallback : public IDeviceEventsCallback,
-                      public IDeviceEventsExtCallback,
-                      public IBaseEventsCallback,
-                      public IMobilePresenceEventsCallback,
-                      public IMOCEventsCallback,
-                      public IAudioSenseEventsCallback,
-                      public IHIDPipeEventsCallback,
-                      public IAudioIntelligenceEventsCallback,
-                      public ILinkQualityEventsCallback,
-                      public IDFUEventsCallback,
-                      public IMOCEventsExtCallback,
-                      public IConnectedDeviceCallback {
+                               public IDeviceEventsExtCallback,
+                               public IBaseEventsCallback,
+                               public IMobilePresenceEventsCallback,
+                               public IMOCEventsCallback,
+                               public IAudioSenseEventsCallback,
+                               public IHIDPipeEventsCallback,
+                               public IAudioIntelligenceEventsCallback,
+                               public ILinkQualityEventsCallback,
+                               public IDFUEventsCallback,
+                               public IMOCEventsExtCallback,
+                               public IConnectedDeviceCallback {
 public:
     // Every register slot of the events object, through its interfaces as a host reaches them.
     void subscribe(IDeviceEvents& events);
