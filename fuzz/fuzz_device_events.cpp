@@ -58,6 +58,7 @@ struct Rig {
         t.tuningWait = dm::Millis{0};
         dm::test::setTiming(t);
         device->manager = &manager;
+        device->hid->recordEvents = false;  // nothing here reads what the host did
         manager.ext = &ext;
         ext.addDevice(&headset);
         host = new BaseHostCommand2(device.get());
@@ -118,7 +119,6 @@ struct Rig {
             }
         });
         ext.releaseAll();
-        device->hid->clearEvents();
     }
     static std::shared_ptr<sim::TestDevice> makeDevice() {
         sim::ZtDeviceOptions o;
