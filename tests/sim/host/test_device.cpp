@@ -350,17 +350,20 @@ int TestReport::getReportValue(uint16_t page, uint16_t usage, const uint8_t* rep
 int TestReport::usageListDifference(const uint16_t* previous, const uint16_t* current, uint16_t* made,
                                     uint16_t* broken, uint32_t length) {
     if (fails(32)) return 1;
-    auto listOf = [length](const uint16_t* l) {
-        std::vector<uint16_t> v;
-        for (uint32_t i = 0; l && i < length && l[i] != 0; ++i) v.push_back(l[i]);
-        return v;
+    // Each list runs to its first 0 or to length; read in place (the four
+    // buffers are the caller's own, none the same).
+    auto countOf = [length](const uint16_t* l) {
+        uint32_t n = 0;
+        while (l && n < length && l[n] != 0) ++n;
+        return n;
     };
-    auto prev = listOf(previous), cur = listOf(current);
+    const uint32_t prevCount = countOf(previous), curCount = countOf(current);
+    const uint16_t *prevEnd = previous + prevCount, *curEnd = current + curCount;
     uint32_t m = 0, b = 0;
-    for (auto u : cur)
-        if (std::find(prev.begin(), prev.end(), u) == prev.end() && m < length) made[m++] = u;
-    for (auto u : prev)
-        if (std::find(cur.begin(), cur.end(), u) == cur.end() && b < length) broken[b++] = u;
+    for (const uint16_t* u = current; u != curEnd; ++u)
+        if (std::find(previous, prevEnd, *u) == prevEnd && m < length) made[m++] = *u;
+    for (const uint16_t* u = previous; u != prevEnd; ++u)
+        if (std::find(current, curEnd, *u) == curEnd && b < length) broken[b++] = *u;
     if (m < length) made[m] = 0;
     if (b < length) broken[b] = 0;
     return 0;
