@@ -17,8 +17,11 @@
 // released, and nothing waits: no base answers.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#include <sanitizer/asan_interface.h>
 
 #include "zt/session/connected_address.h"
 #include "events/device_events.h"
@@ -44,6 +47,27 @@ constexpr uint8_t kRoutes[][4] = {{0, 0, 0, 0}, {0x21, 0, 0, 0}, {0x31, 0, 0, 0}
 constexpr uint16_t kInputLength = 64;
 constexpr int kMaxChunks = 8;
 constexpr uint8_t kZtReportId = 0x09;  // the ZT report of sim::makeZtDevice
+constexpr size_t kMaxReport = 1 + 255;  // a report id and a chunk's bytes
+
+// The one report handed over at a time, in a block kept for the run: every
+// byte of the block but the report's is poisoned, before and after the call,
+// so AddressSanitizer stops a read past the report's end (or one after the
+// call) as it would in a block of the report's own size, and no input
+// allocates for its reports.
+class Stage {
+public:
+    Stage() { ASAN_POISON_MEMORY_REGION(bytes_.get(), kMaxReport); }
+    // Room for a report of n bytes (at most kMaxReport), every later byte poisoned.
+    uint8_t* open(size_t n) {
+        ASAN_UNPOISON_MEMORY_REGION(bytes_.get(), n);
+        ASAN_POISON_MEMORY_REGION(bytes_.get() + n, kMaxReport - n);
+        return bytes_.get();
+    }
+    void close() { ASAN_POISON_MEMORY_REGION(bytes_.get(), kMaxReport); }
+
+private:
+    std::unique_ptr<uint8_t[]> bytes_{new uint8_t[kMaxReport]};
+};
 
 struct Rig {
     Rig() : device(makeDevice()) {
@@ -58,6 +82,7 @@ struct Rig {
         t.tuningWait = dm::Millis{0};
         dm::test::setTiming(t);
         device->manager = &manager;
+        device->hid->recordEvents = false;  // nothing here reads what the host did
         manager.ext = &ext;
         ext.addDevice(&headset);
         host = new BaseHostCommand2(device.get());
@@ -95,14 +120,18 @@ struct Rig {
     // events and usages give it jobs).
     void end(const Fed& fed) {
         if (fed.zt) {
-            const uint8_t restart[] = {kZtReportId, 1, 2};
-            events->setInputReport(restart, sizeof restart);
+            uint8_t* restart = stage.open(3);
+            restart[0] = kZtReportId;
+            restart[1] = 1;
+            restart[2] = 2;
+            input(3);
         }
         for (uint8_t id : {sim::kLineReportId, sim::kButtonReportId}) {
             if (!(id == sim::kLineReportId ? fed.line : fed.button)) continue;
-            std::vector<uint8_t> off(kInputLength, 0);
+            uint8_t* off = stage.open(kInputLength);
+            std::memset(off, 0, kInputLength);
             off[0] = id;
-            events->setInputReport(off.data(), static_cast<uint32_t>(off.size()));
+            input(kInputLength);
         }
         if (fed.zt || fed.line || fed.button) dm::test::drainWorker(*events);
         // The endpoints' mute and level as the first input found them, their
@@ -118,7 +147,6 @@ struct Rig {
             }
         });
         ext.releaseAll();
-        device->hid->clearEvents();
     }
     static std::shared_ptr<sim::TestDevice> makeDevice() {
         sim::ZtDeviceOptions o;
@@ -134,29 +162,32 @@ struct Rig {
     std::shared_ptr<sim::TestDevice> device;
     BaseHostCommand2* host = nullptr;
     BaseDeviceEvents2* events = nullptr;
+    Stage stage;
+    std::vector<uint8_t> packet;
+
+    // The n bytes opened on the stage, handed over as one report.
+    void input(size_t n) {
+        // Through the interface, as the host calls it.
+        IDeviceEvents& asHost = *events;
+        const int result = asHost.setInputReport(stage.open(n), static_cast<uint32_t>(n));
+        stage.close();
+        if (result != 0 && result != 1) __builtin_trap();
+    }
 };
 
-// An event packet: header, address with type 10, identifier, then the payload as given.
-std::vector<uint8_t> eventPacket(uint16_t id, const uint8_t* route, const uint8_t* payload, size_t n) {
+// An event packet into `p` (its room kept): header, address with type 10,
+// identifier, then the payload as given.
+void eventPacket(std::vector<uint8_t>& p, uint16_t id, const uint8_t* route, const uint8_t* payload, size_t n) {
     const size_t length = 4 + 2 + n;
-    std::vector<uint8_t> p{static_cast<uint8_t>(0x10 | (length >> 8 & 0x0F)), static_cast<uint8_t>(length), route[0],
-                           route[1], route[2], static_cast<uint8_t>((route[3] & 0xF0) | 0x0A),
-                           static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};
+    p.assign({static_cast<uint8_t>(0x10 | (length >> 8 & 0x0F)), static_cast<uint8_t>(length), route[0], route[1],
+              route[2], static_cast<uint8_t>((route[3] & 0xF0) | 0x0A), static_cast<uint8_t>(id >> 8),
+              static_cast<uint8_t>(id)});
     p.insert(p.end(), payload, payload + n);
-    return p;
-}
-
-void input(IDeviceEvents& events, std::vector<uint8_t> report) {
-    if (report.empty()) return;  // no buffer to hand over
-    // An exact-size copy: any read past the report is an ASan error.
-    const int result = events.setInputReport(report.data(), static_cast<uint32_t>(report.size()));
-    if (result != 0 && result != 1) __builtin_trap();
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Rig* rig = new Rig;  // lives for the run, as a host's devices do
-    BaseDeviceEvents2& events = *rig->events;
     Rig::Fed fed;
     std::size_t at = 0;
     // A bounded number of chunks keeps every input cheap as libFuzzer lets
@@ -172,26 +203,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (n == 0) break;
                 const uint16_t id = kEventIds[(chunk[0] & 0x3F) % std::size(kEventIds)];
                 const uint8_t* route = kRoutes[(chunk[0] >> 6) & 3];
-                auto packet = eventPacket(id, route, chunk + 1, n - 1);
+                auto& packet = rig->packet;
+                eventPacket(packet, id, route, chunk + 1, n - 1);
                 if (packet.size() > 255 * (kInputLength - 3)) break;
                 fed.zt = true;
-                for (auto& r : sim::zt::fragment(packet, kZtReportId, kInputLength, (selector & 4) != 0)) input(events, r);
+                const size_t count = sim::zt::fragmentCount(packet.size(), kInputLength);
+                for (size_t i = 0; i < count; ++i)
+                    rig->input(sim::zt::writeFragment(packet.data(), packet.size(), i, count, kZtReportId, kInputLength,
+                                                      (selector & 4) != 0, rig->stage.open(kInputLength)));
                 break;
             }
             case 1: {
-                std::vector<uint8_t> r(chunk, chunk + n);
-                if (!r.empty()) {
-                    r[0] = r[0] & 1 ? sim::kLineReportId : sim::kButtonReportId;
-                    (r[0] == sim::kLineReportId ? fed.line : fed.button) = true;
-                }
-                input(events, std::move(r));
+                if (n == 0) break;  // no buffer to hand over
+                uint8_t* r = rig->stage.open(n);
+                std::memcpy(r, chunk, n);
+                r[0] = r[0] & 1 ? sim::kLineReportId : sim::kButtonReportId;
+                (r[0] == sim::kLineReportId ? fed.line : fed.button) = true;
+                rig->input(n);
                 break;
             }
             case 2:
             case 3: {
-                std::vector<uint8_t> r{(selector & 3) == 2 ? sim::kMocReportId : sim::kFirmwareReportId};
-                r.insert(r.end(), chunk, chunk + n);
-                input(events, std::move(r));
+                uint8_t* r = rig->stage.open(1 + n);
+                r[0] = (selector & 3) == 2 ? sim::kMocReportId : sim::kFirmwareReportId;
+                if (n) std::memcpy(r + 1, chunk, n);
+                rig->input(1 + n);
                 break;
             }
         }

@@ -7,6 +7,8 @@
 
 namespace dm::test {
 void drainWorker(BaseDeviceEvents2& events) {
+    // Nothing to wait for: no job to post, no thread to wake.
+    if (events.worker_.idle()) return;
     struct Mark {
         std::mutex mutex;
         std::condition_variable reached;

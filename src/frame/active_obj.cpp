@@ -5,17 +5,23 @@
 ActiveObj::ActiveObj() : thread_(dm::startLibraryThread([this] { loop(); })) {}
 
 ActiveObj::~ActiveObj() {
-    queue_.Enqueue([this] { done_ = true; });
+    send([this] { done_ = true; });
     thread_.join();
 }
 
-void ActiveObj::send(const Job& job) { queue_.Enqueue(job); }
+void ActiveObj::send(const Job& job) {
+    unfinished_.fetch_add(1, std::memory_order_relaxed);
+    queue_.Enqueue(job);
+}
 
 void ActiveObj::loop() {
     while (!done_) {
-        Job job;
-        queue_.Dequeue(job);
-        job();
+        {
+            Job job;
+            queue_.Dequeue(job);
+            job();
+        }
+        unfinished_.fetch_sub(1, std::memory_order_release);
     }
 }
 

@@ -1,6 +1,7 @@
 // Worker threads that run queued jobs one at a time, in posting order.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include <boost/thread/mutex.hpp>
@@ -23,11 +24,15 @@ public:
     void send(const Job& job);
     // Whether the caller is the worker thread (which the destructor cannot join).
     bool onWorkerThread() const { return boost::this_thread::get_id() == thread_.get_id(); }
+    // No job queued or running: every job sent so far has run and is gone,
+    // and what it did is seen by the caller.
+    bool idle() const { return unfinished_.load(std::memory_order_acquire) == 0; }
 
 private:
     void loop();
 
     JobQueue queue_;
+    std::atomic<unsigned> unfinished_{0};  // jobs sent and not yet run and destroyed
     bool done_ = false;  // worker thread only: set by the stop job
     boost::thread thread_;
 };

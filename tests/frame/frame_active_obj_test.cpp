@@ -95,6 +95,31 @@ TEST(ActiveObj, RunsEveryJobQueuedBeforeItsDestructionInOrderOnItsThread) {
     EXPECT_NE(jobThread, std::this_thread::get_id());
 }
 
+TEST(ActiveObj, IdleOnlyOnceEveryJobSentHasRunAndBeenDestroyed) {
+    sim::Latch destroying(1), finishDestroying(1);
+    sim::Blocker first;  // outlives the worker
+    ActiveObj worker;
+    EXPECT_TRUE(worker.idle());
+    worker.send(first.call());
+    ASSERT_TRUE(first.waitEntered());
+    EXPECT_FALSE(worker.idle());  // a job runs
+    {
+        // The second job's capture is destroyed last on the worker, and holds
+        // the worker there until the test lets go.
+        std::shared_ptr<int> capture(new int(0), [&](int* p) {
+            delete p;
+            destroying.count_down();
+            (void)finishDestroying.wait();
+        });
+        worker.send([capture] { (void)capture; });
+    }
+    first.letGo();
+    ASSERT_TRUE(destroying.wait());
+    EXPECT_FALSE(worker.idle());  // run, but not yet gone
+    finishDestroying.count_down();
+    EXPECT_TRUE(sim::eventually([&] { return worker.idle(); }));
+}
+
 TEST(ActiveObjExt, StopLetsTheRunningJobFinishAndDropsTheQueuedOnes) {
     Ran ran;
     auto second = std::make_shared<int>(2);

@@ -1,5 +1,7 @@
 #include "sim/device/sim_zt.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace sim::zt {
@@ -206,18 +208,34 @@ Route shiftRight(const Route& r) {
             static_cast<uint8_t>(r[1] << 4 | r[2] >> 4), static_cast<uint8_t>((r[2] << 4 | r[3] >> 4) & 0xF0)};
 }
 
-std::vector<Bytes> fragment(const Bytes& packet, uint8_t reportId, size_t reportLength, bool pad) {
+size_t fragmentCount(size_t packetSize, size_t reportLength) {
     if (reportLength < 4) throw std::invalid_argument("report too short for a fragment");
     const size_t chunk = reportLength - 3;
-    const size_t count = packet.empty() ? 1 : (packet.size() + chunk - 1) / chunk;
+    const size_t count = packetSize == 0 ? 1 : (packetSize + chunk - 1) / chunk;
     if (count > 255) throw std::invalid_argument("more than 255 fragments");
+    return count;
+}
+
+size_t writeFragment(const uint8_t* packet, size_t packetSize, size_t i, size_t count, uint8_t reportId,
+                     size_t reportLength, bool pad, uint8_t* out) {
+    const size_t chunk = reportLength - 3;
+    const size_t from = i * chunk;
+    const size_t n = std::min(chunk, packetSize - std::min(packetSize, from));
+    out[0] = reportId;
+    out[1] = static_cast<uint8_t>(i + 1);
+    out[2] = static_cast<uint8_t>(count);
+    if (n) std::memcpy(out + 3, packet + from, n);
+    if (!pad) return 3 + n;
+    std::memset(out + 3 + n, 0, reportLength - 3 - n);
+    return reportLength;
+}
+
+std::vector<Bytes> fragment(const Bytes& packet, uint8_t reportId, size_t reportLength, bool pad) {
+    const size_t count = fragmentCount(packet.size(), reportLength);
     std::vector<Bytes> out;
     for (size_t i = 0; i < count; ++i) {
-        size_t from = i * chunk;
-        size_t n = std::min(chunk, packet.size() - std::min(packet.size(), from));
-        Bytes report{reportId, static_cast<uint8_t>(i + 1), static_cast<uint8_t>(count)};
-        report.insert(report.end(), packet.begin() + from, packet.begin() + from + n);
-        if (pad) report.resize(reportLength, 0);
+        Bytes report(reportLength);
+        report.resize(writeFragment(packet.data(), packet.size(), i, count, reportId, reportLength, pad, report.data()));
         out.push_back(std::move(report));
     }
     return out;

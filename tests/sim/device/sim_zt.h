@@ -137,6 +137,12 @@ Route shiftRight(const Route& route);
 // case it ends with the packet's last byte. Throws std::invalid_argument for a
 // report length below 4 or more than 255 fragments.
 std::vector<Bytes> fragment(const Bytes& packet, uint8_t reportId, size_t reportLength, bool pad = true);
+// The same reports one at a time, into a buffer of the caller's: how many
+// there are (throwing as fragment does), and report i (from 0) written to out,
+// which has room for reportLength bytes, answering its length.
+size_t fragmentCount(size_t packetSize, size_t reportLength);
+size_t writeFragment(const uint8_t* packet, size_t packetSize, size_t i, size_t count, uint8_t reportId,
+                     size_t reportLength, bool pad, uint8_t* out);
 
 // Joins fragments strictly: numbers run 1..count without gaps and the count
 // stays the same. Anything else drops the packet under construction; a new

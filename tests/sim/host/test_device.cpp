@@ -21,6 +21,11 @@ std::string narrow(const WString& text) {
 
 TestHid::TestHid(std::vector<UsageDecl> usages, uint16_t inputLength, uint16_t outputLength, uint16_t topPage)
     : usages_(std::move(usages)) {
+    for (const auto& u : usages_) {
+        byKey_.emplace(key(u.page, u.usage, u.type), &u);  // the first declaration wins, as in a scan
+        byUsage_.emplace(key(u.page, u.usage, 0), &u);
+        if (u.type >= 0 && u.type < static_cast<int>(std::size(byType_))) byType_[u.type].push_back(&u);
+    }
     caps.usagePage = topPage;
     caps.inputReportLength = inputLength;
     caps.outputReportLength = outputLength;
@@ -28,15 +33,18 @@ TestHid::TestHid(std::vector<UsageDecl> usages, uint16_t inputLength, uint16_t o
 }
 
 const UsageDecl* TestHid::find(uint16_t page, uint16_t usage, HidReportType type) const {
-    for (const auto& u : usages_)
-        if (u.page == page && u.usage == usage && u.type == type) return &u;
-    return nullptr;
+    auto it = byKey_.find(key(page, usage, type));
+    return it == byKey_.end() ? nullptr : it->second;
 }
 
 const UsageDecl* TestHid::findAny(uint16_t page, uint16_t usage) const {
-    for (const auto& u : usages_)
-        if (u.page == page && u.usage == usage) return &u;
-    return nullptr;
+    auto it = byUsage_.find(key(page, usage, 0));
+    return it == byUsage_.end() ? nullptr : it->second;
+}
+
+const std::vector<const UsageDecl*>& TestHid::usagesOf(HidReportType type) const {
+    static const std::vector<const UsageDecl*> none;
+    return type >= 0 && type < static_cast<int>(std::size(byType_)) ? byType_[type] : none;
 }
 
 void TestHid::setDeviceValue(uint16_t page, uint16_t usage, int value) {
@@ -52,8 +60,7 @@ int TestHid::deviceValue(uint16_t page, uint16_t usage) const {
 
 std::map<std::pair<uint16_t, uint16_t>, int> TestHid::deviceValues(HidReportType type) const {
     std::map<std::pair<uint16_t, uint16_t>, int> values;
-    for (const auto& u : usages_)
-        if (u.type == type) values[{u.page, u.usage}] = deviceValue(u.page, u.usage);
+    visitDeviceValues(type, [&values](const UsageDecl& u, int value) { values[{u.page, u.usage}] = value; });
     return values;
 }
 
@@ -68,6 +75,7 @@ void TestHid::clearEvents() {
 }
 
 void TestHid::record(ReportEvent e) {
+    if (!recordEvents) return;
     std::lock_guard<std::mutex> lock(mutex_);
     events_.push_back(std::move(e));
 }
@@ -250,14 +258,15 @@ uint32_t TestReport::getMaxUsageListLength(uint16_t page) {
     return n;
 }
 
-Bytes TestReport::encode(const TestHid& hid, HidReportType type, uint8_t reportId,
-                         const std::map<std::pair<uint16_t, uint16_t>, int>& values) {
+namespace {
+// encode's layout, with the value of each usage from valueOf(usage).
+template <class ValueOf>
+Bytes encodeWith(const TestHid& hid, HidReportType type, uint8_t reportId, ValueOf valueOf) {
     Bytes out(1, reportId);
-    for (const auto& u : hid.usages()) {
-        if (u.type != type || u.reportId != reportId) continue;
-        auto it = values.find({u.page, u.usage});
-        int v = it == values.end() ? 0 : it->second;
-        if (u.button) {
+    for (const UsageDecl* u : hid.usagesOf(type)) {
+        if (u->reportId != reportId) continue;
+        const int v = valueOf(*u);
+        if (u->button) {
             out.push_back(static_cast<uint8_t>(v ? 1 : 0));
         } else {
             out.push_back(static_cast<uint8_t>(v & 0xFF));
@@ -269,12 +278,25 @@ Bytes TestReport::encode(const TestHid& hid, HidReportType type, uint8_t reportI
     return out;
 }
 
+template <class Values>
+int valueIn(const Values& values, const UsageDecl& u) {
+    auto it = values.find({u.page, u.usage});
+    return it == values.end() ? 0 : it->second;
+}
+}  // namespace
+
+Bytes TestReport::encode(const TestHid& hid, HidReportType type, uint8_t reportId,
+                         const std::map<std::pair<uint16_t, uint16_t>, int>& values) {
+    return encodeWith(hid, type, reportId, [&values](const UsageDecl& u) { return valueIn(values, u); });
+}
+
 bool TestReport::decode(const TestHid& hid, HidReportType type, const uint8_t* report, uint32_t length,
                         uint16_t page, uint16_t usage, int* value) {
     if (!report || length < 1) return false;
     uint32_t pos = 1;
-    for (const auto& u : hid.usages()) {
-        if (u.type != type || u.reportId != report[0]) continue;
+    for (const UsageDecl* d : hid.usagesOf(type)) {
+        const UsageDecl& u = *d;
+        if (u.reportId != report[0]) continue;
         uint32_t width = u.button ? 1 : 2;
         if (pos + width > length) return false;
         if (u.page == page && u.usage == usage) {
@@ -292,9 +314,10 @@ int TestReport::getUsages(uint16_t page, uint16_t* list, uint32_t* count, const 
     // short for a usage ends the list there.
     uint32_t n = 0;
     uint32_t pos = 1;
-    for (const auto& u : hid_->usages()) {
+    for (const UsageDecl* d : hid_->usagesOf(type_)) {
+        const UsageDecl& u = *d;
         if (!report || length < 1) break;
-        if (u.type != type_ || u.reportId != report[0]) continue;
+        if (u.reportId != report[0]) continue;
         const uint32_t width = u.button ? 1 : 2;
         if (pos + width > length) break;
         if (u.page == page && u.button && report[pos]) {
@@ -327,17 +350,20 @@ int TestReport::getReportValue(uint16_t page, uint16_t usage, const uint8_t* rep
 int TestReport::usageListDifference(const uint16_t* previous, const uint16_t* current, uint16_t* made,
                                     uint16_t* broken, uint32_t length) {
     if (fails(32)) return 1;
-    auto listOf = [length](const uint16_t* l) {
-        std::vector<uint16_t> v;
-        for (uint32_t i = 0; l && i < length && l[i] != 0; ++i) v.push_back(l[i]);
-        return v;
+    // Each list runs to its first 0 or to length; read in place (the four
+    // buffers are the caller's own, none the same).
+    auto countOf = [length](const uint16_t* l) {
+        uint32_t n = 0;
+        while (l && n < length && l[n] != 0) ++n;
+        return n;
     };
-    auto prev = listOf(previous), cur = listOf(current);
+    const uint32_t prevCount = countOf(previous), curCount = countOf(current);
+    const uint16_t *prevEnd = previous + prevCount, *curEnd = current + curCount;
     uint32_t m = 0, b = 0;
-    for (auto u : cur)
-        if (std::find(prev.begin(), prev.end(), u) == prev.end() && m < length) made[m++] = u;
-    for (auto u : prev)
-        if (std::find(cur.begin(), cur.end(), u) == cur.end() && b < length) broken[b++] = u;
+    for (const uint16_t* u = current; u != curEnd; ++u)
+        if (std::find(previous, prevEnd, *u) == prevEnd && m < length) made[m++] = *u;
+    for (const uint16_t* u = previous; u != prevEnd; ++u)
+        if (std::find(current, curEnd, *u) == curEnd && b < length) broken[b++] = *u;
     if (m < length) made[m] = 0;
     if (b < length) broken[b] = 0;
     return 0;
@@ -365,7 +391,7 @@ int TestReport::send() {
             break;
         }
     }
-    e.bytes = encode(*hid_, type_, id, state);
+    e.bytes = encodeWith(*hid_, type_, id, [this](const UsageDecl& u) { return valueIn(state, u); });
     e.reportId = id;
     hid_->record(e);
     if (hid_->onOutput) hid_->onOutput(type_, e.bytes);
@@ -399,13 +425,15 @@ int TestReport::getReportBuffer(uint8_t** buffer, uint32_t* length) {
 int TestReport::readDevice(int slot, HidReportType from, ReportEvent::Kind kind) {
     if (fails(slot)) return hid_->failStatus(slot);
     // The device's values for the selected usage and every usage of that type.
-    const auto values = hid_->deviceValues(from);
-    for (const auto& [key, value] : values) state[key] = value;
+    state.reserve(state.size() + hid_->usagesOf(from).size());
+    hid_->visitDeviceValues(from, [this](const UsageDecl& u, int value) { state[{u.page, u.usage}] = value; });
+    if (!hid_->recordEvents) return 0;
     ReportEvent e{kind, type_, selected_.first, selected_.second};
     const UsageDecl* u = hid_->find(selected_.first, selected_.second, from);
     e.reportId = u ? u->reportId : 0;
-    e.bytes = encode(*hid_, from, e.reportId, values);
-    hid_->record(e);
+    // Every usage of that type now holds the device's value.
+    e.bytes = encodeWith(*hid_, from, e.reportId, [this](const UsageDecl& d) { return state.find({d.page, d.usage})->second; });
+    hid_->record(std::move(e));
     return 0;
 }
 

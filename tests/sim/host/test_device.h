@@ -9,7 +9,10 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <boost/container/flat_map.hpp>
 
 #include "host_device.h"
 #include "host_hid.h"
@@ -70,6 +73,17 @@ public:
     int deviceValue(uint16_t page, uint16_t usage) const;
     // The device-side value of every usage declared in reports of the type.
     std::map<std::pair<uint16_t, uint16_t>, int> deviceValues(HidReportType type) const;
+    // The usages declared in reports of the type, in declaration order.
+    const std::vector<const UsageDecl*>& usagesOf(HidReportType type) const;
+    // Calls visit(usage, device-side value) for each of usagesOf(type), under one lock.
+    template <class Visit>
+    void visitDeviceValues(HidReportType type, Visit visit) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const UsageDecl* u : usagesOf(type)) {
+            auto it = deviceValues_.find({u->page, u->usage});
+            visit(*u, it == deviceValues_.end() ? 0 : it->second);
+        }
+    }
 
     // Every report event of every report, in order.
     std::vector<ReportEvent> events() const;
@@ -90,6 +104,8 @@ public:
 
     // findReportId looks only at the report's own type (else any type).
     bool strictReportIds = false;
+    // Off: record() keeps nothing (a fuzz rig that never looks at events).
+    bool recordEvents = true;
 
     // Called with each raw output report (writeRaw): the HID pipe.
     std::function<void(const Bytes&)> onRawOutput;
@@ -99,7 +115,16 @@ public:
     DeviceCaps caps{};
 
 private:
+    static uint64_t key(uint16_t page, uint16_t usage, int type) {
+        return uint64_t{page} << 32 | uint64_t{usage} << 16 | static_cast<uint16_t>(type);
+    }
     std::vector<UsageDecl> usages_;
+    // Built once from usages_, which never changes: the first declaration of
+    // each (page, usage, type) and of each (page, usage), and the usages of
+    // each report type.
+    std::unordered_map<uint64_t, const UsageDecl*> byKey_;
+    std::unordered_map<uint64_t, const UsageDecl*> byUsage_;
+    std::vector<const UsageDecl*> byType_[3];
     mutable std::mutex mutex_;
     std::map<std::pair<uint16_t, uint16_t>, int> deviceValues_;
     std::vector<ReportEvent> events_;
@@ -200,8 +225,9 @@ public:
     int readInput() override;
     int readRaw(uint8_t* buffer, uint32_t length) override;
 
-    // Usage state as set on this report (buttons 0/1, values as set).
-    std::map<std::pair<uint16_t, uint16_t>, int> state;
+    // Usage state as set on this report (buttons 0/1, values as set); a read
+    // fills in every usage of its type, so a flat map: one block, not a node each.
+    boost::container::flat_map<std::pair<uint16_t, uint16_t>, int> state;
 
     // Layout used to code usages into report bytes: byte 0 report id, then one
     // byte per declared usage of that report id and type, in declaration order
