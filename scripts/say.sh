@@ -3,12 +3,14 @@
 say() { printf '[%s %s] %s\n' "${SAY_TAG:-run}" "$(date -u +%H:%M:%S)" "$*"; }
 
 # build ARGS: cmake --build ARGS, taking its turn when .ci/run runs the stages
-# side by side: it starts once the build before it has fewer jobs left than
-# the machine has cores, or has ended (the file DM_BUILD_AFTER exists), and
+# side by side: it starts once the build before it has fewer steps left than
+# half the machine's cores, or has ended (the file DM_BUILD_AFTER exists), and
 # marks the same of itself (touches DM_BUILD_TAIL), so that each build fills
-# the cores that the tail of the one before leaves idle. DM_BUILD_NICE lowers
-# the build's priority, so that those tail jobs, which the earlier stage's
-# tests wait for, keep their cores. DM_BUILD_DONE is touched at the end.
+# the cores that the tail of the one before leaves idle. Half, not all: two
+# builds' compilers at once must fit in memory (an ASan batch takes 1 GB).
+# DM_BUILD_NICE lowers the build's priority, so that those tail steps, which
+# the earlier stage's tests wait for, keep their cores. DM_BUILD_DONE is
+# touched at the end.
 build() {
   if [ -n "${DM_BUILD_AFTER:-}" ] && [ ! -e "$DM_BUILD_AFTER" ]; then
     say "waits for the build before it to reach its last jobs ($(basename "$DM_BUILD_AFTER" .tail))"
@@ -29,16 +31,16 @@ build() {
 }
 
 # mark_tail FILE: passes ninja's output through and touches FILE at the first
-# "[done/total]" with fewer steps left than cores (ninja, writing to a pipe,
-# counts a step done when it ends).
+# "[done/total]" with fewer steps left than half the cores (ninja, writing to a
+# pipe, counts a step done when it ends).
 mark_tail() {
   local cores line marked=0
   cores=$(nproc)
   while IFS= read -r line; do
     printf '%s\n' "$line"
     if ((!marked)) && [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] &&
-      ((BASH_REMATCH[2] - BASH_REMATCH[1] < cores)); then
-      say "fewer steps left than cores: the next build may start"
+      ((2 * (BASH_REMATCH[2] - BASH_REMATCH[1]) < cores)); then
+      say "fewer steps left than half the cores: the next build may start"
       touch "$1"
       marked=1
     fi
