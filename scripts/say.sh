@@ -32,13 +32,15 @@ build() {
 
 # mark_tail FILE: passes ninja's output through and touches FILE at the first
 # "[done/total]" with fewer steps left than half the cores (ninja, writing to a
-# pipe, counts a step done when it ends).
+# pipe, counts a step done when it ends). The steps that check the build file
+# first (the source globs, CMake's rerun) count apart: not those.
 mark_tail() {
   local cores line marked=0
   cores=$(nproc)
   while IFS= read -r line; do
     printf '%s\n' "$line"
-    if ((!marked)) && [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] &&
+    if ((!marked)) && [[ $line =~ ^\[([0-9]+)/([0-9]+)\]\ (.*)$ ]] &&
+      [[ ${BASH_REMATCH[3]} != Re-checking\ globbed* && ${BASH_REMATCH[3]} != Re-running\ CMake* ]] &&
       ((2 * (BASH_REMATCH[2] - BASH_REMATCH[1]) < cores)); then
       say "fewer steps left than half the cores: the next build may start"
       touch "$1"
