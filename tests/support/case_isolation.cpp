@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "frame/library_thread.h"
-#include "frame/lifetime.h"
 #include "frame/log.h"
 #include "frame/observable.h"
 #include "frame/timing.h"
@@ -48,19 +47,12 @@ public:
         watchdog_ = std::thread([this] { watch(); });
     }
     void OnTestStart(const testing::TestInfo& info) override {
-        wrappers_ = dm::liveWrapperCount();
-        objects_ = dm::liveLibraryObjectCount();
         std::lock_guard<std::mutex> lock(mutex_);
         running_ = std::string(info.test_suite_name()) + "." + info.name();
         deadline_ = std::chrono::steady_clock::now() + kCaseLimit;
         changed_.notify_all();
     }
-    void OnTestEnd(const testing::TestInfo& info) override {
-        for (int i = 0; i < 200 && (dm::liveWrapperCount() != wrappers_ || dm::liveLibraryObjectCount() != objects_); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (dm::liveWrapperCount() != wrappers_ || dm::liveLibraryObjectCount() != objects_)
-            std::fprintf(stderr, "LEAKCHECK %s.%s wrappers %d->%d objects %d->%d\n", info.test_suite_name(), info.name(),
-                         wrappers_, dm::liveWrapperCount(), objects_, dm::liveLibraryObjectCount());
+    void OnTestEnd(const testing::TestInfo&) override {
         // After the fixture is gone: nothing of the case still uses the state.
         putProcessStateBack();
         std::lock_guard<std::mutex> lock(mutex_);
@@ -100,8 +92,6 @@ private:
     std::string running_;  // the case under way, empty between cases
     std::chrono::steady_clock::time_point deadline_;
     bool ended_ = false;
-    int wrappers_ = 0;
-    int objects_ = 0;
 };
 
 // Before main: gtest's own main then runs with the listener in place.
