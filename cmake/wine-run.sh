@@ -44,7 +44,8 @@ export WINEDEBUG=${WINEDEBUG:--all}
 out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
 trap 'rm -f "$out" "$out.err" "$out.hung"' EXIT
 
-# One test or one suite of the suite (--gtest_filter=...): a process whose
+# One test or one suite of the suite (--gtest_filter=...), or one shard of it
+# (GTEST_SHARD_INDEX of GTEST_TOTAL_SHARDS): a process whose
 # output holds gtest's summary with no failure ("[  PASSED  ] 1 test." or
 # "[  PASSED  ] N tests.", no "[  FAILED  ]" line) and that is still there
 # DM_EXIT_GRACE seconds later hangs in its exit under Wine, after its tests
@@ -56,6 +57,7 @@ filter=""
 for arg in "$@"; do
   case $arg in --gtest_filter=*) filter=${arg#--gtest_filter=} ;; esac
 done
+if [ -n "${GTEST_TOTAL_SHARDS:-}" ]; then filter="shard ${GTEST_SHARD_INDEX:-0} of $GTEST_TOTAL_SHARDS"; fi
 if [ -z "$filter" ]; then
   # Any other program (the test listing, the demo host): its output as it gave it.
   rc=0

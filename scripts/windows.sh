@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SAY_TAG=windows; source scripts/say.sh
+source scripts/shards.sh
 bash scripts/setup-windows.sh
 dir=${BUILD_DIR:-build-win32}
 
@@ -40,10 +41,16 @@ winehome=$scratch/home
 mkdir -p "$winehome"
 printf 'pcm.!default { type null }\n' >"$winehome/.asoundrc"
 
-say "configure $dir (mingw-w64 i686; the first time, this fetches Boost.Thread's sources)"
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+# A Wine process costs a good part of a second to start and end: the cases run
+# in shards of many each (DM_TEST_SHARDS=0 gives each its own process again).
+shards=$(DM_TEST_SHARDS=${DM_TEST_SHARDS:-auto} test_shards "$jobs")
+say "configure $dir (mingw-w64 i686, $(shards_said "$shards"); the first time, this fetches Boost.Thread's sources)"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDM_WERROR="${DM_WERROR:-OFF}" >/dev/null
-say "build $dir: the DLL, the demo host and the tests (listing the tests runs them under Wine); [done/total] steps follow"
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDM_WERROR="${DM_WERROR:-OFF}" -DDM_TEST_SHARDS="$shards" >/dev/null
+listing=""
+((shards > 0)) || listing=" (listing the tests runs them under Wine)"
+say "build $dir: the DLL, the demo host and the tests$listing; [done/total] steps follow"
 build "$dir"
 # One desktop for the whole run, its output in the scratch folder: without it
 # the first test that makes a window starts Wine's desktop process (explorer.exe
@@ -51,16 +58,17 @@ build "$dir"
 # process that uses it, to be started again by the next. A program with a
 # window keeps it up until the prefix ends.
 HOME=$winehome wine notepad </dev/null >"$scratch/desktop.log" 2>&1 &
-jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 say "run the tests of $dir under Wine with ctest, $jobs at a time; [done/total] per test"
 # Each test runs once. The runner (cmake/wine-run.sh) still ends a test process
-# that lives on well after printing its summary with no failure and runs that
-# test once more; the tests that needed it are named here, with the threads
-# their process still had.
+# (a case, or a shard of them) that lives on well after printing its summary
+# with no failure and runs that test once more; the tests that needed it are
+# named here, with the threads their process still had.
 hangs=$scratch/exit-hangs
 : >"$hangs"
 rc=0
+t=$SECONDS c=$(cpu_seconds)
 HOME=$winehome DM_EXIT_HANG_LOG=$hangs ctest --test-dir "$dir" --output-on-failure -j "$jobs" || rc=$?
+say "tests of $dir ran in $((SECONDS - t)) s wall, $(($(cpu_seconds) - c)) s CPU (Wine's server apart), $(cases_run "$dir") gtest cases run"
 if [ -s "$hangs" ]; then
   say "passed, then hung at their exit (ended and run once more): $(grep -v '^ ' "$hangs" | sort | tr '\n' ' ')"
   cat "$hangs"

@@ -403,6 +403,13 @@ void resetFakeMixers() {
         if (s.atom) s.winmm.classRegistrations = 1;
     });
 }
+void unloadFakeMixers() {
+    resetFakeMixers();
+    locked([](State& s) {
+        s.atom = 0;
+        s.winmm.classRegistrations = 0;
+    });
+}
 void editFakeWinmm(const std::function<void(FakeWinmm&)>& edit) {
     locked([&](State& s) { edit(s.winmm); });
 }

@@ -99,6 +99,9 @@ struct FakeCoreAudio {
 
 // Empties both fakes: no mixer devices, no endpoints, everything succeeds.
 void resetFakeMixers();
+// As resetFakeMixers, and the window class is unregistered too: the fakes as
+// a fresh load of the library finds them.
+void unloadFakeMixers();
 // Runs edit on the fakes' state under their lock (no fake call may run inside).
 void editFakeWinmm(const std::function<void(FakeWinmm&)>& edit);
 void editFakeCoreAudio(const std::function<void(FakeCoreAudio&)>& edit);

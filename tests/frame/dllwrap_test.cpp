@@ -57,6 +57,7 @@ public:
 }  // namespace
 
 TEST(DLLwrap, CountsInOnCreateAndOutOnRelease) {
+    destroyed = 0;
     sim::TestDevice device;
     EXPECT_TRUE(dm::canUnload());
     ITestDisposable* a = new DLLwrap<Wrapped>(&device);

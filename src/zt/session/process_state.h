@@ -101,6 +101,14 @@ struct ProcessState {
 
 ProcessState& state();
 
+namespace test {
+// Tests only (process_state_testseam.cpp, which the shipped library does not
+// hold): forgets every device path, the controller and the connected-device
+// hooks, as a fresh process has them, so that a case meets none of an earlier
+// case's devices. Called with no device of the plug-in alive.
+void forgetDevices();
+}  // namespace test
+
 // The condition of a device path's packets; the reference stays valid until unload.
 ResponseSignal& responseReceivedFor(const DMString& path);
 

@@ -6,6 +6,10 @@
 
 #include "frame/log.h"
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace sim {
 namespace {
 std::atomic<RecordingLog*> active{nullptr};
@@ -31,8 +35,16 @@ RecordingLog::RecordingLog(Setter setter) : setter_(setter ? setter : &setInProc
 
 RecordingLog::~RecordingLog() {
     setter_(nullptr);
-    std::unique_lock<std::shared_mutex> lock(activeMutex);
-    active.store(nullptr);
+    {
+        std::unique_lock<std::shared_mutex> lock(activeMutex);
+        active.store(nullptr);
+    }
+#if defined(__SANITIZE_THREAD__)
+    // std::mutex ends without telling ThreadSanitizer, so a mutex that a later
+    // case makes at the same stack address would inherit this one's lock
+    // order: the logger's lock is taken under every lock the plug-in logs in.
+    __tsan_mutex_destroy(&mutex_, 0);
+#endif
 }
 
 void RecordingLog::callback(int level, const char* message, const char* function, const char* context) {
