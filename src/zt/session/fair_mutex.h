@@ -10,11 +10,14 @@
 // nothing the unlocking thread holds: a wake-up that first has to wait for
 // the waker's mutex costs two more switches when both share a processor.
 //
-// No one waits awake for the lock. On a loaded machine the next in line
-// mostly shares a processor with the owner and its device's input thread, so
-// a wait that keeps it awake takes processor time from the very threads the
-// hand-over waits for (measured: more processor time per exchange and no more
-// exchanges; see bench/scale_bench.cpp).
+// Only the next in line waits awake, and only for a while (the timing
+// table's exchangeLockSpin): a hand-over to a thread that is still asleep puts
+// its wake-up on the path of every exchange, but on a loaded machine every
+// waiter awake takes processor time from the owner and its device's input
+// thread (measured: see bench/scale_bench.cpp). The unlock that makes a new
+// head wakes it if it sleeps, while the new owner's exchange runs, so that it
+// is awake when its turn comes; a head that has waited its while sleeps and
+// is woken for its turn as any other waiter.
 #pragma once
 
 #include <atomic>
@@ -43,6 +46,8 @@ public:
     uint64_t wakeups() const { return wakeups_.load(std::memory_order_relaxed); }
     // Times the lock went straight from its owner to a queued thread.
     uint64_t handOvers() const { return handOvers_.load(std::memory_order_relaxed); }
+    // Times an unlock woke the new next in line before its turn.
+    uint64_t earlyWakeups() const { return earlyWakeups_.load(std::memory_order_relaxed); }
 
     // Waiters whose tickets lie kSlots apart share a slot: a turn then wakes
     // them all, and all but one sleep again.
@@ -58,6 +63,8 @@ private:
     bool isOwner() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
     void own();
     void waitForTurn(uint32_t ticket);
+    bool waitAwake(uint32_t ticket) const;
+    bool wake(uint32_t ticket);
 
     // Tickets count on past 2^32; kSlots divides that, so a ticket keeps its slot.
     std::atomic<uint32_t> next_{0};     // the ticket the next thread to ask draws
@@ -67,6 +74,7 @@ private:
     Slot slots_[kSlots];
     std::atomic<uint64_t> wakeups_{0};
     std::atomic<uint64_t> handOvers_{0};
+    std::atomic<uint64_t> earlyWakeups_{0};
 };
 
 }  // namespace dm::zt
