@@ -9,8 +9,11 @@
 #   bash bench/scale.sh [build directory, default build] [more dm_bench options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-[ $# -gt 0 ] && shift
+build=build
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+    build=$1
+    shift
+fi
 exec "$build/dm_bench" \
     --benchmark_filter='^(BM_SettingReadThroughFacadeToFloor|BM_ManyRequesters/|BM_FloorFairLockHandOvers|BM_ConnectedFacadeGetterAddedCost|BM_ZTInputPerFragment)' \
     "$@"
