@@ -21,7 +21,8 @@ struct Timing {
     Millis timerStopPause{10};       // pause of a timer's Stop before it cancels
     Millis tuningWait{400};          // each DSP tuning packet the plug-in sends itself
     // How long the next in line for the exchange lock waits awake for its
-    // turn before it sleeps: about an exchange or two on a loaded machine.
+    // turn before it sleeps: longer than most exchanges on a loaded machine
+    // (20 us: most sleep first; 400 us: no more exchanges than 100).
     std::chrono::microseconds exchangeLockSpin{100};
 };
 
