@@ -114,7 +114,9 @@ void FairRecursiveMutex::waitForTurn(uint32_t ticket) {
             if (served == ticket) return;
             if (!awake && served + 1 == ticket) break;  // woken, or it became the head
             ++slot.sleepers;
+            asleep_.fetch_add(1, std::memory_order_relaxed);
             slot.turn.wait(guard);
+            asleep_.fetch_sub(1, std::memory_order_relaxed);
             --slot.sleepers;
             wakeups_.fetch_add(1, std::memory_order_relaxed);
         }

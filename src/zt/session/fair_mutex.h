@@ -41,6 +41,8 @@ public:
 
     // Threads queued for the lock.
     size_t waiting() const;
+    // Of them, those asleep.
+    size_t asleep() const { return asleep_.load(std::memory_order_relaxed); }
     // Times a queued thread woke up from its sleep, for its turn or spuriously
     // (or, with more waiters than slots, for a turn of a thread sharing its slot).
     uint64_t wakeups() const { return wakeups_.load(std::memory_order_relaxed); }
@@ -75,6 +77,7 @@ private:
     std::atomic<uint64_t> wakeups_{0};
     std::atomic<uint64_t> handOvers_{0};
     std::atomic<uint64_t> earlyWakeups_{0};
+    std::atomic<size_t> asleep_{0};
 };
 
 }  // namespace dm::zt
