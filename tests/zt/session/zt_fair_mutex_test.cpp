@@ -149,7 +149,8 @@ TEST(FairMutex, AHandOverWakesTheNextWaiterOnly) {
         for (int name = 0; name < kWaiters; ++name) ASSERT_TRUE(queue.add(name));
         // Every waiter but a first in line awake is asleep before the first hand-over.
         const size_t asleep = c.spin > kAsleep ? kWaiters - 1 : kWaiters;
-        ASSERT_TRUE(sim::eventually([&] { return lock.asleep() == asleep; }));
+        // Not an assertion: the queued threads need the hand-over to end.
+        EXPECT_TRUE(sim::eventually([&] { return lock.asleep() == asleep; }));
         lock.unlock();
         EXPECT_EQ(queue.finish().size(), size_t(kWaiters));
         // Waking every waiter at each hand-over would come to 8 + 7 + ... + 1 = 36,
@@ -186,7 +187,7 @@ TEST(FairMutex, TheNextInLineIsWokenWhileTheOwnerStillHoldsTheLock) {
         });
         ASSERT_TRUE(sim::eventually([&] { return lock.waiting() == 2; }));
         // B asleep, and A too unless it waits awake.
-        ASSERT_TRUE(sim::eventually([&] { return lock.asleep() == (early ? 1u : 2u); }));
+        EXPECT_TRUE(sim::eventually([&] { return lock.asleep() == (early ? 1u : 2u); }));
         EXPECT_EQ(lock.wakeups(), 0u);
         lock.unlock();
         ASSERT_TRUE(aHolds.wait());
