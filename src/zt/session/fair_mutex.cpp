@@ -51,11 +51,28 @@ void FairRecursiveMutex::unlock() {
     if (drawn == next) return;  // no one drew the next ticket
     handOvers_.fetch_add(1, std::memory_order_relaxed);
     wake(next);
+    if (!awakeWaitsPay() &&
+        sinceAwakeStopped_.fetch_add(1, std::memory_order_relaxed) + 1 >= kRetryAfter) {
+        // One more try: the machine may have room again.
+        sinceAwakeStopped_.store(0, std::memory_order_relaxed);
+        awakeCredit_.store(1, std::memory_order_relaxed);
+    }
     // The ticket after it is the new head. Woken now, while the new owner's
     // exchange runs, it is awake when its turn comes. A ticket drawn after
     // the load above sees the new turn and waits awake by itself.
-    if (drawn - next > 1 && timing().exchangeLockSpin.count() > 0 && wake(next + 1))
+    if (drawn - next > 1 && timing().exchangeLockSpin.count() > 0 && awakeWaitsPay() && wake(next + 1))
         earlyWakeups_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void FairRecursiveMutex::awakeWaitEnded(bool gotTurn) {
+    const int credit = awakeCredit_.load(std::memory_order_relaxed);
+    if (gotTurn) {
+        if (credit < kAwakeCredit) awakeCredit_.store(credit + 1, std::memory_order_relaxed);
+        return;
+    }
+    awakeMisses_.fetch_add(1, std::memory_order_relaxed);
+    awakeCredit_.store(credit > kAwakeMissCost ? credit - kAwakeMissCost : 0, std::memory_order_relaxed);
+    if (credit <= kAwakeMissCost) sinceAwakeStopped_.store(0, std::memory_order_relaxed);
 }
 
 size_t FairRecursiveMutex::waiting() const {
@@ -105,7 +122,12 @@ void FairRecursiveMutex::waitForTurn(uint32_t ticket) {
     for (;;) {
         if (serving_.load(std::memory_order_acquire) + 1 == ticket) {
             awake = true;
-            if (waitAwake(ticket)) return;
+            if (awakeWaitsPay() && timing().exchangeLockSpin.count() > 0) {
+                awakeWaits_.fetch_add(1, std::memory_order_relaxed);
+                const bool gotTurn = waitAwake(ticket);
+                awakeWaitEnded(gotTurn);
+                if (gotTurn) return;
+            }
         }
         Slot& slot = slots_[ticket % kSlots];
         std::unique_lock<std::mutex> guard(slot.mutex);

@@ -18,6 +18,13 @@
 // head wakes it if it sleeps, while the new owner's exchange runs, so that it
 // is awake when its turn comes; a head that has waited its while sleeps and
 // is woken for its turn as any other waiter.
+//
+// Waits awake that keep ending without the turn (the processors crowded by
+// other work, the owner's exchange slowed by the very wait) cost a wake-up
+// more than none: measured, 32 devices then made a fifth of their exchanges.
+// So each such wait costs the lock credit, each wait that got its turn earns
+// some back; with none left the next in line sleeps at once, and after
+// kRetryAfter hand-overs one head tries again.
 #pragma once
 
 #include <atomic>
@@ -50,10 +57,21 @@ public:
     uint64_t handOvers() const { return handOvers_.load(std::memory_order_relaxed); }
     // Times an unlock woke the new next in line before its turn.
     uint64_t earlyWakeups() const { return earlyWakeups_.load(std::memory_order_relaxed); }
+    // Times the next in line began to wait awake, and of them those that ended without the turn.
+    uint64_t awakeWaits() const { return awakeWaits_.load(std::memory_order_relaxed); }
+    uint64_t awakeMisses() const { return awakeMisses_.load(std::memory_order_relaxed); }
 
     // Waiters whose tickets lie kSlots apart share a slot: a turn then wakes
     // them all, and all but one sleep again.
     static constexpr uint32_t kSlots = 64;
+
+    // The credit of waits awake: at most kAwakeCredit, a wait without the turn
+    // costs kAwakeMissCost, one with it earns 1. With a tenth of the waits in
+    // vain (an idle machine) the credit stays high; with most of them in vain
+    // it runs out within a few hand-overs.
+    static constexpr int kAwakeCredit = 16;
+    static constexpr int kAwakeMissCost = 4;
+    static constexpr uint32_t kRetryAfter = 64;
 
 private:
     struct alignas(64) Slot {
@@ -66,6 +84,8 @@ private:
     void own();
     void waitForTurn(uint32_t ticket);
     bool waitAwake(uint32_t ticket) const;
+    bool awakeWaitsPay() const { return awakeCredit_.load(std::memory_order_relaxed) > 0; }
+    void awakeWaitEnded(bool gotTurn);
     bool wake(uint32_t ticket);
 
     // Tickets count on past 2^32; kSlots divides that, so a ticket keeps its slot.
@@ -77,6 +97,12 @@ private:
     std::atomic<uint64_t> wakeups_{0};
     std::atomic<uint64_t> handOvers_{0};
     std::atomic<uint64_t> earlyWakeups_{0};
+    std::atomic<uint64_t> awakeWaits_{0};
+    std::atomic<uint64_t> awakeMisses_{0};
+    // A guide, not a guard: a lost update between two heads changes only
+    // whether one more waits awake.
+    std::atomic<int> awakeCredit_{kAwakeCredit};
+    std::atomic<uint32_t> sinceAwakeStopped_{0};  // hand-overs while the credit is out
     std::atomic<size_t> asleep_{0};
 };
 

@@ -244,6 +244,42 @@ TEST(FairMutex, NoTurnIsLostWhenTheNextInLineFallsAsleepAtItsTurn) {
     }
 }
 
+// Waits awake that end without the turn (an owner slower than the wait, as on
+// a crowded machine) stop after a few: the next in line then sleeps at once.
+// Now and then one head tries again, and once the turns come within the wait
+// again, so do the waits awake.
+TEST(FairMutex, WaitsAwakeInVainStopAndAreTriedAgainLater) {
+    FairRecursiveMutex lock;
+    // One waiter at a time, the lock held until it has done what it will do.
+    auto handOver = [&](bool untilAsleep) {
+        lock.lock();
+        std::thread waiter([&] { std::lock_guard<FairRecursiveMutex> held(lock); });
+        abortUnless(sim::eventually([&] { return lock.waiting() == 1 && (!untilAsleep || lock.asleep() == 1); }),
+                    "the waiter never queued");
+        lock.unlock();
+        waiter.join();
+    };
+    constexpr int kRounds = 3 * int(FairRecursiveMutex::kRetryAfter);
+    {
+        // Every wait awake in vain: the owner lets go only once the waiter sleeps.
+        HeadWaitsAwake awake(std::chrono::microseconds(200));
+        for (int i = 0; i < kRounds; ++i) handOver(true);
+        EXPECT_EQ(lock.awakeMisses(), lock.awakeWaits());
+        // The first credit, then one try after each run of kRetryAfter hand-overs.
+        const uint64_t first = FairRecursiveMutex::kAwakeCredit / FairRecursiveMutex::kAwakeMissCost;
+        EXPECT_GE(lock.awakeWaits(), first + 1);
+        EXPECT_LE(lock.awakeWaits(), first + kRounds / FairRecursiveMutex::kRetryAfter);
+    }
+    {
+        // Every wait awake gets its turn: after the next try they go on.
+        HeadWaitsAwake awake(kAwake);
+        const uint64_t before = lock.awakeWaits();
+        for (int i = 0; i < kRounds; ++i) handOver(false);
+        EXPECT_GE(lock.awakeWaits() - before, uint64_t(kRounds - FairRecursiveMutex::kRetryAfter - 1));
+        EXPECT_EQ(lock.awakeMisses(), before);
+    }
+}
+
 // The owner lets go and asks again at once, while others wait: it queues
 // behind them (a plain mutex lets it in again first, nearly always).
 TEST(FairMutex, AnOwnerThatAsksAgainQueuesBehindTheWaiters) {
