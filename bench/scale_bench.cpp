@@ -183,14 +183,18 @@ BENCHMARK(BM_SettingReadThroughFacadeToFloor)->UseRealTime();
 // 32-device figure apart: the same 32 devices asked in turn by one thread (what
 // 32 devices cost without any wait for the lock), and 32 requesters of one
 // device (what the lock's hand-overs cost without 32 devices).
+// One more row sets the lock's next in line to sleep at once, as all its
+// waiters did before, for the difference in the same run.
 struct Topology {
     enum class Askers { OnePerDevice, OneThreadInTurn, AllOfTheFirst };
     const char* name;
     int bases;
     int routesPerBase;  // 0: one requester for the base itself
     Askers askers = Askers::OnePerDevice;
+    bool nextInLineAsleep = false;
 };
 const Topology kTopologies[] = {{"32_devices", 32, 0},
+                                {"32_devices_next_in_line_asleep", 32, 0, Topology::Askers::OnePerDevice, true},
                                 {"8_bases_4_routes", 8, 4},
                                 {"1_base_15_routes", 1, 15},
                                 {"32_devices_in_turn_one_thread", 32, 0, Topology::Askers::OneThreadInTurn},
@@ -309,6 +313,51 @@ double medianOf(std::vector<double> v) {
 
 constexpr int kRounds = 8;
 
+// For one row: the next in line for the exchange lock sleeps at once.
+class NextInLineAsleep {
+public:
+    explicit NextInLineAsleep(bool asleep) : asleep_(asleep) {
+        if (!asleep_) return;
+        dm::Timing t = dm::timing();
+        t.exchangeLockSpin = std::chrono::microseconds(0);
+        dm::test::setTiming(t);
+    }
+    ~NextInLineAsleep() {
+        if (asleep_) dm::test::resetTiming();
+    }
+    NextInLineAsleep(const NextInLineAsleep&) = delete;
+    NextInLineAsleep& operator=(const NextInLineAsleep&) = delete;
+
+private:
+    bool asleep_;
+};
+
+// The exchange lock's hand-overs and the wake-ups of sleeping requesters.
+struct LockCounts {
+    uint64_t handOvers = 0, wakeups = 0, early = 0;
+    static LockCounts of(const dm::zt::FairRecursiveMutex& lock) {
+        return {lock.handOvers(), lock.wakeups(), lock.earlyWakeups()};
+    }
+    LockCounts operator-(const LockCounts& o) const {
+        return {handOvers - o.handOvers, wakeups - o.wakeups, early - o.early};
+    }
+    LockCounts& operator+=(const LockCounts& o) {
+        handOvers += o.handOvers;
+        wakeups += o.wakeups;
+        early += o.early;
+        return *this;
+    }
+    // Per hand-over: all wake-ups, the early ones (of the next in line while
+    // the owner works), and those for the turn itself, which sit on the
+    // critical path (the next in line was asleep when its turn came).
+    void report(benchmark::State& state) const {
+        const double n = handOvers ? static_cast<double>(handOvers) : 1;
+        state.counters["lock_wakeups_per_handover"] = static_cast<double>(wakeups) / n;
+        state.counters["lock_early_wakeups_per_handover"] = static_cast<double>(early) / n;
+        state.counters["lock_handovers_to_sleeper"] = static_cast<double>(wakeups > early ? wakeups - early : 0) / n;
+    }
+};
+
 // Each device's ring holds its own index (the raw byte; the facade's range does
 // not apply here), so a reply at the wrong requester shows. The first device
 // alone and then all requesters at once, for the argument's milliseconds each,
@@ -318,6 +367,7 @@ constexpr int kRounds = 8;
 // threads, so a single round of each says little.
 void BM_ManyRequesters(benchmark::State& state, Topology topology) {
     const std::chrono::milliseconds duration{state.range(0)};
+    const NextInLineAsleep asleep(topology.nextInLineAsleep);
     std::vector<std::unique_ptr<RoadDevice>> owned;
     std::vector<Requester> all;
     for (int i = 0; i < topology.bases; ++i) {
@@ -351,12 +401,11 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
     double worstRoundSpread = 0;
     std::vector<int64_t> perRequester(all.size(), 0);  // over all rounds
     auto& lock = dm::zt::state().deviceOperationMutex;
-    uint64_t handOvers = 0, wakeups = 0;
+    LockCounts counts;
     auto runTogether = [&] {
-        const uint64_t handOversBefore = lock.handOvers(), wakeupsBefore = lock.wakeups();
+        const LockCounts before = LockCounts::of(lock);
         RunResult r = runRequesters(together, duration);
-        handOvers += lock.handOvers() - handOversBefore;
-        wakeups += lock.wakeups() - wakeupsBefore;
+        counts += LockCounts::of(lock) - before;
         return r;
     };
     // Warming up: threads made, first placements, the devices' data touched.
@@ -398,8 +447,7 @@ void BM_ManyRequesters(benchmark::State& state, Topology topology) {
     state.counters["worst_round_spread"] = worstRoundSpread;
     state.counters["fewest_per_device"] = static_cast<double>(*std::min_element(perRequester.begin(), perRequester.end()));
     state.counters["most_per_device"] = static_cast<double>(*std::max_element(perRequester.begin(), perRequester.end()));
-    // Sleeping requesters woken per hand-over of the exchange lock (early or for the turn itself).
-    state.counters["lock_wakeups_per_handover"] = handOvers ? static_cast<double>(wakeups) / static_cast<double>(handOvers) : 0;
+    counts.report(state);
     // Processor time of the whole process per exchange (the base threads', the
     // requesters' and the system's for them), over all rounds: what the
     // scheduler's placement changes least.
@@ -428,11 +476,13 @@ const bool kManyRequestersRegistered = [] {
 // exchange lock's kind and, holding it, make a floor round trip each with an
 // echo thread of its own, as each device has its own input thread; one alone
 // against 32 at once, in rounds as above. What 32 requesters lose here against
-// one is lost before any of the plug-in's work: the hand-over's wake-up and
-// the threads that each exchange wakes after a long sleep.
+// one is lost before any of the plug-in's work: the hand-over's wake-up, if
+// the next in line sleeps when its turn comes, and the threads that each
+// exchange wakes after a long sleep. With the next in line asleep, and awake.
 void BM_FloorFairLockHandOvers(benchmark::State& state) {
     constexpr int kRequesters = 32;
     const std::chrono::milliseconds duration{state.range(0)};
+    const NextInLineAsleep asleep(state.range(1) != 0);
     dm::zt::FairRecursiveMutex lock;
     std::vector<std::unique_ptr<EchoThread>> echoes;
     for (int i = 0; i < kRequesters; ++i) echoes.push_back(std::make_unique<EchoThread>());
@@ -455,6 +505,7 @@ void BM_FloorFairLockHandOvers(benchmark::State& state) {
     };
     (void)run(1);
     (void)run(kRequesters);
+    const LockCounts before = LockCounts::of(lock);
     std::vector<double> one, many, oneCpu, manyCpu;
     double spread = 0;
     for (auto _ : state) {
@@ -477,8 +528,12 @@ void BM_FloorFairLockHandOvers(benchmark::State& state) {
     state.counters["one_cpu_us"] = medianOf(oneCpu);
     state.counters["all_cpu_us"] = medianOf(manyCpu);
     state.counters["device_spread"] = spread;
+    (LockCounts::of(lock) - before).report(state);
 }
-BENCHMARK(BM_FloorFairLockHandOvers)->Arg(150)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorFairLockHandOvers)
+    ->ArgsProduct({{150}, {0, 1}})
+    ->ArgNames({"ms", "next_in_line_asleep"})
+    ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- the input path ----
 

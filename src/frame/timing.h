@@ -20,6 +20,10 @@ struct Timing {
     Millis muteWindow{1000};         // the delayed-write window of mute requests
     Millis timerStopPause{10};       // pause of a timer's Stop before it cancels
     Millis tuningWait{400};          // each DSP tuning packet the plug-in sends itself
+    // How long the next in line for the exchange lock waits awake for its
+    // turn before it sleeps: longer than most exchanges on a loaded machine
+    // (20 us: most sleep first; 400 us: no more exchanges than 100).
+    std::chrono::microseconds exchangeLockSpin{100};
 };
 
 // The table in force.

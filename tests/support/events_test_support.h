@@ -96,7 +96,11 @@ public:
     void add(const char* slot, const R* r) {
         Bytes b(reinterpret_cast<const uint8_t*>(r), reinterpret_cast<const uint8_t*>(r) + sizeof(R));
         std::lock_guard<std::mutex> lock(mutex);
-        fired.push_back({slot, std::move(b)});
+        // Built in place: GCC 12 for i686 takes the move of a temporary's
+        // short name for a read past the temporary (-Warray-bounds, wrongly).
+        Fired& f = fired.emplace_back();
+        f.slot = slot;
+        f.record = std::move(b);
     }
 
     void onTalkButtonPressed(const ButtonEventRecord* r) override { add("onTalkButtonPressed", r); }

@@ -1,6 +1,7 @@
 // The exchange lock: first come first served, one wake-up per hand-over and
-// only of the next in line, recursive for its owner, no turn lost while
-// threads queue and leave.
+// only of the next in line, the next in line awake for its turn, recursive
+// for its owner, no turn lost while threads queue and leave or while the next
+// in line stops waiting awake.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame/timing.h"
 #include "support/wait.h"
 #include "zt/session/fair_mutex.h"
 
@@ -73,6 +75,31 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// How long the next in line waits awake, for one test.
+class HeadWaitsAwake {
+public:
+    explicit HeadWaitsAwake(std::chrono::microseconds spin) {
+        dm::Timing t = dm::timing();
+        t.exchangeLockSpin = spin;
+        dm::test::setTiming(t);
+    }
+    ~HeadWaitsAwake() { dm::test::resetTiming(); }
+    HeadWaitsAwake(const HeadWaitsAwake&) = delete;
+    HeadWaitsAwake& operator=(const HeadWaitsAwake&) = delete;
+};
+
+constexpr std::chrono::microseconds kAsleep{0};
+// Longer than any of these tests: the next in line is awake all along.
+constexpr std::chrono::microseconds kAwake = std::chrono::seconds(30);
+
+// Busy for a while, without a sleep: on mingw-w64 a sleep of microseconds is
+// a Sleep(0).
+void busyFor(std::chrono::microseconds d) {
+    const auto until = dm::Clock::now() + d;
+    while (dm::Clock::now() < until) {
+    }
+}
+
 std::vector<int> oneToN(int n) {
     std::vector<int> v;
     for (int i = 1; i <= n; ++i) v.push_back(i);
@@ -83,9 +110,12 @@ std::vector<int> oneToN(int n) {
 
 // Fewer waiters than slots, and more, so that waiters share slots (a turn then
 // wakes the sharers too, and only the one whose ticket it is goes on).
+// The next in line asleep, or awake all along.
 TEST(FairMutex, ThreadsGetTheLockInTheOrderTheyAsked) {
+    for (const auto spin : {kAsleep, kAwake})
     for (const int waiters : {6, int(FairRecursiveMutex::kSlots) + 6}) {
-        SCOPED_TRACE(waiters);
+        SCOPED_TRACE(testing::Message() << waiters << " waiters, awake " << spin.count() << " us");
+        HeadWaitsAwake awake(spin);
         FairRecursiveMutex lock;
         lock.lock();
         Queue queue(lock);
@@ -99,22 +129,155 @@ TEST(FairMutex, ThreadsGetTheLockInTheOrderTheyAsked) {
 }
 
 TEST(FairMutex, AHandOverWakesTheNextWaiterOnly) {
-    FairRecursiveMutex lock;
+    struct Case {
+        const char* name;
+        std::chrono::microseconds spin;
+        uint64_t wakeups;  // the least
+        uint64_t early;
+    };
     constexpr int kWaiters = 8;
-    lock.lock();
-    Queue queue(lock);
-    for (int name = 0; name < kWaiters; ++name) ASSERT_TRUE(queue.add(name));
-    // Every waiter is asleep before the first hand-over.
-    ASSERT_TRUE(sim::eventually([&] { return lock.waiting() == size_t(kWaiters); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    lock.unlock();
-    EXPECT_EQ(queue.finish().size(), size_t(kWaiters));
-    // Waking every waiter at each hand-over would come to 8 + 7 + ... + 1 = 36,
-    // and a woken waiter that must wait for the waker's mutex wakes twice;
-    // the slack allows for a rare spurious wake-up.
-    EXPECT_LE(lock.wakeups(), uint64_t(kWaiters + 2));
-    EXPECT_GE(lock.wakeups(), uint64_t(kWaiters));
-    EXPECT_EQ(lock.handOvers(), uint64_t(kWaiters));
+    // Asleep: each waiter woken once, for its turn. Awake: the first in line
+    // waits awake all along, each other one is woken once, early, while the
+    // one before it holds the lock, and takes its turn awake.
+    const Case cases[] = {{"asleep", kAsleep, kWaiters, 0}, {"awake", kAwake, kWaiters - 1, kWaiters - 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadWaitsAwake awake(c.spin);
+        FairRecursiveMutex lock;
+        lock.lock();
+        Queue queue(lock);
+        for (int name = 0; name < kWaiters; ++name) ASSERT_TRUE(queue.add(name));
+        // Every waiter but a first in line awake is asleep before the first hand-over.
+        const size_t asleep = c.spin > kAsleep ? kWaiters - 1 : kWaiters;
+        // Not an assertion: the queued threads need the hand-over to end.
+        EXPECT_TRUE(sim::eventually([&] { return lock.asleep() == asleep; }));
+        lock.unlock();
+        EXPECT_EQ(queue.finish().size(), size_t(kWaiters));
+        // Waking every waiter at each hand-over would come to 8 + 7 + ... + 1 = 36,
+        // and a woken waiter that must wait for the waker's mutex wakes twice;
+        // the slack allows for a rare spurious wake-up.
+        EXPECT_LE(lock.wakeups(), c.wakeups + 2);
+        EXPECT_GE(lock.wakeups(), c.wakeups);
+        EXPECT_EQ(lock.earlyWakeups(), c.early);
+        EXPECT_EQ(lock.handOvers(), uint64_t(kWaiters));
+    }
+}
+
+// The unlock that hands the lock to A wakes B, next after A, while A still
+// holds it: B is then awake when its turn comes and takes it without another
+// wake-up. With no wait awake no one is woken early.
+TEST(FairMutex, TheNextInLineIsWokenWhileTheOwnerStillHoldsTheLock) {
+    for (const auto spin : {kAsleep, kAwake}) {
+        SCOPED_TRACE(testing::Message() << "awake " << spin.count() << " us");
+        HeadWaitsAwake awake(spin);
+        const bool early = spin > kAsleep;
+        FairRecursiveMutex lock;
+        sim::Latch aHolds(1), aLeaves(1);
+        std::atomic<bool> bHad{false};
+        lock.lock();
+        std::thread a([&] {
+            std::lock_guard<FairRecursiveMutex> held(lock);
+            aHolds.count_down();
+            (void)aLeaves.wait();
+        });
+        ASSERT_TRUE(sim::eventually([&] { return lock.waiting() == 1; }));
+        std::thread b([&] {
+            std::lock_guard<FairRecursiveMutex> held(lock);
+            bHad = true;
+        });
+        ASSERT_TRUE(sim::eventually([&] { return lock.waiting() == 2; }));
+        // B asleep, and A too unless it waits awake.
+        EXPECT_TRUE(sim::eventually([&] { return lock.asleep() == (early ? 1u : 2u); }));
+        EXPECT_EQ(lock.wakeups(), 0u);
+        lock.unlock();
+        ASSERT_TRUE(aHolds.wait());
+        // One wake-up while A holds the lock: A's for its turn when no one
+        // waits awake, else B's early one (A waited awake).
+        if (early) {
+            EXPECT_TRUE(sim::eventually([&] { return lock.wakeups() == 1; }));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(lock.wakeups(), 1u);
+        EXPECT_EQ(lock.earlyWakeups(), early ? 1u : 0u);
+        EXPECT_FALSE(bHad);
+        aLeaves.count_down();
+        a.join();
+        b.join();
+        EXPECT_TRUE(bHad);
+        // Awake, B took its turn without a wake-up; asleep, it needed one.
+        EXPECT_EQ(lock.wakeups(), early ? 1u : 2u);
+        EXPECT_EQ(lock.handOvers(), 2u);
+    }
+}
+
+// The owner holds the lock for about as long as the next in line waits awake,
+// so that the next in line gives up and goes to sleep about when its turn
+// comes: a turn stored between its last look and its sleep would be lost.
+// Few threads, many turns, hold times on both sides of the wait awake.
+TEST(FairMutex, NoTurnIsLostWhenTheNextInLineFallsAsleepAtItsTurn) {
+    using std::chrono::microseconds;
+    for (const auto spin : {microseconds(1), microseconds(20), microseconds(200)}) {
+        SCOPED_TRACE(testing::Message() << "awake " << spin.count() << " us");
+        HeadWaitsAwake awake(spin);
+        FairRecursiveMutex lock;
+        constexpr int kThreads = 3;
+        const int turns = int(std::chrono::milliseconds(300) / (spin * kThreads)) + 200;
+        long counter = 0;  // guarded by lock
+        std::atomic<int> finished{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < turns; ++i) {
+                    std::lock_guard<FairRecursiveMutex> held(lock);
+                    ++counter;
+                    busyFor(spin * ((i + t) % 5) / 2);  // 0 to 2 x the wait awake
+                }
+                ++finished;
+            });
+        }
+        abortUnless(sim::eventually([&] { return finished.load() == kThreads; }, std::chrono::seconds(60)),
+                    "the next in line slept through its turn");
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(counter, long(kThreads) * turns);
+        EXPECT_GT(lock.handOvers(), 0u) << "the threads never contended";
+    }
+}
+
+// Waits awake that end without the turn (an owner slower than the wait, as on
+// a crowded machine) stop after a few: the next in line then sleeps at once.
+// Now and then one head tries again, and once the turns come within the wait
+// again, so do the waits awake.
+TEST(FairMutex, WaitsAwakeInVainStopAndAreTriedAgainLater) {
+    FairRecursiveMutex lock;
+    // One waiter at a time, the lock held until it has done what it will do.
+    auto handOver = [&](bool untilAsleep) {
+        lock.lock();
+        std::thread waiter([&] { std::lock_guard<FairRecursiveMutex> held(lock); });
+        abortUnless(sim::eventually([&] { return lock.waiting() == 1 && (!untilAsleep || lock.asleep() == 1); }),
+                    "the waiter never queued");
+        lock.unlock();
+        waiter.join();
+    };
+    constexpr int kRounds = 3 * int(FairRecursiveMutex::kRetryAfter);
+    {
+        // Every wait awake in vain: the owner lets go only once the waiter sleeps.
+        HeadWaitsAwake awake(std::chrono::microseconds(200));
+        for (int i = 0; i < kRounds; ++i) handOver(true);
+        EXPECT_EQ(lock.awakeMisses(), lock.awakeWaits());
+        // The first credit, then one try after each run of kRetryAfter hand-overs.
+        const uint64_t first = FairRecursiveMutex::kAwakeCredit / FairRecursiveMutex::kAwakeMissCost;
+        EXPECT_GE(lock.awakeWaits(), first + 1);
+        EXPECT_LE(lock.awakeWaits(), first + kRounds / FairRecursiveMutex::kRetryAfter);
+    }
+    {
+        // Every wait awake gets its turn: after the next try they go on.
+        HeadWaitsAwake awake(kAwake);
+        const uint64_t before = lock.awakeWaits();
+        for (int i = 0; i < kRounds; ++i) handOver(false);
+        EXPECT_GE(lock.awakeWaits() - before, uint64_t(kRounds - FairRecursiveMutex::kRetryAfter - 1));
+        EXPECT_EQ(lock.awakeMisses(), before);
+    }
 }
 
 // The owner lets go and asks again at once, while others wait: it queues
@@ -254,7 +417,12 @@ TEST(FairMutex, ContendedThreadsNeverOverlapAndNeverTakeTwoTurnsAhead) {
 // while the owner of the moment lets go: each unlock races a newcomer's look
 // at its turn and its falling asleep, and a wake-up lost there leaves a thread
 // asleep for ever. With more threads than slots, sharers of a slot race too.
+// The next in line asleep, awake for a while shorter than most turns here,
+// and awake for the plug-in's while.
 TEST(FairMutex, NoTurnIsLostWhileWaitersComeAndGo) {
+    for (const auto spin : {kAsleep, std::chrono::microseconds(5), dm::Timing{}.exchangeLockSpin}) {
+    SCOPED_TRACE(testing::Message() << "awake " << spin.count() << " us");
+    HeadWaitsAwake awake(spin);
     FairRecursiveMutex lock;
     constexpr int kWaves = 4;
     const int perWave = int(FairRecursiveMutex::kSlots) + 8;
@@ -289,6 +457,7 @@ TEST(FairMutex, NoTurnIsLostWhileWaitersComeAndGo) {
     EXPECT_EQ(lock.waiting(), 0u);
     EXPECT_TRUE(lock.try_lock()) << "the lock is free at the end";
     lock.unlock();
+    }
 }
 
 }  // namespace zt_fair_mutex_test
