@@ -60,7 +60,7 @@ void FairRecursiveMutex::unlock() {
     // The ticket after it is the new head. Woken now, while the new owner's
     // exchange runs, it is awake when its turn comes. A ticket drawn after
     // the load above sees the new turn and waits awake by itself.
-    if (drawn - next > 1 && timing().exchangeLockSpin.count() > 0 && awakeWaitsPay() && wake(next + 1))
+    if (drawn - next > 1 && headWaitsAwake() && wake(next + 1))
         earlyWakeups_.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -102,11 +102,13 @@ bool FairRecursiveMutex::wake(uint32_t ticket) {
     return asleep;
 }
 
-// The head's wait awake: true if its turn came within the while.
+bool FairRecursiveMutex::headWaitsAwake() const {
+    return timing().exchangeLockSpin.count() > 0 && awakeWaitsPay();
+}
+
+// The head's wait awake (only when headWaitsAwake()): true if its turn came within the while.
 bool FairRecursiveMutex::waitAwake(uint32_t ticket) const {
-    const auto bound = timing().exchangeLockSpin;
-    if (bound.count() <= 0) return false;
-    const auto until = Clock::now() + bound;
+    const auto until = Clock::now() + timing().exchangeLockSpin;
     for (unsigned n = 1;; ++n) {
         if (serving_.load(std::memory_order_acquire) == ticket) return true;
         cpuPause();
@@ -122,7 +124,7 @@ void FairRecursiveMutex::waitForTurn(uint32_t ticket) {
     for (;;) {
         if (serving_.load(std::memory_order_acquire) + 1 == ticket) {
             awake = true;
-            if (awakeWaitsPay() && timing().exchangeLockSpin.count() > 0) {
+            if (headWaitsAwake()) {
                 awakeWaits_.fetch_add(1, std::memory_order_relaxed);
                 const bool gotTurn = waitAwake(ticket);
                 awakeWaitEnded(gotTurn);

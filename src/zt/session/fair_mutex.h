@@ -85,6 +85,8 @@ private:
     void waitForTurn(uint32_t ticket);
     bool waitAwake(uint32_t ticket) const;
     bool awakeWaitsPay() const { return awakeCredit_.load(std::memory_order_relaxed) > 0; }
+    // Whether the next in line waits awake now: a wait is set and the credit lasts.
+    bool headWaitsAwake() const;
     void awakeWaitEnded(bool gotTurn);
     bool wake(uint32_t ticket);
 
