@@ -3,7 +3,9 @@
 // recorder comes first, so that it outlives the object's worker thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "frame/dllwrap.h"
@@ -60,4 +62,20 @@ struct HostCommandRig {
     std::unique_ptr<sim::VendorDevice> device;
     std::unique_ptr<RecordingDeviceSettings> recorder;
     BaseHostCommand2* command = nullptr;
+};
+
+// The settings tests' rig: value writes of every report type, the first one
+// of a usage, and the calls that reached the stand-in.
+struct SettingsRig : HostCommandRig {
+    std::vector<sim::ReportEvent> valueWrites() const {
+        return sim::eventsOf(*device->hid, sim::ReportEvent::SetValue);
+    }
+    // The first value written to the usage, or -1000 when none was.
+    int firstWritten(uint16_t usage) const {
+        for (const auto& e : valueWrites())
+            if (e.usage == usage) return e.value;
+        return -1000;
+    }
+    std::vector<RecordedCall>& calls() { return recorder->calls; }
+    static RecordedCall zt(const char* op, std::vector<RecordedArg> args) { return {op, std::move(args)}; }
 };

@@ -13,6 +13,7 @@
 #include "support/case_names.h"
 #include "support/log_texts.h"
 #include "frame/dllwrap.h"
+#include "host_command_rig.h"
 #include "hostcommand/host_command.h"
 #include "recording_device_settings.h"
 #include "sim/host/recording_log.h"
@@ -27,38 +28,8 @@ namespace {
 
 using dmtest::kNoAttributes;
 
-struct OwnSettings : ::testing::Test {
-    void make(std::vector<UsageDecl> usages, bool attributes = true) {
-        release();
-        device = std::make_unique<VendorDevice>(std::move(usages));
-        device->device.failAttributes = !attributes;
-        device->device.manager = &manager;
-        recorder = std::make_unique<RecordingDeviceSettings>(&device->device);
-        command = new DLLwrap<BaseHostCommand2>(&device->device);
-        command->setForwardTarget(recorder.get());
-        log.clear();
-    }
+struct OwnSettings : ::testing::Test, SettingsRig {
     void TearDown() override { release(); }
-    void release() {
-        if (command) command->Release();
-        command = nullptr;
-    }
-    void deviceValue(uint16_t usage, int value) { device->hid->setDeviceValue(0xFFA2, usage, value); }
-    std::vector<ReportEvent> valueWrites() const { return eventsOf(*device->hid, ReportEvent::SetValue); }
-    // The value written to the output usage, or -1000 when none was.
-    int written(uint16_t usage) const {
-        for (const auto& e : valueWrites())
-            if (e.usage == usage) return e.value;
-        return -1000;
-    }
-    std::vector<RecordedCall>& calls() { return recorder->calls; }
-    RecordedCall zt(const char* op, std::vector<RecordedArg> args) { return {op, std::move(args)}; }
-
-    RecordingLog log;
-    TestDeviceManager manager;
-    std::unique_ptr<VendorDevice> device;
-    std::unique_ptr<RecordingDeviceSettings> recorder;
-    BaseHostCommand2* command = nullptr;
 };
 
 }  // namespace
@@ -75,7 +46,7 @@ TEST_F(OwnSettings, DialToneReadsOneAsOnAndAnythingElseAsOff) {
     EXPECT_EQ(command->getDialTone(&on), 0);
     EXPECT_FALSE(on);
     EXPECT_EQ(command->setDialTone(false), 0);
-    EXPECT_EQ(written(0xE2), 2);
+    EXPECT_EQ(firstWritten(0xE2), 2);
     EXPECT_TRUE(calls().empty());
 }
 
@@ -86,7 +57,7 @@ TEST_F(OwnSettings, AudioSensingReadsAnyNonZeroAsOn) {
     EXPECT_EQ(command->getAudioSensing(&on), 0);
     EXPECT_TRUE(on);
     EXPECT_EQ(command->setAudioSensing(true), 0);
-    EXPECT_EQ(written(0xE0), 1);
+    EXPECT_EQ(firstWritten(0xE0), 1);
 }
 
 TEST_F(OwnSettings, AdvanceSettingsWithoutTheUsageGoToTheSameZtSlot) {
@@ -110,7 +81,7 @@ TEST_F(OwnSettings, NoiseBlockIsVendorOnly) {
     EXPECT_EQ(command->getNoiseBlock(&on), 0);
     EXPECT_TRUE(on);
     EXPECT_EQ(command->setNoiseBlock(false), 0);
-    EXPECT_EQ(written(0x87), 2);
+    EXPECT_EQ(firstWritten(0x87), 2);
 
     make({});
     on = true;
@@ -187,7 +158,7 @@ TEST_F(OwnSettings, AcousticsVendorReadAndWrite) {
     EXPECT_EQ(command->getAcousticsReporting(1, &on), 0);
     EXPECT_TRUE(on);
     EXPECT_EQ(command->setAcousticsReporting(2, false), 0);
-    EXPECT_EQ(written(0xEC), 2);
+    EXPECT_EQ(firstWritten(0xEC), 2);
     EXPECT_EQ(command->setAcousticsReporting(1, true), 0);  // no output 0xC5: ZT
     EXPECT_EQ(command->setAcousticsReporting(3, true), 0);
     EXPECT_EQ(command->setAcousticsReporting(0, true), 5);

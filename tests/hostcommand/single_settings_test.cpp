@@ -15,6 +15,7 @@
 
 #include "support/log_texts.h"
 #include "frame/dllwrap.h"
+#include "host_command_rig.h"
 #include "hostcommand/host_command.h"
 #include "recording_device_settings.h"
 #include "sim/host/recording_log.h"
@@ -30,17 +31,7 @@ namespace {
 using dmtest::kNoAttributes;
 constexpr uint16_t kSupportBits = 0xA1;  // feature byte whose bits 0-3 gate the packed settings
 
-struct SingleSettings : ::testing::Test {
-    void make(std::vector<UsageDecl> usages, bool attributes = true) {
-        release();
-        device = std::make_unique<VendorDevice>(std::move(usages));
-        device->device.failAttributes = !attributes;
-        device->device.manager = &manager;
-        recorder = std::make_unique<RecordingDeviceSettings>(&device->device);
-        command = new DLLwrap<BaseHostCommand2>(&device->device);
-        command->setForwardTarget(recorder.get());
-        log.clear();
-    }
+struct SingleSettings : ::testing::Test, SettingsRig {
     // A device with the packed byte in its feature and output reports and all four gates open.
     void makePacked(int byte, bool output = true) {
         std::vector<UsageDecl> usages{featureValue(kSupportBits), featureValue(0xAA)};
@@ -50,25 +41,6 @@ struct SingleSettings : ::testing::Test {
         deviceValue(0xAA, byte);
     }
     void TearDown() override { release(); }
-    void release() {
-        if (command) command->Release();
-        command = nullptr;
-    }
-    void deviceValue(uint16_t usage, int value) { device->hid->setDeviceValue(0xFFA2, usage, value); }
-    std::vector<ReportEvent> valueWrites() const { return eventsOf(*device->hid, ReportEvent::SetValue); }
-    int written(uint16_t usage) const {
-        for (const auto& e : valueWrites())
-            if (e.usage == usage) return e.value;
-        return -1000;
-    }
-    std::vector<RecordedCall>& calls() { return recorder->calls; }
-    static RecordedCall zt(const char* op, std::vector<RecordedArg> args) { return {op, std::move(args)}; }
-
-    RecordingLog log;
-    TestDeviceManager manager;
-    std::unique_ptr<VendorDevice> device;
-    std::unique_ptr<RecordingDeviceSettings> recorder;
-    BaseHostCommand2* command = nullptr;
 };
 
 // ---- The packed byte: writes ----
@@ -137,7 +109,7 @@ TEST_F(SingleSettings, ClosedGatesAnswerFiveBeforeTouchingTheByte) {
     EXPECT_TRUE(calls().empty());
     // The period setter has no gate.
     EXPECT_EQ(command->setTWAPeriod(2), 0);
-    EXPECT_EQ(written(0xAA), 0xAF);
+    EXPECT_EQ(firstWritten(0xAA), 0xAF);
 }
 
 TEST_F(SingleSettings, EachGateOpensOnlyItsSetting) {
@@ -429,7 +401,7 @@ TEST_F(SingleSettings, LinkQualityVendorUsages) {
     EXPECT_EQ(command->getLinkQualityEnable(2, &on), 0);
     EXPECT_TRUE(on);
     EXPECT_EQ(command->setLinkQualityEnable(1, false), 0);
-    EXPECT_EQ(written(0xED), 2);
+    EXPECT_EQ(firstWritten(0xED), 2);
     uint16_t period = 0;
     // The period usage is read for any part, its low 16 bits kept.
     EXPECT_EQ(command->getLinkQualityPeriod(7, &period), 0);
