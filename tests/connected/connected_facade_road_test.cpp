@@ -14,7 +14,6 @@
 #include "sim/host/recording_log.h"
 #include "support/slot_check.h"
 #include "support/wait.h"
-#include "zt/session/device_settings.h"
 #include "support/zt_test_util.h"
 
 namespace connected_facade_road_test {
@@ -24,21 +23,6 @@ namespace szt = sim::zt;
 namespace {
 
 using I = IConnectedDeviceSettings;
-
-// Accessors other engineers build: until they are in, the slots answer 5 and
-// their cases here are skipped.
-template <class S = ZTDeviceSettings>
-constexpr bool kMuteAlertBuilt = requires(S& s, int* p) {
-    s.setMuteAlertX(0, 0, ZTTarget{});
-    s.getMuteAlertX(p, p, ZTTarget{});
-};
-template <class S = ZTDeviceSettings>
-constexpr bool kSignalStrengthBuilt = requires(S& s) { s.setSignalStrengthEventsX(SignalStrengthConfiguration{}, ZTTarget{}); };
-template <class S = ZTDeviceSettings>
-constexpr bool kFeatureLockBuilt = requires(S& s, uint16_t* list, uint32_t* count) {
-    s.getFeatureLockMaskX(list, count, ZTTarget{});
-    s.setFeatureLockX(list, 0u, ZTTarget{});
-};
 
 using szt::kHeadset;
 
@@ -203,44 +187,32 @@ TEST_F(ConnectedFacadeRoad, RemovedDeviceSendsNothing) {
 }
 
 TEST_F(ConnectedFacadeRoad, MuteAlertThreeIsThePairTwoTwoBothWays) {
-    if constexpr (!kMuteAlertBuilt<>) {
-        GTEST_SKIP() << "the mute-alert accessors are not built yet";
-    } else {
-        headset().setSetting(0x040A, {szt::u8(2), szt::u8(2)});
-        headset().setCommand(0x040A);
-        open({0x040A}, {0x040A});
-        EXPECT_EQ((host->*at<int (I::*)(int)>(53))(3), 0);
-        int32_t mode = 0;
-        EXPECT_EQ((host->*at<int (I::*)(int32_t*)>(54))(&mode), 0);
-        EXPECT_EQ(mode, 3);
-        EXPECT_EQ(sent(), (std::vector<std::string>{"10 08 21 00 00 05 04 0A 02 02", "10 06 21 00 00 02 04 0A"}));
-    }
+    headset().setSetting(0x040A, {szt::u8(2), szt::u8(2)});
+    headset().setCommand(0x040A);
+    open({0x040A}, {0x040A});
+    EXPECT_EQ((host->*at<int (I::*)(int)>(53))(3), 0);
+    int32_t mode = 0;
+    EXPECT_EQ((host->*at<int (I::*)(int32_t*)>(54))(&mode), 0);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"10 08 21 00 00 05 04 0A 02 02", "10 06 21 00 00 02 04 0A"}));
 }
 
 TEST_F(ConnectedFacadeRoad, SignalStrengthEventsSendTheFixedRecord) {
-    if constexpr (!kSignalStrengthBuilt<>) {
-        GTEST_SKIP() << "the signal-strength accessors are not built yet";
-    } else {
-        headset().setCommand(0x0800);
-        open({}, {0x0800});
-        EXPECT_EQ((host->*at<int (I::*)(uint8_t)>(47))(1), 0);
-        EXPECT_EQ(sent(), (std::vector<std::string>{"10 11 21 00 00 05 08 00 00 01 00 01 00 00 00 01 32 00 0A"}));
-    }
+    headset().setCommand(0x0800);
+    open({}, {0x0800});
+    EXPECT_EQ((host->*at<int (I::*)(uint8_t)>(47))(1), 0);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"10 11 21 00 00 05 08 00 00 01 00 01 00 00 00 01 32 00 0A"}));
 }
 
 TEST_F(ConnectedFacadeRoad, FeatureLockOfANewerIdGoesAsItsOlderOne) {
-    if constexpr (!kFeatureLockBuilt<>) {
-        GTEST_SKIP() << "the feature-lock accessors are not built yet";
-    } else {
-        headset().setSetting(0x0F14, {szt::u16s({0x0F02, 0x0F04})});
-        headset().setCommand(0x0F12);
-        open({0x0F14}, {0x0F12});
-        uint16_t ids[] = {0x0F16, 0x0F04};
-        EXPECT_EQ((host->*at<int (I::*)(int, uint16_t*, int)>(41))(2, ids, 4), 0);
-        EXPECT_EQ(ids[0], 0x0F02);
-        EXPECT_EQ(sent(), (std::vector<std::string>{"10 06 21 00 00 02 0F 14",
-                                                    "10 0C 21 00 00 05 0F 12 00 02 0F 04 0F 02"}));
-    }
+    headset().setSetting(0x0F14, {szt::u16s({0x0F02, 0x0F04})});
+    headset().setCommand(0x0F12);
+    open({0x0F14}, {0x0F12});
+    uint16_t ids[] = {0x0F16, 0x0F04};
+    EXPECT_EQ((host->*at<int (I::*)(int, uint16_t*, int)>(41))(2, ids, 4), 0);
+    EXPECT_EQ(ids[0], 0x0F02);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"10 06 21 00 00 02 0F 14",
+                                                "10 0C 21 00 00 05 0F 12 00 02 0F 04 0F 02"}));
 }
 
 }  // namespace
