@@ -16,7 +16,6 @@
 // first), and the events object's worker finishes its jobs before it ends.
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "support/events_test_support.h"
@@ -64,14 +63,13 @@ struct Harness {
         events->setInputReport(off.data(), static_cast<uint32_t>(off.size()));
         // What the worker was given (a battery read) runs inside the input.
         dm::test::drainWorker(*events);
-        std::lock_guard<std::mutex> lock(sub.mutex);
-        sub.fired.clear();
+        sub.clear();
         device.hid->clearEvents();
     }
     sim::TestDevice device;
     CheckedHostCommand* host;
     BaseDeviceEvents2* events;
-    Subscriber sub;
+    sim::RecordingEventCallback sub;
 };
 
 }  // namespace

@@ -28,7 +28,7 @@ struct EventsObject : ::testing::Test {
     sim::TestDevice device{hid};
     sim::RecordingLog log;  // outlives the host command's worker
     RecordingHostCommand host{&device};
-    Subscriber sub;
+    sim::RecordingEventCallback sub;
     BaseDeviceEvents2* events = nullptr;
 
     void SetUp() override {
@@ -46,11 +46,6 @@ struct EventsObject : ::testing::Test {
         int result = 0;
         for (const auto& r : reports) result = input(r);
         return result;
-    }
-    std::vector<std::string> firedSlots() {
-        std::vector<std::string> slots;
-        for (const auto& f : sub.all()) slots.push_back(f.slot);
-        return slots;
     }
     size_t handedOn() {
         std::lock_guard<std::mutex> lock(host.mutex);
@@ -166,15 +161,21 @@ TEST(EventsObjectConstruction, InputReportObjectIsReleased) {
 
 struct RegisterCase {
     const char* name;
-    std::function<int(BaseDeviceEvents2&, Subscriber*)> reg, unreg;
+    std::function<int(BaseDeviceEvents2&, sim::RecordingEventCallback*)> reg, unreg;
     bool traced;
 };
 void PrintTo(const RegisterCase& c, std::ostream* os) { *os << c.name; }
 
-#define REGISTER_CASE(Kind, Callback, traced)                                                               \
-    RegisterCase {                                                                                          \
-        #Kind, [](BaseDeviceEvents2& e, Subscriber* s) { return e.regCb##Kind(static_cast<Callback*>(s)); }, \
-            [](BaseDeviceEvents2& e, Subscriber* s) { return e.unregCb##Kind(static_cast<Callback*>(s)); }, traced \
+#define REGISTER_CASE(Kind, Callback, traced)                          \
+    RegisterCase {                                                     \
+        #Kind,                                                         \
+            [](BaseDeviceEvents2& e, sim::RecordingEventCallback* s) { \
+                return e.regCb##Kind(static_cast<Callback*>(s));       \
+            },                                                         \
+            [](BaseDeviceEvents2& e, sim::RecordingEventCallback* s) { \
+                return e.unregCb##Kind(static_cast<Callback*>(s));     \
+            },                                                         \
+            traced                                                     \
     }
 
 class EventsObjectRegistration : public EventsObject, public ::testing::WithParamInterface<RegisterCase> {
@@ -187,7 +188,7 @@ class EventsObjectRegistration : public EventsObject, public ::testing::WithPara
 
 TEST_P(EventsObjectRegistration, StatusMappingAndTrace) {
     const auto& c = GetParam();
-    Subscriber a;
+    sim::RecordingEventCallback a;
     EXPECT_EQ(c.reg(*events, nullptr), 3);
     EXPECT_EQ(c.unreg(*events, nullptr), 3);
     EXPECT_EQ(c.unreg(*events, &a), 4);
@@ -223,7 +224,7 @@ TEST_F(EventsObject, MOCEventsExtWithoutDisplayDecoderAnswersOne) {
     sim::TestDevice other{pipeless};
     other.hostCommand = &host;
     auto* withoutPipe = new BaseDeviceEvents2(&other);
-    Subscriber a;
+    sim::RecordingEventCallback a;
     EXPECT_EQ(withoutPipe->regCbMOCEventsExt(&a), 1);
     EXPECT_EQ(withoutPipe->unregCbMOCEventsExt(&a), 1);
     EXPECT_EQ(log.countMatching(6, "entry", "BaseDeviceEvents2::regCbMOCEventsExt"), 1u);
@@ -232,7 +233,7 @@ TEST_F(EventsObject, MOCEventsExtWithoutDisplayDecoderAnswersOne) {
 }
 
 TEST_F(EventsObject, MOCEventsExtGoesToTheDisplayDecoder) {
-    Subscriber a;
+    sim::RecordingEventCallback a;
     EXPECT_EQ(events->regCbMOCEventsExt(&a), 0);
     EXPECT_EQ(events->regCbMOCEventsExt(&a), 1);
     EXPECT_EQ(events->unregCbMOCEventsExt(&a), 0);
@@ -244,7 +245,7 @@ TEST_F(EventsObject, UnsubscribedCallbackIsNoLongerFired) {
     input(dfu);
     EXPECT_EQ(events->unregCbDFUEvents(&sub), 0);
     input(dfu);
-    EXPECT_EQ(firedSlots(), std::vector<std::string>{"dfuEventsCallbackSlot0"});
+    EXPECT_EQ(sub.slots(), std::vector<std::string>{"dfuEventsCallbackSlot0"});
 }
 
 // ---- interface query ----
@@ -353,8 +354,8 @@ TEST_F(EventsObject, FeatureLockReplyFromTheRootIsAnnouncedBeforeHandingOn) {
     host.onSetData = [&] { announcedBefore = sub.all().size(); };
     EXPECT_EQ(inputAll(ztReports(zt::SettingSuccess, {zt::u16(0x0F12), zt::u16s(ids(0x0200, 40))})), 0);
     EXPECT_EQ(announcedBefore, 1u);
-    ASSERT_EQ(firedSlots(), std::vector<std::string>{"onBaseEventReceived"});
-    auto r = sub.last<BaseEventRecord>();
+    ASSERT_EQ(sub.slots(), std::vector<std::string>{"onBaseEventReceived"});
+    auto r = sub.last().as<BaseEventRecord>();
     EXPECT_EQ(r.count, 32);
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.values[0], 0x0200);
@@ -401,15 +402,15 @@ TEST_F(EventsObject, GuidReplyCarriesItsSixteenBytesAtOffset98) {
     Bytes guid(16);
     for (int i = 0; i < 16; ++i) guid[i] = static_cast<uint8_t>(0xA0 + i);
     inputAll(ztReports(zt::SettingSuccess, {zt::u16(0x0A1E), zt::bytes(guid)}));
-    ASSERT_EQ(firedSlots(), std::vector<std::string>{"onBaseEventReceived"});
-    const Bytes raw = sub.all().back().record;
+    ASSERT_EQ(sub.slots(), std::vector<std::string>{"onBaseEventReceived"});
+    const Bytes raw = sub.all().back().bytes;
     EXPECT_EQ(Bytes(raw.begin() + 98, raw.begin() + 114), guid);
-    auto r = sub.last<BaseEventRecord>();
+    auto r = sub.last().as<BaseEventRecord>();
     EXPECT_EQ(r.count, 16);
     EXPECT_EQ(r.code, 30);
 
     inputAll(ztReports(zt::SettingSuccess, {zt::u16(0x0A1E), zt::bytes(Bytes(17, 0xEE))}));
-    const Bytes longer = sub.all().back().record;
+    const Bytes longer = sub.all().back().bytes;
     EXPECT_EQ(Bytes(longer.begin() + 4, longer.begin() + 116), Bytes(112, 0));
     EXPECT_EQ(handedOn(), 2u);
 }
@@ -464,16 +465,16 @@ TEST_F(EventsObject, DfuReportFiresKindOneUnlessByteOneIsFF) {
     EXPECT_EQ(input(report({kDfuId, 0xFF})), 0);
     EXPECT_TRUE(sub.all().empty());
     EXPECT_EQ(input(report({kDfuId, 0x00}, 2)), 0);
-    ASSERT_EQ(firedSlots(), std::vector<std::string>{"dfuEventsCallbackSlot0"});
+    ASSERT_EQ(sub.slots(), std::vector<std::string>{"dfuEventsCallbackSlot0"});
     int kind;
-    std::memcpy(&kind, sub.all()[0].record.data(), sizeof kind);
+    std::memcpy(&kind, sub.all()[0].bytes.data(), sizeof kind);
     EXPECT_EQ(kind, 1);
-    EXPECT_EQ(sub.all()[0].record.size(), sizeof(int));  // no data
+    EXPECT_EQ(sub.all()[0].bytes.size(), sizeof(int));  // no data
 }
 
 TEST_F(EventsObject, ReportsOfOtherIdsGoToTheUsageBranch) {
     EXPECT_EQ(input(report({kUsageReportId, 0x01})), 0);  // 0xB7, talk
-    EXPECT_EQ(firedSlots(), (std::vector<std::string>{"onTalkButtonPressed", "onButtonPressed"}));
+    EXPECT_EQ(sub.slots(), (std::vector<std::string>{"onTalkButtonPressed", "onButtonPressed"}));
     EXPECT_EQ(handedOn(), 0u);
 }
 
@@ -492,10 +493,10 @@ class EventsObjectPipe : public EventsObject, public ::testing::WithParamInterfa
 TEST_P(EventsObjectPipe, Table) {
     const auto& c = GetParam();
     EXPECT_EQ(input(c.report), 0);
-    EXPECT_EQ(firedSlots(), c.fired);
+    EXPECT_EQ(sub.slots(), c.fired);
     EXPECT_EQ(log.countMatching(5, "HID pipe data report received", kSetInputReport), 1u);
     if (c.dfuKind) {
-        const Bytes rec = sub.all().at(0).record;
+        const Bytes rec = sub.all().at(0).bytes;
         int kind;
         std::memcpy(&kind, rec.data(), sizeof kind);
         EXPECT_EQ(kind, c.dfuKind);
@@ -531,8 +532,8 @@ TEST_F(EventsObject, PipeEventOfA65ByteReportCarriesNoData) {
     Bytes r = report({kPipeId, 0x01, 0, 15}, 65);
     std::fill(r.begin() + 4, r.end(), 0x5A);
     input(r);
-    ASSERT_EQ(firedSlots(), std::vector<std::string>{"onHIDPipeEvent"});
-    auto rec = sub.last<HIDPipeEventRecord>();
+    ASSERT_EQ(sub.slots(), std::vector<std::string>{"onHIDPipeEvent"});
+    auto rec = sub.last().as<HIDPipeEventRecord>();
     EXPECT_EQ(rec.length, 65u);
     EXPECT_EQ(rec.kind, 1);
     EXPECT_EQ(Bytes(rec.data, rec.data + 64), Bytes(64, 0));
@@ -552,8 +553,8 @@ TEST_F(EventsObject, LinkQualityCountIsCheckedAgainst256AndTheReport) {
     EXPECT_TRUE(sub.all().empty());
     EXPECT_EQ(log.countMatching(tooMany.level, tooMany.message, tooMany.function), 2u);
     EXPECT_EQ(input(lq(256, 270)), 0);
-    ASSERT_EQ(firedSlots(), std::vector<std::string>{"linkQualityEventsCallbackSlot0"});
-    auto rec = sub.last<LinkQualityRecord>();
+    ASSERT_EQ(sub.slots(), std::vector<std::string>{"linkQualityEventsCallbackSlot0"});
+    auto rec = sub.last().as<LinkQualityRecord>();
     EXPECT_EQ(rec.count, 256);
     EXPECT_EQ(rec.data[255], static_cast<uint8_t>(14 + 255));
 }
@@ -567,7 +568,7 @@ TEST_F(EventsObject, UnrecognizedTolvaneResponseIsAWarning) {
 // ---- exceptions ----
 
 TEST_F(EventsObject, SubscriberExceptionDoesNotReachTheHost) {
-    sub.throwOnBaseEvent = true;
+    sub.throwFrom = "onBaseEventReceived";
     EXPECT_EQ(inputAll(ztReports(zt::SettingSuccess, {zt::u16(0x0F12), zt::u16s(ids(1, 2))})), 0);
     EXPECT_EQ(handedOn(), 1u);
 }

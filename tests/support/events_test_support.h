@@ -1,6 +1,6 @@
 // A device whose input reports carry the events object's special reports, a
-// host command that records what the events object hands it, and one
-// subscriber of every callback kind that records what it was given.
+// host command that records what the events object hands it, and the
+// registration of the one event recorder on the object itself.
 #pragma once
 
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "support/foreign_host_command.h"
 #include "hostcommand/host_command.h"
 #include "sim/device/sim_zt.h"
+#include "sim/host/recording_event_callback.h"
 #include "sim/host/test_device.h"
 
 namespace events_test {
@@ -74,85 +75,9 @@ public:
 
 using dmtest::ForeignHostCommand;
 
-// One subscriber of every kind; records slot name and record bytes in order.
-class Subscriber : public IDeviceEventsCallback,
-                   public IDeviceEventsExtCallback,
-                   public IBaseEventsCallback,
-                   public IMobilePresenceEventsCallback,
-                   public IMOCEventsCallback,
-                   public IAudioSenseEventsCallback,
-                   public IHIDPipeEventsCallback,
-                   public IAudioIntelligenceEventsCallback,
-                   public ILinkQualityEventsCallback,
-                   public IDFUEventsCallback,
-                   public IMOCEventsExtCallback {
-public:
-    struct Fired {
-        std::string slot;
-        Bytes record;  // the record's bytes; a DFU record's data bytes follow its kind
-    };
-
-    template <class R>
-    void add(const char* slot, const R* r) {
-        Bytes b(reinterpret_cast<const uint8_t*>(r), reinterpret_cast<const uint8_t*>(r) + sizeof(R));
-        std::lock_guard<std::mutex> lock(mutex);
-        // Built in place: GCC 12 for i686 takes the move of a temporary's
-        // short name for a read past the temporary (-Warray-bounds, wrongly).
-        Fired& f = fired.emplace_back();
-        f.slot = slot;
-        f.record = std::move(b);
-    }
-
-    void onTalkButtonPressed(const ButtonEventRecord* r) override { add("onTalkButtonPressed", r); }
-    void onButtonPressed(const ButtonEventRecord* r) override { add("onButtonPressed", r); }
-    void onMuteStateChanged(const ButtonEventRecord* r) override { add("onMuteStateChanged", r); }
-    void onAudioStateChanged(const ButtonEventRecord* r) override { add("onAudioStateChanged", r); }
-    void onFlashButtonPressed(const ButtonEventRecord* r) override { add("onFlashButtonPressed", r); }
-    void onSmartButtonPressed(const ButtonEventRecord* r) override { add("onSmartButtonPressed", r); }
-    void onBatteryLevelChanged(const int* level) override { add("onBatteryLevelChanged", level); }
-    void onHeadsetStateChanged(const DeviceEventRecord* r) override { add("onHeadsetStateChanged", r); }
-    void onBaseEventReceived(const BaseEventRecord* r) override {
-        add("onBaseEventReceived", r);
-        if (throwOnBaseEvent) throw std::runtime_error("subscriber failed");
-    }
-    void onPresenceChanged(const MobilePresenceRecord* r) override { add("onPresenceChanged", r); }
-    void mocEventsCallbackSlot0() override { add("mocEventsCallbackSlot0", this); }
-    void mocEventsCallbackSlot1() override { add("mocEventsCallbackSlot1", this); }
-    void mocEventsCallbackSlot2(const MOCEventRecord* r) override { add("mocEventsCallbackSlot2", r); }
-    void onHIDPipeEvent(const HIDPipeEventRecord* r) override { add("onHIDPipeEvent", r); }
-    void onAALAcousticIncidentReportRecieved(const AALAcousticIncidentRecord* r) override {
-        add("onAALAcousticIncidentReportRecieved", r);
-    }
-    void onAALTWAReportRecieved(const AALTWARecord* r) override { add("onAALTWAReportRecieved", r); }
-    void audioIntelligenceCallbackSlot2(const TalkweaveReportRecord* r) override { add("audioIntelligenceCallbackSlot2", r); }
-    void linkQualityEventsCallbackSlot0(const LinkQualityRecord* r) override { add("linkQualityEventsCallbackSlot0", r); }
-    void dfuEventsCallbackSlot0(const DFUEventRecord* r) override {
-        Bytes b(reinterpret_cast<const uint8_t*>(&r->kind), reinterpret_cast<const uint8_t*>(&r->kind) + sizeof(int));
-        if (r->first) b.insert(b.end(), r->first, r->last);
-        std::lock_guard<std::mutex> lock(mutex);
-        fired.push_back({"dfuEventsCallbackSlot0", std::move(b)});
-    }
-    void mocEventsExtCallbackSlot0(const DisplayEvent* e) override { add("mocEventsExtCallbackSlot0", e); }
-
-    std::vector<Fired> all() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return fired;
-    }
-    template <class R>
-    R last() {
-        std::lock_guard<std::mutex> lock(mutex);
-        R r;
-        std::memcpy(&r, fired.back().record.data(), sizeof r);
-        return r;
-    }
-
-    std::mutex mutex;
-    std::vector<Fired> fired;
-    bool throwOnBaseEvent = false;
-};
-
-// Every register operation of the object for one subscriber.
-inline void subscribeAll(BaseDeviceEvents2& e, Subscriber& s) {
+// Every register operation of the object itself (not through its interface
+// query, as sim::RecordingEventCallback::subscribe goes) for one recorder.
+inline void subscribeAll(BaseDeviceEvents2& e, sim::RecordingEventCallback& s) {
     e.regCbDeviceEvents(&s);
     e.regCbDeviceEventsExt(&s);
     e.regCbBaseEvents(&s);

@@ -1,6 +1,8 @@
 #include "sim/host/recording_event_callback.h"
 
 #include <atomic>
+#include <cstring>
+#include <stdexcept>
 
 namespace sim {
 
@@ -45,25 +47,29 @@ void RecordingEventCallback::unsubscribe(IDeviceEvents& events) {
 }
 
 void RecordingEventCallback::dfuEventsCallbackSlot0(const DFUEventRecord* r) {
-    std::vector<uint8_t> bytes;
-    if (r) {
-        const auto* kind = reinterpret_cast<const uint8_t*>(&r->kind);
-        bytes.assign(kind, kind + sizeof r->kind);
-        if (r->first && r->last > r->first) bytes.insert(bytes.end(), r->first, r->last);
-    }
-    push("dfuEventsCallbackSlot0", 0, std::move(bytes));
+    if (!r) return record("dfuEventsCallbackSlot0", 0, {});
+    const bool data = r->first && r->last > r->first;
+    record("dfuEventsCallbackSlot0", 0, Span(reinterpret_cast<const uint8_t*>(&r->kind), sizeof r->kind),
+           data ? Span(r->first, static_cast<size_t>(r->last - r->first)) : Span());
 }
 
-void RecordingEventCallback::push(const char* slot, int index, std::vector<uint8_t> bytes) {
-    FiredEvent e;
-    e.slot = slot;
-    e.index = index;
-    e.bytes = std::move(bytes);
-    e.thread = std::this_thread::get_id();
-    e.order = nextOrder.fetch_add(1);
-    std::lock_guard<std::mutex> lock(mutex_);
-    fired_.push_back(std::move(e));
-    arrived_.notify_all();
+void RecordingEventCallback::record(const char* slot, int index, Span first, Span more) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Built in place: GCC 12 for i686 takes the move of a temporary's
+        // short name for a read past the temporary (-Warray-bounds, wrongly).
+        FiredEvent& e = fired_.emplace_back();
+        e.slot = slot;
+        e.index = index;
+        e.bytes.reserve(first.size() + more.size());
+        e.bytes.insert(e.bytes.end(), first.begin(), first.end());
+        e.bytes.insert(e.bytes.end(), more.begin(), more.end());
+        e.thread = std::this_thread::get_id();
+        // Taken under the lock, so that one recorder's list is in the order's order.
+        e.order = nextOrder.fetch_add(1);
+        arrived_.notify_all();
+    }
+    if (throwFrom && std::strcmp(throwFrom, slot) == 0) throw std::runtime_error("subscriber failed");
 }
 
 std::vector<FiredEvent> RecordingEventCallback::all() const {
@@ -72,9 +78,17 @@ std::vector<FiredEvent> RecordingEventCallback::all() const {
 }
 
 std::vector<std::string> RecordingEventCallback::slots() const {
+    std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> out;
-    for (const auto& e : all()) out.push_back(e.slot);
+    out.reserve(fired_.size());
+    for (const auto& e : fired_) out.push_back(e.slot);
     return out;
+}
+
+FiredEvent RecordingEventCallback::last() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fired_.empty()) return {};
+    return fired_.back();
 }
 
 size_t RecordingEventCallback::size() const {

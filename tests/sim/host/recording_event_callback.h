@@ -1,19 +1,22 @@
 // A host's subscriber of every callback kind of the events object (and of a
-// connected device's list). Records live only during the call, so each is
-// copied there, with the slot, its place in the order of every recorder's
-// calls and the thread it came on.
+// connected device's list): the one recorder of what the plug-in fires.
+// Records live only during the call, so each is copied there, with the slot,
+// its place in the order of every recorder's calls and the thread it came on.
 //
 //   sim::RecordingEventCallback rec;
 //   rec.subscribe(*events);               // every register slot of the object
 //   base.setInputUsage(0xB7, true);
 //   ASSERT_TRUE(rec.waitFor(2));
 //   EXPECT_EQ(rec.slots(), (std::vector<std::string>{"onTalkButtonPressed", "onButtonPressed"}));
+//   EXPECT_EQ(rec.last().as<ButtonEventRecord>().code, 1);
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,10 +31,11 @@ namespace sim {
 struct FiredEvent {
     std::string slot;          // the slot's name
     int index = 0;             // the slot's index in its interface
-    std::vector<uint8_t> bytes;  // the record; a DFU record: its kind, then its data bytes
+    std::vector<uint8_t> bytes;  // the record (none for a slot without one); a DFU record: its kind, then its data bytes
     std::thread::id thread;
     uint64_t order = 0;        // across every recorder of the process
 
+    // The record as its type; bytes it did not carry read as zero.
     template <class R>
     R as() const {
         R r;
@@ -60,10 +64,16 @@ public:
 
     std::vector<FiredEvent> all() const;
     std::vector<std::string> slots() const;
+    // The latest call (an empty one before any).
+    FiredEvent last() const;
     size_t size() const;
     // True once at least `count` calls are in; false after the limit.
     bool waitFor(size_t count, std::chrono::milliseconds limit = kWaitLimit) const;
     void clear();
+
+    // A slot's name: that callback throws once its call is recorded, as a
+    // failing host callback would. Set before the calls it is meant for.
+    const char* throwFrom = nullptr;
 
     void onTalkButtonPressed(const ButtonEventRecord* r) override { add("onTalkButtonPressed", 0, r); }
     void onButtonPressed(const ButtonEventRecord* r) override { add("onButtonPressed", 1, r); }
@@ -105,13 +115,13 @@ public:
     }
 
 private:
+    using Span = std::span<const uint8_t>;
     template <class R>
     void add(const char* slot, int index, const R* r) {
-        std::vector<uint8_t> bytes;
-        if (r) bytes.assign(reinterpret_cast<const uint8_t*>(r), reinterpret_cast<const uint8_t*>(r) + sizeof(R));
-        push(slot, index, std::move(bytes));
+        record(slot, index, r ? Span(reinterpret_cast<const uint8_t*>(r), sizeof(R)) : Span());
     }
-    void push(const char* slot, int index, std::vector<uint8_t> bytes);
+    // A record's bytes; a DFU record's come in two ranges (its kind, its data).
+    void record(const char* slot, int index, Span first, Span more = {});
 
     mutable std::mutex mutex_;
     mutable std::condition_variable arrived_;
