@@ -403,14 +403,15 @@ TEST_F(EventsObject, GuidReplyCarriesItsSixteenBytesAtOffset98) {
     for (int i = 0; i < 16; ++i) guid[i] = static_cast<uint8_t>(0xA0 + i);
     inputAll(ztReports(zt::SettingSuccess, {zt::u16(0x0A1E), zt::bytes(guid)}));
     ASSERT_EQ(sub.slots(), std::vector<std::string>{"onBaseEventReceived"});
-    const Bytes raw = sub.all().back().bytes;
+    const Bytes raw = sub.last().bytes;
     EXPECT_EQ(Bytes(raw.begin() + 98, raw.begin() + 114), guid);
     auto r = sub.last().as<BaseEventRecord>();
     EXPECT_EQ(r.count, 16);
     EXPECT_EQ(r.code, 30);
 
     inputAll(ztReports(zt::SettingSuccess, {zt::u16(0x0A1E), zt::bytes(Bytes(17, 0xEE))}));
-    const Bytes longer = sub.all().back().bytes;
+    ASSERT_EQ(sub.size(), 2u);
+    const Bytes longer = sub.last().bytes;
     EXPECT_EQ(Bytes(longer.begin() + 4, longer.begin() + 116), Bytes(112, 0));
     EXPECT_EQ(handedOn(), 2u);
 }
@@ -571,6 +572,10 @@ TEST_F(EventsObject, SubscriberExceptionDoesNotReachTheHost) {
     sub.throwFrom = "onBaseEventReceived";
     EXPECT_EQ(inputAll(ztReports(zt::SettingSuccess, {zt::u16(0x0F12), zt::u16s(ids(1, 2))})), 0);
     EXPECT_EQ(handedOn(), 1u);
+    // It was thrown, and ended at the list's fire wrapper.
+    const std::string list = "detail::ObservableBase<struct IBaseEventsCallback,struct IBaseEventsCallback *>::";
+    EXPECT_EQ(log.countMatching(5, "exit on exception", list + "fire"), 1u) << log.dump();
+    EXPECT_EQ(log.countMatching(5, "exit on exception", list + "stable_fire"), 1u);
 }
 
 TEST_F(EventsObject, ExceptionInsideEndsTheCallWithOne) {

@@ -47,9 +47,9 @@ void RecordingEventCallback::unsubscribe(IDeviceEvents& events) {
 }
 
 void RecordingEventCallback::dfuEventsCallbackSlot0(const DFUEventRecord* r) {
-    if (!r) return record("dfuEventsCallbackSlot0", 0, {});
+    if (!r) return record(__func__, 0, {});
     const bool data = r->first && r->last > r->first;
-    record("dfuEventsCallbackSlot0", 0, Span(reinterpret_cast<const uint8_t*>(&r->kind), sizeof r->kind),
+    record(__func__, 0, Span(reinterpret_cast<const uint8_t*>(&r->kind), sizeof r->kind),
            data ? Span(r->first, static_cast<size_t>(r->last - r->first)) : Span());
 }
 

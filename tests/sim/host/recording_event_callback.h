@@ -1,7 +1,8 @@
 // A host's subscriber of every callback kind of the events object (and of a
 // connected device's list): the one recorder of what the plug-in fires.
-// Records live only during the call, so each is copied there, with the slot,
-// its place in the order of every recorder's calls and the thread it came on.
+// Records live only during the call, so each is copied there, with the slot
+// (named by its own function, so that no name can go to another slot), its
+// place in the order of every recorder's calls and the thread it came on.
 //
 //   sim::RecordingEventCallback rec;
 //   rec.subscribe(*events);               // every register slot of the object
@@ -75,44 +76,32 @@ public:
     // failing host callback would. Set before the calls it is meant for.
     const char* throwFrom = nullptr;
 
-    void onTalkButtonPressed(const ButtonEventRecord* r) override { add("onTalkButtonPressed", 0, r); }
-    void onButtonPressed(const ButtonEventRecord* r) override { add("onButtonPressed", 1, r); }
-    void onMuteStateChanged(const ButtonEventRecord* r) override { add("onMuteStateChanged", 2, r); }
-    void onAudioStateChanged(const ButtonEventRecord* r) override { add("onAudioStateChanged", 3, r); }
-    void onFlashButtonPressed(const ButtonEventRecord* r) override { add("onFlashButtonPressed", 4, r); }
-    void onSmartButtonPressed(const ButtonEventRecord* r) override { add("onSmartButtonPressed", 5, r); }
-    void onBatteryLevelChanged(const int* level) override { add("onBatteryLevelChanged", 0, level); }
-    void onHeadsetStateChanged(const DeviceEventRecord* r) override { add("onHeadsetStateChanged", 1, r); }
-    void onBaseEventReceived(const BaseEventRecord* r) override { add("onBaseEventReceived", 0, r); }
-    void onPresenceChanged(const MobilePresenceRecord* r) override { add("onPresenceChanged", 0, r); }
-    void mocEventsCallbackSlot0() override { add<char>("mocEventsCallbackSlot0", 0, nullptr); }
-    void mocEventsCallbackSlot1() override { add<char>("mocEventsCallbackSlot1", 1, nullptr); }
-    void mocEventsCallbackSlot2(const MOCEventRecord* r) override { add("mocEventsCallbackSlot2", 2, r); }
-    void onHIDPipeEvent(const HIDPipeEventRecord* r) override { add("onHIDPipeEvent", 0, r); }
-    void onAALAcousticIncidentReportRecieved(const AALAcousticIncidentRecord* r) override {
-        add("onAALAcousticIncidentReportRecieved", 0, r);
-    }
-    void onAALTWAReportRecieved(const AALTWARecord* r) override { add("onAALTWAReportRecieved", 1, r); }
-    void audioIntelligenceCallbackSlot2(const TalkweaveReportRecord* r) override {
-        add("audioIntelligenceCallbackSlot2", 2, r);
-    }
-    void linkQualityEventsCallbackSlot0(const LinkQualityRecord* r) override {
-        add("linkQualityEventsCallbackSlot0", 0, r);
-    }
+    void onTalkButtonPressed(const ButtonEventRecord* r) override { add(__func__, 0, r); }
+    void onButtonPressed(const ButtonEventRecord* r) override { add(__func__, 1, r); }
+    void onMuteStateChanged(const ButtonEventRecord* r) override { add(__func__, 2, r); }
+    void onAudioStateChanged(const ButtonEventRecord* r) override { add(__func__, 3, r); }
+    void onFlashButtonPressed(const ButtonEventRecord* r) override { add(__func__, 4, r); }
+    void onSmartButtonPressed(const ButtonEventRecord* r) override { add(__func__, 5, r); }
+    void onBatteryLevelChanged(const int* level) override { add(__func__, 0, level); }
+    void onHeadsetStateChanged(const DeviceEventRecord* r) override { add(__func__, 1, r); }
+    void onBaseEventReceived(const BaseEventRecord* r) override { add(__func__, 0, r); }
+    void onPresenceChanged(const MobilePresenceRecord* r) override { add(__func__, 0, r); }
+    void mocEventsCallbackSlot0() override { add<char>(__func__, 0, nullptr); }
+    void mocEventsCallbackSlot1() override { add<char>(__func__, 1, nullptr); }
+    void mocEventsCallbackSlot2(const MOCEventRecord* r) override { add(__func__, 2, r); }
+    void onHIDPipeEvent(const HIDPipeEventRecord* r) override { add(__func__, 0, r); }
+    void onAALAcousticIncidentReportRecieved(const AALAcousticIncidentRecord* r) override { add(__func__, 0, r); }
+    void onAALTWAReportRecieved(const AALTWARecord* r) override { add(__func__, 1, r); }
+    void audioIntelligenceCallbackSlot2(const TalkweaveReportRecord* r) override { add(__func__, 2, r); }
+    void linkQualityEventsCallbackSlot0(const LinkQualityRecord* r) override { add(__func__, 0, r); }
     void dfuEventsCallbackSlot0(const DFUEventRecord* r) override;
-    void mocEventsExtCallbackSlot0(const DisplayEvent* e) override { add("mocEventsExtCallbackSlot0", 0, e); }
-    void connectedDeviceCallbackSlot0() override { add<char>("connectedDeviceCallbackSlot0", 0, nullptr); }
-    void connectedDeviceCallbackSlot1() override { add<char>("connectedDeviceCallbackSlot1", 1, nullptr); }
-    void connectedDeviceCallbackSlot2(const DeviceEventRecord* r) override {
-        add("connectedDeviceCallbackSlot2", 2, r);
-    }
-    void connectedDeviceCallbackSlot3(const BaseEventRecord* r) override {
-        add("connectedDeviceCallbackSlot3", 3, r);
-    }
-    void connectedDeviceCallbackSlot4() override { add<char>("connectedDeviceCallbackSlot4", 4, nullptr); }
-    void connectedDeviceCallbackSlot5(const DeviceNotifyRecord* r) override {
-        add("connectedDeviceCallbackSlot5", 5, r);
-    }
+    void mocEventsExtCallbackSlot0(const DisplayEvent* e) override { add(__func__, 0, e); }
+    void connectedDeviceCallbackSlot0() override { add<char>(__func__, 0, nullptr); }
+    void connectedDeviceCallbackSlot1() override { add<char>(__func__, 1, nullptr); }
+    void connectedDeviceCallbackSlot2(const DeviceEventRecord* r) override { add(__func__, 2, r); }
+    void connectedDeviceCallbackSlot3(const BaseEventRecord* r) override { add(__func__, 3, r); }
+    void connectedDeviceCallbackSlot4() override { add<char>(__func__, 4, nullptr); }
+    void connectedDeviceCallbackSlot5(const DeviceNotifyRecord* r) override { add(__func__, 5, r); }
 
 private:
     using Span = std::span<const uint8_t>;
