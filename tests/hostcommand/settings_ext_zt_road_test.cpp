@@ -7,13 +7,16 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "frame/exports.h"
+#include "frame/timing.h"
 #include "sim/rigs/host_command_road.h"
 #include "sim/host/recording_log.h"
+#include "support/blocker.h"
 #include "support/wait.h"
 #include "zt/session/device_settings.h"
 #include "support/zt_test_util.h"
@@ -55,6 +58,12 @@ std::function<void(sim::Node&)> fails(uint16_t setting) {
 }
 
 std::string flag(bool b) { return b ? "true" : "false"; }
+
+// A failed step must not leave the worker held inside the base's write.
+struct LetGoAtEnd {
+    sim::Blocker& blocker;
+    ~LetGoAtEnd() { blocker.letGo(); }
+};
 
 template <class F>
 std::function<Outcome(Tables&)> getFlag(F f) {
@@ -204,6 +213,20 @@ protected:
         road.base.clearRecords();
     }
     std::vector<std::string> requests() const { return zttest::settingRequests(road.base); }
+    // A read whose answer is lost then ends within a fraction of a second;
+    // set before the road's threads start, which read the table.
+    void shortExchanges() {
+        dm::Timing t;
+        t.exchangeStep = std::chrono::milliseconds(50);
+        t.exchangeLimit = std::chrono::milliseconds(500);
+        dm::test::setTiming(t);
+    }
+    // CanUnload once a read that may still wait for its answer has ended: the
+    // bound lies far above the read's limit however loaded the machine is.
+    static bool unloadable() {
+        return sim::eventually([] { return CanUnload() == 1; }, dm::timing().exchangeLimit + sim::kWaitLimit);
+    }
+    void TearDown() override { dm::test::resetTiming(); }
     sim::RecordingLog log;  // outlives the road's threads
     sim::HostCommandRoad road;
     IDeviceSettingsExt* ext = nullptr;
@@ -268,20 +291,42 @@ TEST_F(SettingsExtZtRoad, DeviceSettingsSetDataReachesTheHostCommand) {
     EXPECT_EQ(requests(), (std::vector<std::string>{kGetMask, "10 0A 00 00 00 05 0F 12 00 01 00 09"}));
 }
 
-// getData answers at once; the worker reads the list.
+// getData answers at once; the worker reads the list. The base holds the read
+// inside its write, so getData can only have come back because another thread
+// sends it. The host closes the road while the read is still inside: the
+// library stays loaded until the read has ended at its limit (the answer can
+// no longer arrive), however late that is on a loaded machine.
 TEST_F(SettingsExtZtRoad, GetDataTwoReadsTheLockOnTheWorker) {
+    shortExchanges();
+    sim::Blocker blocker;
+    open(answers({{0x0F12, {szt::u16s({4, 5})}}}));
+    road.base.root().setHandler([&blocker](const sim::Request& request) -> std::optional<std::vector<szt::Packet>> {
+        if (request.id() == 0x0F12) blocker.call()();
+        return std::nullopt;  // the table's answer
+    });
+    const LetGoAtEnd letGo{blocker};
+    ASSERT_EQ(road.settings->getData(2), 0);
+    ASSERT_TRUE(blocker.waitEntered());
+    EXPECT_EQ(requests(), (std::vector<std::string>{"10 06 00 00 00 02 0F 12"}));
+    road.close();
+    EXPECT_EQ(CanUnload(), 0);  // the worker's read is still inside
+    blocker.letGo();
+    EXPECT_TRUE(unloadable());
+}
+
+// The same read answered while the host closes the road: the answer may come
+// in time or be dropped with the input; either way the library ends up free
+// to unload once the read is over.
+TEST_F(SettingsExtZtRoad, GetDataTwoReadMeetsTheClose) {
+    shortExchanges();
     open(answers({{0x0F12, {szt::u16s({4, 5})}}}));
     ASSERT_EQ(road.settings->getData(2), 0);
-    bool read = false;
-    for (int i = 0; i < 200 && !read; ++i) {
-        read = !requests().empty();
-        if (!read) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(sim::eventually([&] { return !requests().empty(); }));
     EXPECT_EQ(requests(), (std::vector<std::string>{"10 06 00 00 00 02 0F 12"}));
     // As a host does before it unloads the library: the worker's read may still
     // be going, and it must end before the process takes the library's state down.
     road.close();
-    EXPECT_TRUE(sim::eventually([] { return CanUnload() == 1; }));
+    EXPECT_TRUE(unloadable());
 }
 
 }  // namespace
