@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -245,7 +246,9 @@ TEST(DisplayListenerDialedKeyTable, StatusesAndEntriesThatOutliveTheirListeners)
         void onDialedKey(const int* key) override { keys.push_back(*key); }
         std::vector<int> keys;
     } a, b;
-    const DMString path = DM_TEXT("dialed-key-table-test");
+    // The table keeps its entries for the process: each run its own path.
+    static int run = 0;
+    const DMString path = sim::wide("dialed-key-table-test-" + std::to_string(++run));
     EXPECT_EQ(dm::listeners::unregisterDialedKeyReceiver(path, &a), 1);  // no entry yet
     EXPECT_EQ(dm::listeners::registerDialedKeyReceiver(path, &a), 0);
     EXPECT_EQ(dm::listeners::registerDialedKeyReceiver(path, &a), 1);

@@ -180,7 +180,8 @@ TEST_F(Exchange, AnExceptionInsideTheExchangeLeavesNoWaitingDeviceAndClosesTheBr
     rig.initWithMetadata();
     // A log callback that throws at the first wait line: the exchange unwinds
     // after the device entered the waiting list and the host's bracket opened.
-    static std::atomic<bool> armed{true};
+    static std::atomic<bool> armed;
+    armed = true;  // again in each run of a repeated case
     dm::setLogCallback([](int, const char* message, const char*, const char*) {
         if (armed && std::string(message).rfind("Response back from timed wait.", 0) == 0) {
             armed = false;
