@@ -57,7 +57,14 @@ BaseHostCommand2::BaseHostCommand2(IDevice* device)
           port.setZTData = [this](int direction, const uint8_t* bytes, int length) {
               return ztSettings_.setZTData(direction, bytes, length);
           };
-          port.post = [this](std::function<void()> job) { worker_.queue().Enqueue(job); };
+          // A job holds the object as a host call does, so a Release while it
+          // runs ends the object only once it is over (on another thread, as
+          // the end joins this one); one that starts after Release is dropped.
+          port.post = [this](std::function<void()> job) {
+              worker_.queue().Enqueue([line = lifeline_, job = std::move(job)] {
+                  if (const auto use = line->tryEnter()) job();
+              });
+          };
           port.getFeatureLock = [this](uint16_t* list, unsigned* count) {
               return ztCommands().getFeatureLock(list, count);
           };

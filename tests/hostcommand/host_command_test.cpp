@@ -2,7 +2,10 @@
 // interface query, versions, registration, and the ZT hand-over of data type 10.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <string>
+#include "support/blocker.h"
 #include "support/wait.h"
 #include <thread>
 
@@ -98,12 +101,45 @@ TEST_F(HostCommandTest, ReleaseEndsTheObjectAndItsReports) {
     make({outButton(0x9E, 1)});
     ASSERT_EQ(command->getData(2), 0);  // a job for the worker
     release();
+    // A job that had begun holds the object until it is over.
+    EXPECT_TRUE(sim::eventually([] { return dm::canUnload(); }));
     EXPECT_EQ(host().liveReports, 0);
     EXPECT_EQ(dm::liveWrapperCount(), 0);
-    EXPECT_TRUE(dm::canUnload());
     auto lines = log.lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), (LogLine{5, "exit ", "BaseHostCommand2::Release", "<>"}));
+}
+
+// The host releases the object while the worker's read has begun and has not
+// reached the device yet (held in the log callback at its first trace line):
+// Release returns at once, the read goes on against a whole object, and the
+// object ends once the read is over.
+TEST_F(HostCommandTest, ReleaseWhileTheWorkersReadHasBegun) {
+    make({outButton(0x9E, 1)});
+    static sim::Blocker* held = nullptr;
+    static std::atomic<bool> armed;
+    sim::Blocker blocker;
+    held = &blocker;
+    armed = true;
+    dm::setLogCallback([](int, const char* message, const char* function, const char*) {
+        if (std::string(message) == "entry" && std::string(function) == "ZTDeviceSettings::getFeatureLockX" &&
+            armed.exchange(false))
+            held->call()();
+    });
+    struct LetGo {
+        sim::Blocker& blocker;
+        ~LetGo() {
+            blocker.letGo();
+            EXPECT_TRUE(sim::eventually([] { return dm::canUnload(); }));
+            dm::setLogCallback(nullptr);
+        }
+    } letGo{blocker};
+    ASSERT_EQ(command->getData(2), 0);
+    ASSERT_TRUE(blocker.waitEntered());
+    release();
+    EXPECT_EQ(dm::liveWrapperCount(), 1);  // the read holds the object
+    blocker.letGo();
+    EXPECT_TRUE(sim::eventually([] { return dm::liveWrapperCount() == 0; }));
 }
 
 TEST_F(HostCommandTest, WithoutAttributes) {
