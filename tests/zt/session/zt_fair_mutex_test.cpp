@@ -4,9 +4,11 @@
 // in line stops waiting awake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -34,6 +36,8 @@ void abortUnless(bool done, const char* what) {
 class Queue {
 public:
     explicit Queue(FairRecursiveMutex& lock) : lock_(lock) {}
+    // Runs in each queued thread while it holds the lock; set before the first add.
+    void whileHolding(std::function<void(int name)> step) { holding_ = std::move(step); }
     ~Queue() {
         for (auto& t : threads_) t.join();
     }
@@ -43,6 +47,7 @@ public:
         const size_t before = lock_.waiting();
         threads_.emplace_back([this, name] {
             std::lock_guard<FairRecursiveMutex> held(lock_);
+            if (holding_) holding_(name);
             std::lock_guard<std::mutex> record(mutex_);
             order_.push_back(name);
         });
@@ -73,6 +78,7 @@ private:
     std::mutex mutex_;
     std::vector<int> order_;
     std::vector<std::thread> threads_;
+    std::function<void(int)> holding_;
 };
 
 // How long the next in line waits awake, for one test.
@@ -146,6 +152,15 @@ TEST(FairMutex, AHandOverWakesTheNextWaiterOnly) {
         FairRecursiveMutex lock;
         lock.lock();
         Queue queue(lock);
+        // The unlock that handed the lock to a waiter wakes the one after it
+        // early, while this one holds the lock. A loaded machine may stop the
+        // unlocking thread before that wake-up; the holder must not hand on
+        // first, or the next one's turn comes before its early wake-up.
+        if (c.early)
+            queue.whileHolding([&lock](int name) {
+                const uint64_t early = std::min<uint64_t>(uint64_t(name) + 1, kWaiters - 1);
+                (void)sim::eventually([&] { return lock.earlyWakeups() >= early; });
+            });
         for (int name = 0; name < kWaiters; ++name) ASSERT_TRUE(queue.add(name));
         // Every waiter but a first in line awake is asleep before the first hand-over.
         const size_t asleep = c.spin > kAsleep ? kWaiters - 1 : kWaiters;
@@ -158,7 +173,9 @@ TEST(FairMutex, AHandOverWakesTheNextWaiterOnly) {
         // the slack allows for a rare spurious wake-up.
         EXPECT_LE(lock.wakeups(), c.wakeups + 2);
         EXPECT_GE(lock.wakeups(), c.wakeups);
-        EXPECT_EQ(lock.earlyWakeups(), c.early);
+        EXPECT_EQ(lock.earlyWakeups(), c.early)
+            << "wakeups " << lock.wakeups() << ", waits awake " << lock.awakeWaits() << ", in vain "
+            << lock.awakeMisses();
         EXPECT_EQ(lock.handOvers(), uint64_t(kWaiters));
     }
 }
