@@ -142,6 +142,38 @@ TEST_F(HostCommandTest, ReleaseWhileTheWorkersReadHasBegun) {
     EXPECT_TRUE(sim::eventually([] { return dm::liveWrapperCount() == 0; }));
 }
 
+// A read queued behind the held one starts only after Release: it is dropped,
+// as the host may have ended its device by then; the held one goes on.
+TEST_F(HostCommandTest, AReadThatStartsAfterReleaseIsDropped) {
+    make({outButton(0x9E, 1)});
+    static sim::Blocker* held = nullptr;
+    static std::atomic<int> reads;
+    sim::Blocker blocker;
+    held = &blocker;
+    reads = 0;
+    dm::setLogCallback([](int, const char* message, const char* function, const char*) {
+        if (std::string(message) == "entry" && std::string(function) == "ZTDeviceSettings::getFeatureLockX" &&
+            reads.fetch_add(1) == 0)
+            held->call()();
+    });
+    struct LetGo {
+        sim::Blocker& blocker;
+        ~LetGo() {
+            blocker.letGo();
+            EXPECT_TRUE(sim::eventually([] { return dm::canUnload(); }));
+            dm::setLogCallback(nullptr);
+        }
+    } letGo{blocker};
+    ASSERT_EQ(command->getData(2), 0);
+    ASSERT_TRUE(blocker.waitEntered());
+    ASSERT_EQ(command->getData(2), 0);  // queued behind the held read
+    release();
+    blocker.letGo();
+    EXPECT_TRUE(sim::eventually([] { return dm::liveWrapperCount() == 0; }));
+    EXPECT_TRUE(sim::eventually([] { return dm::canUnload(); }));
+    EXPECT_EQ(reads.load(), 1);
+}
+
 TEST_F(HostCommandTest, WithoutAttributes) {
     make({outButton(0x9E, 1), outValue(0xBE)}, false);
     EXPECT_EQ(command->setRing(true), 4);

@@ -295,6 +295,16 @@ TEST(FairMutex, WaitsAwakeInVainStopAndAreTriedAgainLater) {
         EXPECT_GE(lock.awakeWaits() - before, uint64_t(kRounds - FairRecursiveMutex::kRetryAfter - 1));
         EXPECT_EQ(lock.awakeMisses(), before);
     }
+    {
+        // Those waits earned the whole credit back: in vain again, as many
+        // waits awake run as at the start before they stop (fewer hand-overs
+        // than a retry takes).
+        HeadWaitsAwake awake(std::chrono::microseconds(200));
+        const uint64_t before = lock.awakeMisses();
+        for (uint32_t i = 0; i < FairRecursiveMutex::kRetryAfter / 2; ++i) handOver(true);
+        EXPECT_EQ(lock.awakeMisses() - before,
+                  uint64_t(FairRecursiveMutex::kAwakeCredit / FairRecursiveMutex::kAwakeMissCost));
+    }
 }
 
 // The owner lets go and asks again at once, while others wait: it queues
